@@ -1,0 +1,183 @@
+#pragma once
+// The document records: characters, tiles, backgrounds, stories, scenes and the actor and
+// command records nested in a scene. Plain data; documents are shared, owned by the asset store.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Texture.h"
+
+namespace data {
+
+using engine::Color32;
+
+// 128-bit identifier, written as lowercase 8-4-4-4-12 hexadecimal text.
+struct Guid {
+  std::array<uint8_t, 16> bytes{};
+
+  static Guid Empty() { return {}; }
+  static Guid NewGuid();  // random, version 4
+  // Accepts 8-4-4-4-12 text in either letter case (also 32 digits without hyphens, or wrapped
+  // in braces). nullopt when the text is not a GUID.
+  static std::optional<Guid> Parse(std::string_view text);
+  std::string ToString() const;
+  bool IsEmpty() const;
+  bool operator==(const Guid&) const = default;
+  auto operator<=>(const Guid&) const = default;
+};
+
+struct GuidHash {
+  size_t operator()(const Guid& g) const noexcept;
+};
+
+// Dictionary that iterates in insertion order (the stored member order). Small: linear lookup.
+template <class K, class V>
+class OrderedMap {
+ public:
+  using value_type = std::pair<K, V>;
+  auto begin() { return m_items.begin(); }
+  auto end() { return m_items.end(); }
+  auto begin() const { return m_items.begin(); }
+  auto end() const { return m_items.end(); }
+  size_t size() const { return m_items.size(); }
+  bool empty() const { return m_items.empty(); }
+  void clear() { m_items.clear(); }
+
+  V* Find(const K& key) {
+    for (auto& kv : m_items)
+      if (kv.first == key) return &kv.second;
+    return nullptr;
+  }
+  const V* Find(const K& key) const {
+    for (auto& kv : m_items)
+      if (kv.first == key) return &kv.second;
+    return nullptr;
+  }
+  bool Contains(const K& key) const { return Find(key) != nullptr; }
+  // Assigns under `key`, appending the key when it is new.
+  V& Set(const K& key, V value) {
+    if (V* v = Find(key)) return *v = std::move(value);
+    m_items.emplace_back(key, std::move(value));
+    return m_items.back().second;
+  }
+  V& operator[](const K& key) {
+    if (V* v = Find(key)) return *v;
+    m_items.emplace_back(key, V{});
+    return m_items.back().second;
+  }
+  bool Remove(const K& key) {
+    for (auto it = m_items.begin(); it != m_items.end(); ++it)
+      if (it->first == key) {
+        m_items.erase(it);
+        return true;
+      }
+    return false;
+  }
+  bool operator==(const OrderedMap&) const = default;
+
+ private:
+  std::vector<value_type> m_items;
+};
+
+enum class CommandFunction : int {
+  Null = 0,
+  StartOnPlay = 1,
+  Move = 2,
+  Say = 3,
+  WaitForTime = 4,
+  PlaySound = 5,
+  Repeat = 6,
+  Visible = 7,
+  Emote = 8,
+  WaitForBroadcast = 9,
+  Broadcast = 10,
+};
+
+enum class FileType : int { Character = 0, Background = 1 };
+
+constexpr int MAX_STORY_CHARACTERS = 4;
+constexpr int MAX_TILE_FRAMES = 3;
+constexpr int GRID_SIZE = 13;                       // cells per side of a background
+constexpr int GRID_CELLS = GRID_SIZE * GRID_SIZE;   // 169
+constexpr int FRAME_SIZE = 13;                      // pixels per side of a frame image
+constexpr int FRAME_BYTES = FRAME_SIZE * FRAME_SIZE * 4;  // 676
+
+struct FileData {
+  Guid guid;
+  std::string name;
+  virtual ~FileData() = default;
+};
+
+struct CharacterData : FileData {
+  std::array<std::string, 4> frames;  // "Standing 1", "Standing 2", "Walking 1", "Walking 2"
+};
+
+struct TileData : FileData {
+  std::vector<std::string> frames;  // frame names, playing order
+};
+
+struct BackgroundData : FileData {
+  std::vector<Guid> drawnTiles = std::vector<Guid>(GRID_CELLS);  // cell (x, y) at y * 13 + x
+  std::vector<Guid> tileset;
+  Color32 skyColor{255, 255, 255, 255};
+};
+
+struct StoryData : FileData {
+  std::vector<Guid> characters;
+  std::vector<Guid> scenes;
+  bool starred = false;
+};
+
+struct CommandData {
+  Guid id;
+  Guid parent;                  // enclosing Repeat, or empty at the top level
+  std::vector<Guid> children;   // always empty; nesting is carried by parent
+  CommandFunction function = CommandFunction::Null;
+  OrderedMap<std::string, int> intArgs;
+  OrderedMap<std::string, std::string> stringArgs;
+
+  // Sets the arguments of this kind to their defaults, overwriting existing values.
+  void InitArguments();
+  bool operator==(const CommandData&) const = default;
+};
+
+struct ActorData {
+  int startX = 0;
+  int startY = 0;
+  std::optional<std::vector<CommandData>> commands;  // nullopt until the code editor opened it
+  bool inScene = false;
+  bool operator==(const ActorData&) const = default;
+};
+
+struct SceneData : FileData {
+  Guid background;
+  OrderedMap<Guid, ActorData> actorData;
+};
+
+// A built-in character template, supplied with the application's content.
+struct PremadeCharacter {
+  std::string name;
+  std::string guid;
+  engine::TexturePtr texStand1, texStand2, texWalk1, texWalk2;
+};
+
+using CharacterPtr = std::shared_ptr<CharacterData>;
+using TilePtr = std::shared_ptr<TileData>;
+using BackgroundPtr = std::shared_ptr<BackgroundData>;
+using StoryPtr = std::shared_ptr<StoryData>;
+using ScenePtr = std::shared_ptr<SceneData>;
+
+namespace ExtensionMethods {
+// Throws std::invalid_argument naming "guidString" when the text is null.
+bool TryParseGuid(const char* guidString, Guid& guid);
+bool TryParseGuid(const std::string& guidString, Guid& guid);
+}  // namespace ExtensionMethods
+
+}  // namespace data

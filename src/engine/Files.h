@@ -1,0 +1,53 @@
+#pragma once
+// File system services: the private data folder, folders, whole-file reads and atomic writes,
+// and listing with creation times. Paths are plain strings joined with the platform separator.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace Files {
+
+// The per-application writable folder (SDL_GetPrefPath on every platform) unless overridden.
+// Ends without a separator.
+std::string DataPath();
+// Tests point the data folder at a temporary folder.
+void SetDataPath(const std::string& path);
+
+char Separator();
+std::string Join(const std::string& a, const std::string& b);
+
+bool Exists(const std::string& path);
+// Creates the folder and any missing parents. True when the folder exists afterwards.
+bool CreateDirectory(const std::string& path);
+std::optional<std::string> ReadText(const std::string& path);
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+
+// Atomic replace: writes a temporary file in the same folder, flushes it to disk and renames it
+// over `path`. On failure the previous file is untouched, the temporary file is removed, an
+// error is logged and false is returned. A replaced file keeps its listing time (see List).
+bool WriteText(const std::string& path, const std::string& text);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Deleting a file that does not exist is not an error.
+bool Delete(const std::string& path);
+
+struct Entry {
+  std::string path;      // full path
+  std::string name;      // file name with extension
+  int64_t createdNs = 0; // creation time as the listing reports it, nanoseconds since the epoch
+};
+// Files (not folders) directly in `folder` whose name matches `pattern` ("*.json": '*' matches
+// any run of characters, '?' one). Order is the file system's. A missing folder lists nothing.
+// The creation time is the file's modification time, which WriteText/WriteBytes carry over when
+// they replace a file, so a document keeps its place when it is saved again.
+std::vector<Entry> List(const std::string& folder, const std::string& pattern);
+
+// True when `name` is a plain file name: not empty, not "." or "..", no '/' or '\\'.
+bool IsPlainFileName(const std::string& name);
+
+}  // namespace Files
+
+}  // namespace engine
