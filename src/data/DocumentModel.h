@@ -178,6 +178,13 @@ namespace ExtensionMethods {
 // Throws std::invalid_argument naming "guidString" when the text is null.
 bool TryParseGuid(const char* guidString, Guid& guid);
 bool TryParseGuid(const std::string& guidString, Guid& guid);
+
+// True when (x, y) lies inside the picture.
+inline bool IsValidPixel(const engine::Texture& texture, int x, int y) {
+  return x >= 0 && x < texture.width() && y >= 0 && y < texture.height();
+}
+// Pixel (x, y) from the picture's memory (row y from the bottom); callers check IsValidPixel.
+inline Color32 GetPixel32(const engine::Texture& texture, int x, int y) { return texture.Pixels()[size_t(x + y * texture.width())]; }
 }  // namespace ExtensionMethods
 
 }  // namespace data

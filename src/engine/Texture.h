@@ -47,6 +47,9 @@ class Texture {
 
   // Renderer side: the GPU copy, made or refreshed on demand. Used by the renderer only.
   SDL_Texture* GpuTexture(SDL_Renderer* renderer);
+  // Drops every GPU copy made with `renderer`; call before destroying the renderer, since
+  // pictures (documents' frame images) outlive it.
+  static void ReleaseGpuTextures(SDL_Renderer* renderer);
 
  private:
   int m_width, m_height;
@@ -55,6 +58,8 @@ class Texture {
   SDL_Texture* m_gpu = nullptr;
   SDL_Renderer* m_gpuRenderer = nullptr;
   uint64_t m_gpuVersion = 0;
+
+  void ReleaseGpu();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

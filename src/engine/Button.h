@@ -1,0 +1,42 @@
+#pragma once
+// Button: raises onClick on a click. While pressed, its target graphic takes pressedColor and
+// the element shrinks a little (a child's finger needs to see the press). Not interactable:
+// disabledColor and no clicks.
+#include "engine/Event.h"
+#include "engine/Graphic.h"
+#include "engine/Input.h"
+
+namespace engine {
+
+class Button : public Component,
+               public PointerDownHandler,
+               public PointerUpHandler,
+               public PointerClickHandler,
+               public PointerEnterHandler,
+               public PointerExitHandler {
+ public:
+  Event<> onClick;
+  bool interactable = true;
+  Ref<Graphic> targetGraphic;   // tinted by state; defaults to the element's own graphic
+  Color32 normalColor = Color32::White();
+  Color32 pressedColor{210, 210, 210, 255};
+  Color32 disabledColor{200, 200, 200, 140};
+  float pressedScale = 0.94f;
+
+  void SetInteractable(bool value);
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnPointerDown(PointerEventData&) override;
+  void OnPointerUp(PointerEventData&) override;
+  void OnPointerClick(PointerEventData&) override;
+  void OnPointerEnter(PointerEventData&) override;
+  void OnPointerExit(PointerEventData&) override;
+
+ private:
+  void Refresh();
+  bool m_pressed = false;
+  bool m_scaled = false;
+};
+
+}  // namespace engine

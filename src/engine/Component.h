@@ -1,0 +1,60 @@
+#pragma once
+// Behaviour attached to an element. Lifecycle, driven by the engine:
+//   Awake      once, when the element is first active in the live tree (or when added to such)
+//   OnEnable   each time it becomes active and enabled
+//   Start      once, before its first Update
+//   Update / LateUpdate  every frame while active and enabled
+//   OnDisable  each time it stops being active and enabled
+//   OnDestroy  once, when the deferred destruction takes effect
+// Routines belong to a component and stop when its element is deactivated or destroyed.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Element.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Element* element() const { return m_element; }
+
+  bool enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Starts the routine at once; it runs until its first wait. Returns 0 (and runs nothing) when
+  // the element is not active in the live tree.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineId id) const;
+  int RunningRoutineCount() const;
+
+  void Destroy();  // this component only, deferred to the end of the frame
+  bool IsDestroying() const { return m_destroying; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) {}
+  virtual void LateUpdate(float /*dt*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Element;
+  friend class Engine;
+  Element* m_element = nullptr;
+  bool m_enabled = true;
+  bool m_awoken = false;
+  bool m_started = false;
+  bool m_enabledCalled = false;  // OnEnable ran without a matching OnDisable
+  bool m_destroying = false;
+};
+
+}  // namespace engine

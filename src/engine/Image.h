@@ -1,0 +1,32 @@
+#pragma once
+// Image: a texture (or plain colour when it has none), tinted by `color`, optionally with
+// rounded corners (plain colour only) and a fill fraction. RawImage: a texture with a uv rect.
+#include "engine/Graphic.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+class Image : public Graphic {
+ public:
+  enum class FillMethod { Horizontal, Vertical };
+
+  TexturePtr texture;               // none: a plain colour rectangle
+  Rect uvRect{0, 0, 1, 1};          // part of the texture shown (a sprite), in 0..1, y up
+  float cornerRadius = 0;           // canvas units; for plain colour rectangles
+  bool preserveAspect = false;      // fit the texture inside the rectangle, centred
+  float fillAmount = 1;             // 0..1: part of the rectangle drawn
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool fillFromEnd = false;         // fill from the right / top instead of the left / bottom
+
+  void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+};
+
+class RawImage : public Graphic {
+ public:
+  TexturePtr texture;
+  Rect uvRect{0, 0, 1, 1};
+
+  void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Pointer routing. A press hit-tests the live tree (topmost drawn element first) for the
+// topmost element with an active Graphic whose raycastTarget is set, inside every clipping
+// mask above it; each event then goes to the nearest element, from the hit upwards, that has a
+// component handling that event. The element that took the press gets the release, even when
+// the pointer is released elsewhere; a drag that began on an element keeps reporting to it.
+// A click is raised on release when the pointer is still over the pressed element and no drag
+// began. Mouse and the first touch finger are the primary pointer.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Element;
+
+struct PointerEventData {
+  int pointerId = 0;
+  Vec2 position;        // canvas units
+  Vec2 delta;           // movement since the last event
+  Vec2 pressPosition;
+  bool dragging = false;
+  Ref<Element> pointerPress;   // element that got the press
+  Ref<Element> pointerDrag;    // element that gets the drag events
+  Ref<Element> pointerEnter;   // element under the pointer
+  Ref<Element> rawHit;         // topmost hit element, before looking for handlers
+};
+
+struct PointerDownHandler { virtual ~PointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
+struct PointerUpHandler { virtual ~PointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
+struct PointerEnterHandler { virtual ~PointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
+struct PointerExitHandler { virtual ~PointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
+struct PointerClickHandler { virtual ~PointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
+struct BeginDragHandler { virtual ~BeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
+struct DragHandler { virtual ~DragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
+struct EndDragHandler { virtual ~EndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+
+// Canvas units a pointer must move from its press before a drag begins.
+constexpr float DRAG_THRESHOLD = 12.0f;
+
+class Input {
+ public:
+  // --- state read by components ---
+  Vec2 pointerPosition() const { return m_position; }
+  bool pointerPressed() const { return m_pressed; }
+  bool pointerDownThisFrame() const { return m_downThisFrame; }
+  bool pointerUpThisFrame() const { return m_upThisFrame; }
+  bool backDown() const { return m_backDown; }     // back key went down this frame
+  bool backUp() const { return m_backUp; }         // back key came up this frame
+  // Text typed this frame (UTF-8) and editing keys, for the focused text input.
+  const std::string& textTyped() const { return m_text; }
+  bool backspaceDown() const { return m_backspace; }
+  bool returnDown() const { return m_return; }
+
+  // --- feeding (the engine from SDL events; tests directly), canvas units ---
+  void PointerDown(Vec2 canvasPos);
+  void PointerMove(Vec2 canvasPos);
+  void PointerUp(Vec2 canvasPos);
+  void BackKeyDown();
+  void BackKeyUp();
+  void TypeText(const std::string& utf8);
+  void Backspace();
+  void Return();
+
+  // Engine internals: route queued pointer events at the start of a frame; clear per-frame flags.
+  void BeginFrame();
+  void ProcessEvents();
+  const PointerEventData& pointer() const { return m_data; }
+
+ private:
+  struct Queued {
+    enum Kind { Down, Move, Up } kind;
+    Vec2 pos;
+  };
+  void RouteDown(Vec2 p);
+  void RouteMove(Vec2 p);
+  void RouteUp(Vec2 p);
+  void UpdateHover(Vec2 p);
+
+  std::vector<Queued> m_queue;
+  PointerEventData m_data;
+  Vec2 m_position;
+  bool m_pressed = false;
+  bool m_downThisFrame = false, m_upThisFrame = false;
+  bool m_backDown = false, m_backUp = false;
+  bool m_pendingBackDown = false, m_pendingBackUp = false;
+  std::string m_text, m_pendingText;
+  bool m_backspace = false, m_return = false, m_pendingBackspace = false, m_pendingReturn = false;
+};
+
+// Topmost element with a raycast target at the canvas point, or null.
+Element* HitTest(Vec2 canvasPoint);
+
+}  // namespace engine

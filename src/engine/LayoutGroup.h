@@ -1,0 +1,53 @@
+#pragma once
+// Layout groups place their active children in a row (horizontal) or a column (vertical,
+// top to bottom) with padding and spacing, in the layout phase of every frame. Children keep
+// their own sizes unless the group controls them. With fitToContent the group's own element
+// grows to hold its children (the axis of the group, and the other axis too when asked).
+#include "engine/Component.h"
+
+namespace engine {
+
+struct Padding {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+enum class ChildAlign { Start, Center, End };  // across the group's axis (top/left = Start)
+
+class LayoutGroup : public Component {
+ public:
+  Padding padding;
+  float spacing = 0;
+  ChildAlign childAlignment = ChildAlign::Start;
+  // Along the axis: where the row starts when there is spare room.
+  ChildAlign mainAlignment = ChildAlign::Start;
+  bool controlChildCrossSize = false;   // stretch children across the axis
+  bool fitToContent = false;            // grow along the axis to the content
+  bool fitCrossToContent = false;       // grow across the axis to the largest child
+
+  // Lays out now (the engine calls this for every group each frame, innermost first).
+  void Layout();
+  virtual bool IsHorizontal() const = 0;
+};
+
+class HorizontalLayoutGroup : public LayoutGroup {
+ public:
+  bool IsHorizontal() const override { return true; }
+};
+
+class VerticalLayoutGroup : public LayoutGroup {
+ public:
+  bool IsHorizontal() const override { return false; }
+};
+
+// Places children in a grid of fixed cell size, rows top to bottom, left to right.
+class GridLayoutGroup : public Component {
+ public:
+  Padding padding;
+  Vec2 cellSize{200, 200};
+  Vec2 spacing{20, 20};
+  int columns = 0;              // 0: as many as fit the width
+  bool fitToContent = true;     // grow the height to the rows
+  void Layout();
+};
+
+}  // namespace engine

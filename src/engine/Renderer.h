@@ -1,0 +1,62 @@
+#pragma once
+// The one SDL renderer backend, used both for the window and for an offscreen software surface.
+// Draw calls take canvas-space geometry (y up) and map it to target pixels (y down), scaled to
+// fit the canvas into the target without stretching.
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Renderer {
+ public:
+  // Window renderer (accelerated where possible, vsync) or offscreen software surface.
+  Renderer(SDL_Window* window, int width, int height, Vec2 canvasSize);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdl() const { return m_renderer; }
+  bool IsOffscreen() const { return m_surface != nullptr; }
+  int PixelWidth() const { return m_width; }
+  int PixelHeight() const { return m_height; }
+  float PixelsPerUnit() const { return m_scale; }
+  Vec2 CanvasToPixel(Vec2 canvas) const;
+  Vec2 PixelToCanvas(Vec2 pixel) const;
+  void Resize(int width, int height);  // window size changed
+
+  void BeginFrame(Color32 margin, Color32 canvas);
+  void EndFrame();  // presents the window
+
+  // Quad = local rect transformed by `world`. uv in 0..1 with y up (row 0 of a Texture at the
+  // bottom). A null texture draws a plain colour.
+  void DrawQuad(const Affine& world, Rect local, Texture* texture, Rect uv, Color32 tint);
+  void DrawQuad(const Affine& world, Rect local, SDL_Texture* texture, Rect uv, Color32 tint);
+  void DrawRoundedRect(const Affine& world, Rect local, float radius, Color32 color);
+
+  void PushClip(Rect canvasRect);
+  void PopClip();
+
+  // Writes the current target's pixels as a PNG.
+  bool SavePng(const std::string& path);
+
+ private:
+  void ApplyClip();
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Surface* m_surface = nullptr;
+  int m_width, m_height;
+  Vec2 m_canvas;
+  float m_scale = 1;
+  Vec2 m_offset;  // pixel offset of the canvas' upper-left corner
+  std::vector<Rect> m_clips;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Scroll view: drags move `content` inside `viewport` (which should carry a Mask so the content
+// is clipped), horizontally and/or vertically, kept within bounds. Buttons inside still get
+// clicks unless the pointer moved far enough to start a drag.
+#include "engine/Component.h"
+#include "engine/Input.h"
+
+namespace engine {
+
+class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+ public:
+  Ref<Element> content;
+  Ref<Element> viewport;   // defaults to the element itself
+  bool horizontal = false;
+  bool vertical = true;
+  float decelerationRate = 0.135f;  // velocity kept per second after release
+
+  // 0..1 per axis: 0 = left / bottom end shown, 1 = right / top end shown.
+  Vec2 normalizedPosition() const;
+  void SetNormalizedPosition(Vec2 p);
+
+  void OnBeginDrag(PointerEventData&) override;
+  void OnDrag(PointerEventData&) override;
+  void OnEndDrag(PointerEventData&) override;
+  void LateUpdate(float dt) override;
+
+ private:
+  void Clamp();
+  Vec2 m_velocity;
+  bool m_dragging = false;
+};
+
+}  // namespace engine

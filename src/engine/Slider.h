@@ -1,0 +1,41 @@
+#pragma once
+// Slider: a value in [minValue, maxValue] picked by pressing or dragging along the element
+// (left to right, or bottom to top). The fill element stretches from the start to the value;
+// the handle element sits at the value.
+#include "engine/Event.h"
+#include "engine/Graphic.h"
+#include "engine/Input.h"
+
+namespace engine {
+
+class Slider : public Component, public PointerDownHandler, public DragHandler, public BeginDragHandler {
+ public:
+  enum class Direction { LeftToRight, BottomToTop };
+
+  Event<float> onValueChanged;
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = true;
+  Direction direction = Direction::LeftToRight;
+  Ref<Element> fillRect;    // anchors set from the value
+  Ref<Element> handleRect;  // anchors set from the value
+
+  float value() const { return m_value; }
+  float normalizedValue() const;
+  void SetValue(float v);               // clamped (and rounded with wholeNumbers); notifies
+  void SetValueWithoutNotify(float v);
+
+  void OnPointerDown(PointerEventData&) override;
+  void OnBeginDrag(PointerEventData&) override;
+  void OnDrag(PointerEventData&) override;
+  void LateUpdate(float dt) override;
+
+ private:
+  void Set(float v, bool notify);
+  void SetFromPointer(Vec2 canvasPoint);
+  void UpdateVisuals();
+  float m_value = 0;
+};
+
+}  // namespace engine

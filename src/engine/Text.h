@@ -1,0 +1,50 @@
+#pragma once
+// Text rendered with SDL2_ttf in the app's font (Andika), wrapped to the rectangle's width.
+// With fitToBox the font shrinks (down to minFontSize) until the text fits the rectangle.
+#include <string>
+
+#include "engine/Graphic.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+enum class TextAlign {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
+ public:
+  Text();
+  ~Text() override;
+
+  std::string text;
+  float fontSize = 48;      // canvas units (line height is about 1.3 x this)
+  bool bold = false;
+  TextAlign alignment = TextAlign::MiddleCenter;
+  bool wrap = true;
+  bool fitToBox = false;
+  float minFontSize = 12;
+
+  void SetText(const std::string& t) { text = t; }
+  // The font size that will be drawn after fitting (== fontSize without fitToBox).
+  float FittedFontSize() const;
+  // Size in canvas units of the text as it will be drawn.
+  Vec2 PreferredSize() const;
+
+  void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+
+ private:
+  struct Cache;
+  Cache* m_cache;
+};
+
+namespace Fonts {
+// Font file path for the regular or bold face (under the resources root "Fonts/").
+std::string Path(bool bold);
+}  // namespace Fonts
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Toggle: an on/off switch; `graphic` (a checkmark or highlight element) is shown while on.
+// In a ToggleGroup at most one toggle is on; turning one on turns the others off.
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Graphic.h"
+#include "engine/Input.h"
+
+namespace engine {
+
+class ToggleGroup;
+
+class Toggle : public Component, public PointerClickHandler {
+ public:
+  ~Toggle() override;
+  Event<bool> onValueChanged;
+  bool interactable = true;
+  Ref<Element> graphic;
+
+  bool isOn() const { return m_isOn; }
+  void SetIsOn(bool on);                // raises onValueChanged when it changes
+  void SetIsOnWithoutNotify(bool on);   // for values set by code
+  void SetGroup(ToggleGroup* group);
+  ToggleGroup* group() const { return m_group.get(); }
+
+  void Awake() override;
+  void OnPointerClick(PointerEventData&) override;
+
+ private:
+  void Set(bool on, bool notify);
+  bool m_isOn = false;
+  Ref<ToggleGroup> m_group;
+};
+
+class ToggleGroup : public Component {
+ public:
+  bool allowSwitchOff = false;
+  const std::vector<Ref<Toggle>>& toggles() const { return m_toggles; }
+  Toggle* ActiveToggle() const;
+
+ private:
+  friend class Toggle;
+  void Register(Toggle* t);
+  void Unregister(Toggle* t);
+  void NotifyOn(Toggle* t, bool notify);
+  std::vector<Ref<Toggle>> m_toggles;
+};
+
+}  // namespace engine

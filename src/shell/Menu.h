@@ -1,0 +1,77 @@
+#pragma once
+// Screens. Menu<> is the base of every screen; Menu<T> is the base of screen type T, with its
+// one live Instance and the class-wide Open and Close that go through the screen stack.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+
+namespace shell {
+
+template <class T = void>
+class Menu;
+
+template <>
+class Menu<void> : public engine::Component {
+ public:
+  bool DestroyWhenClosed = true;
+  bool DisableMenusUnderneath = true;
+
+  virtual void OnBackPressed() = 0;
+  virtual std::string TypeName() const = 0;
+
+  // The screen's drawing layer (the Canvas on its element; added when missing).
+  engine::Canvas* canvas();
+};
+
+template <class T>
+class Menu : public Menu<void> {
+ public:
+  // The live screen of type T, or null. Set when the screen object is created, reset when it
+  // is destroyed.
+  static inline T* Instance = nullptr;
+
+  Menu() { Instance = static_cast<T*>(this); }
+  ~Menu() override {
+    if (Instance == static_cast<T*>(this)) Instance = nullptr;
+  }
+
+  static void Open();
+  static void Close();
+  void OnBackPressed() override { Close(); }
+  std::string TypeName() const override { return T::TYPE_NAME; }
+};
+
+template <class T>
+class SimpleMenu : public Menu<T> {
+ public:
+  static void Show() { Menu<T>::Open(); }
+  static void Hide() { Menu<T>::Close(); }
+};
+
+}  // namespace shell
+
+#include "shell/MenuManager.h"
+
+namespace shell {
+
+template <class T>
+void Menu<T>::Open() {
+  auto* manager = MenuManager::Instance;
+  if (!Instance)
+    manager->template CreateInstance<T>();
+  else
+    Instance->element()->SetActive(true);
+  manager->OpenMenu(Instance);
+}
+
+template <class T>
+void Menu<T>::Close() {
+  if (!Instance) {
+    engine::Log::Error("Trying to close menu " + std::string(T::TYPE_NAME) + " but Instance is null");
+    return;
+  }
+  MenuManager::Instance->CloseMenu(Instance);
+}
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#pragma once
+// A headless engine for tests: offscreen drawing, a temporary private data folder, the real
+// resources, a fixed-step clock and a simulated pointer in canvas units (origin lower-left,
+// y up; the canvas is 1920 x 1080).
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Element;
+}
+
+namespace testing_support {
+
+class HeadlessApp {
+ public:
+  static constexpr float DT = 1.0f / 60.0f;
+
+  explicit HeadlessApp(engine::EngineOptions options = DefaultOptions());
+  ~HeadlessApp();  // removes the temporary data folder
+
+  static engine::EngineOptions DefaultOptions();  // headless, 960 x 540 pixels, no per-frame draw
+
+  engine::Engine& engine() { return *m_engine; }
+  engine::Element* root() const;
+  const std::string& dataPath() const { return m_dataPath; }
+  engine::LogCapture& log() { return *m_log; }
+
+  // Fixed-step clock.
+  void Step(int frames = 1);
+  void StepSeconds(double seconds);  // round(seconds / DT) frames
+
+  // Pointer, in canvas units. Each call queues the event; it is routed at the next Step, and
+  // Tap/Drag step frames themselves like a real finger (press and release on separate frames).
+  void Press(float x, float y);
+  void MoveTo(float x, float y);
+  void Release();
+  void Tap(float x, float y);
+  void Tap(const engine::Element* element);   // the centre of its world rectangle
+  void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10);
+  void BackKey();                              // press and release Escape over two frames
+
+  // Draws the current state offscreen and writes a PNG.
+  bool Screenshot(const std::string& path);
+
+ private:
+  std::string m_dataPath;
+  std::unique_ptr<engine::LogCapture> m_log;
+  std::unique_ptr<engine::Engine> m_engine;
+  engine::Vec2 m_pointer;
+};
+
+// Screenshots go to $STORYSTAGE_SHOTS (default: "shots" in the working folder).
+std::string ShotPath(const std::string& name);
+
+}  // namespace testing_support
