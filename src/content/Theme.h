@@ -1,0 +1,56 @@
+#pragma once
+// The look of the app in one place: colours, sizes, spacing and font sizes. Bright, friendly
+// colours on calm backgrounds; every control at least 96 canvas units tall.
+#include "engine/Color.h"
+#include "engine/Math.h"
+
+namespace content::Theme {
+
+using engine::Color32;
+
+// Reference canvas.
+constexpr float CANVAS_WIDTH = 1920;
+constexpr float CANVAS_HEIGHT = 1080;
+
+// Calm backgrounds.
+constexpr Color32 MARGIN = Color32::Hex(0x2b2340);        // window area outside the canvas
+constexpr Color32 BACKDROP = Color32::Hex(0xfff4e0);      // screen background (warm paper)
+constexpr Color32 BACKDROP_DARK = Color32::Hex(0x3b2f5c); // stage surroundings, dark screens
+constexpr Color32 PANEL = Color32::Hex(0xffffff);         // cards and dialog boxes
+constexpr Color32 PANEL_SOFT = Color32::Hex(0xf3ecff);
+constexpr Color32 DIM = Color32::Hex(0x1b1430, 150);      // over the screen behind a dialog
+constexpr Color32 SHADOW = Color32::Hex(0x000000, 70);
+
+// Bright, friendly accents.
+constexpr Color32 PRIMARY = Color32::Hex(0x6c5ce7);       // purple
+constexpr Color32 POSITIVE = Color32::Hex(0x2ecc71);      // yes, play, confirm
+constexpr Color32 NEGATIVE = Color32::Hex(0xff6b6b);      // delete, cancel
+constexpr Color32 SUN = Color32::Hex(0xffc93c);           // stars, highlights
+constexpr Color32 SKY = Color32::Hex(0x4fc3f7);
+constexpr Color32 ORANGE = Color32::Hex(0xff9f43);
+constexpr Color32 PINK = Color32::Hex(0xff7eb6);
+constexpr Color32 NEUTRAL = Color32::Hex(0xb8b2c8);       // secondary buttons (cancel, OK)
+
+// Text.
+constexpr Color32 TEXT = Color32::Hex(0x2d2541);
+constexpr Color32 TEXT_LIGHT = Color32::Hex(0xffffff);
+constexpr Color32 TEXT_MUTED = Color32::Hex(0x7a7190);
+
+// Sizes (canvas units).
+constexpr float CONTROL_MIN = 96;        // smallest tappable control
+constexpr float BUTTON_HEIGHT = 128;
+constexpr float BIG_BUTTON = 300;        // main menu picture buttons
+constexpr float CORNER = 28;             // panel corner radius
+constexpr float CORNER_SMALL = 18;
+constexpr float SPACING = 32;
+constexpr float PADDING = 40;
+constexpr engine::Vec2 SHADOW_OFFSET{0, -8};
+
+// Font sizes (canvas units).
+constexpr float FONT_TITLE = 150;
+constexpr float FONT_HEADING = 72;
+constexpr float FONT_BODY = 56;
+constexpr float FONT_BUTTON = 60;
+constexpr float FONT_SMALL = 40;
+
+}  // namespace content::Theme
