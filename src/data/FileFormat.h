@@ -4,8 +4,10 @@
 // order, member names in any letter case, unknown members ignored, missing members left at
 // their defaults). A document whose text is `null` reads as no document.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/DocumentModel.h"
 
@@ -25,6 +27,9 @@ std::shared_ptr<TileData> ReadTile(std::string_view json, std::string* error = n
 std::shared_ptr<BackgroundData> ReadBackground(std::string_view json, std::string* error = nullptr);
 std::shared_ptr<StoryData> ReadStory(std::string_view json, std::string* error = nullptr);
 std::shared_ptr<SceneData> ReadScene(std::string_view json, std::string* error = nullptr);
+
+// A JSON array of strings (the built-in background list); nullopt with *error when it is not.
+std::optional<std::vector<std::string>> ReadStringArray(std::string_view json, std::string* error = nullptr);
 
 // JSON string literal with the stored escape set, quotes included.
 std::string Quote(std::string_view text);

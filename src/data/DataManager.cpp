@@ -1,0 +1,779 @@
+#include "data/DataManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "data/FileFormat.h"
+#include "engine/App.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace data {
+
+using engine::Files::Join;
+using engine::Log::Error;
+using engine::Log::Info;
+using engine::Log::Warning;
+
+DataManager* DataManager::Instance = nullptr;
+DataManager::Table<StoryData> DataManager::storyTable;
+DataManager::Table<SceneData> DataManager::sceneTable;
+StoryPtr DataManager::OpenStory;
+ScenePtr DataManager::OpenScene;
+Guid DataManager::OpenFile;
+int DataManager::CharacterIndex = 0;
+FileType DataManager::OpenFileType = FileType::Character;
+bool DataManager::InitialSelection = false;
+std::vector<std::string> DataManager::sceneStack;
+
+namespace {
+
+const Color32 kDarkReplacement{28, 23, 23, 255};
+
+std::vector<engine::Files::Entry> ListOldestFirst(const std::string& folder, const std::string& pattern) {
+  auto entries = engine::Files::List(folder, pattern);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return a.createdNs != b.createdNs ? a.createdNs < b.createdNs : a.name < b.name;
+  });
+  return entries;
+}
+
+// Reads one document file; nullptr (logged unless the file is `null`) when it is not one.
+template <class Doc, class Reader>
+std::shared_ptr<Doc> ReadDocumentFile(const std::string& path, const char* kind, Reader read) {
+  std::optional<std::string> text = engine::Files::ReadText(path);
+  if (!text) {
+    Error(std::string("Failed to read ") + kind + " " + path);
+    return nullptr;
+  }
+  std::string error;
+  std::shared_ptr<Doc> doc = read(*text, &error);
+  if (!doc && !error.empty()) Error(std::string("Failed to read ") + kind + " " + path + ": " + error);
+  return doc;
+}
+
+// Keeps an id once in a listing; a later file with the same id takes the later place.
+void AppendUnique(std::vector<Guid>& list, const Guid& id) {
+  list.erase(std::remove(list.begin(), list.end(), id), list.end());
+  list.push_back(id);
+}
+
+void CopyPixels(const engine::TexturePtr& from, const engine::TexturePtr& to) {
+  if (!from || !to || from->width() != to->width() || from->height() != to->height()) return;
+  to->CopyFrom(*from);
+  to->Apply();
+}
+
+// Straight-alpha "over".
+Color32 Blend(Color32 src, Color32 dst) {
+  if (src.a == 255 || dst.a == 0) return src;
+  if (src.a == 0) return dst;
+  float sa = src.a / 255.0f, da = dst.a / 255.0f;
+  float oa = sa + da * (1 - sa);
+  auto mix = [&](uint8_t s, uint8_t d) { return uint8_t((s * sa + d * da * (1 - sa)) / oa + 0.5f); };
+  return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), uint8_t(oa * 255 + 0.5f)};
+}
+
+constexpr int kPictureSize = GRID_SIZE * FRAME_SIZE;  // 169
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and loading
+
+DataManager* DataManager::Create(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars) {
+  // A second store would load nothing and go away at once; the live one is what callers want.
+  if (Instance) return Instance;
+  auto* dm = new DataManager(std::move(defaultChar), std::move(premadeChars));
+  return dm;
+}
+
+void DataManager::DestroyInstance() {
+  delete Instance;
+  Instance = nullptr;
+  storyTable.clear();
+  sceneTable.clear();
+  OpenStory = nullptr;
+  OpenScene = nullptr;
+  OpenFile = Guid::Empty();
+  CharacterIndex = 0;
+  OpenFileType = FileType::Character;
+  InitialSelection = false;
+  sceneStack.clear();
+}
+
+DataManager::DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars)
+    : m_defaultChar(std::move(defaultChar)), m_premadeChars(std::move(premadeChars)) {
+  Instance = this;
+  BuildPaths();
+  textureTable.clear();
+  LoadCharacters();
+  LoadBackgrounds();
+  LoadStories();
+  LoadSounds();
+  sceneStack.clear();
+  sceneStack.push_back(engine::App::ActiveScreenGroup());
+  engine::App::SetTargetFrameRate(60);
+}
+
+DataManager::~DataManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void DataManager::BuildPaths() {
+  const std::string root = engine::Files::DataPath();
+  characterFolderPath = Join(root, "myCharacters");
+  characterFrameDataPath = Join(characterFolderPath, "images");
+  backgroundFolderPath = Join(root, "myBackgrounds");
+  backgroundTileFolderPath = Join(backgroundFolderPath, "tiles");
+  backgroundTileFrameFolderPath = Join(backgroundTileFolderPath, "images");
+  storyFolderPath = Join(root, "myStories");
+  sceneFolderPath = Join(storyFolderPath, "scenes");
+}
+
+engine::TexturePtr DataManager::LoadFrameFile(const std::string& folder, const std::string& fileName) const {
+  const std::string path = Join(folder, fileName);
+  if (!engine::Files::IsPlainFileName(fileName)) {
+    // A stored name that is not a plain file name never reaches the file system.
+    Warning("failed to load texture " + path + ": not a plain file name");
+    return nullptr;
+  }
+  std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(path);
+  if (!bytes) {
+    Warning("failed to load texture " + path);
+    return nullptr;
+  }
+  auto texture = engine::Texture::Create(FRAME_SIZE, FRAME_SIZE);
+  if (!texture->LoadRawData(bytes->data(), bytes->size())) {
+    Warning("failed to load texture " + path + ": " + std::to_string(bytes->size()) + " bytes, expected " +
+            std::to_string(FRAME_BYTES));
+    return nullptr;
+  }
+  texture->Apply();
+  return texture;
+}
+
+void DataManager::LoadCharacters() {
+  engine::Files::CreateDirectory(characterFolderPath);
+  engine::Files::CreateDirectory(characterFrameDataPath);
+  for (const auto& entry : ListOldestFirst(characterFolderPath, "*.character")) {
+    CharacterPtr c = ReadDocumentFile<CharacterData>(entry.path, "character", FileFormat::ReadCharacter);
+    if (!c) continue;
+    AppendUnique(sortedCharacterList, c->guid);
+    customCharacters[c->guid] = c;
+    for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
+  }
+  LoadPremadeCharacters();
+}
+
+void DataManager::LoadPremadeCharacters() {
+  for (const PremadeCharacter& t : m_premadeChars) {
+    Guid id;
+    if (!ExtensionMethods::TryParseGuid(t.guid, id)) {
+      Error("Built-in character " + t.name + " has no valid GUID: " + t.guid);
+      continue;
+    }
+    if (premadeCharacterTable.count(id)) {
+      Error("Built-in character " + t.name + " repeats the GUID " + t.guid);
+      continue;
+    }
+    auto c = std::make_shared<CharacterData>();
+    c->guid = id;
+    c->name = t.name;
+    const engine::TexturePtr pictures[4] = {t.texStand1, t.texStand2, t.texWalk1, t.texWalk2};
+    for (int i = 0; i < 4; ++i) {
+      c->frames[size_t(i)] = CharacterFrameName(id, i);
+      auto image = engine::Texture::Create(FRAME_SIZE, FRAME_SIZE);
+      const engine::TexturePtr& picture = pictures[i];
+      if (!picture || picture->width() != FRAME_SIZE || picture->height() != FRAME_SIZE) {
+        Error("Built-in character " + t.name + " frame " + std::to_string(i) + " is not a 13 x 13 picture");
+      } else {
+        image->CopyFrom(*picture);
+        for (Color32& p : image->Pixels())
+          if (p.a < 128) p = Color32::Clear();
+      }
+      image->Apply();
+      textureTable[c->frames[size_t(i)]] = image;
+    }
+    premadeCharacterTable[id] = c;
+    premadeCharacterList.push_back(id);
+  }
+}
+
+void DataManager::LoadBackgrounds() {
+  engine::Files::CreateDirectory(backgroundFolderPath);
+  engine::Files::CreateDirectory(backgroundTileFolderPath);
+  engine::Files::CreateDirectory(backgroundTileFrameFolderPath);
+
+  for (const auto& entry : engine::Files::List(backgroundTileFolderPath, "*.json")) {
+    TilePtr tile = ReadDocumentFile<TileData>(entry.path, "tile", FileFormat::ReadTile);
+    if (!tile) continue;
+    tileTable[tile->guid] = tile;
+    for (const std::string& frame : tile->frames)
+      textureTable[frame] = engine::Files::IsPlainFileName(frame)
+                                ? LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt")
+                                : LoadFrameFile(backgroundTileFrameFolderPath, frame);
+  }
+
+  for (const auto& entry : ListOldestFirst(backgroundFolderPath, "*.json")) {
+    BackgroundPtr bg = ReadDocumentFile<BackgroundData>(entry.path, "background", FileFormat::ReadBackground);
+    if (!bg) continue;
+    backgroundTable[bg->guid] = bg;
+    AppendUnique(sortedBGList, bg->guid);
+  }
+
+  LoadPremadeBackgrounds();
+}
+
+void DataManager::LoadPremadeBackgrounds() {
+  PremadeBackgrounds.clear();
+  std::optional<std::string> listText = engine::Resources::LoadText("backgroundList");
+  if (!listText) {
+    Error("Failed to find background list");
+    return;
+  }
+  std::string error;
+  std::optional<std::vector<std::string>> names = FileFormat::ReadStringArray(*listText, &error);
+  if (!names) {
+    Error("Failed to read background list: " + error);
+    return;
+  }
+  for (size_t j = 0; j < names->size(); ++j) {
+    const std::string& name = (*names)[j];
+    const std::string bgPath = "myBackgrounds/" + name;
+    std::optional<std::string> bgText = engine::Resources::LoadText(bgPath);
+    if (!bgText) {
+      Error("Failed to find background " + bgPath);
+      continue;
+    }
+    BackgroundPtr bg = FileFormat::ReadBackground(*bgText, &error);
+    if (!bg) {
+      Error("Failed to deserialize background " + name + (error.empty() ? "" : ": " + error));
+      continue;
+    }
+    PremadeBackgrounds.push_back(bg);
+
+    for (const Guid& tileId : bg->tileset) {
+      const std::string tilePath = "myBackgrounds/tiles/" + tileId.ToString();
+      std::optional<std::string> tileText = engine::Resources::LoadText(tilePath);
+      if (!tileText) {
+        Error("Failed to find tile " + tilePath);
+        continue;
+      }
+      TilePtr tile = FileFormat::ReadTile(*tileText, &error);
+      if (!tile) {
+        Error("Failed to deserialize tile " + tilePath + (error.empty() ? "" : ": " + error));
+        continue;
+      }
+      tileTable[tile->guid] = tile;
+      for (const std::string& frame : tile->frames) {
+        const std::string framePath = "myBackgrounds/tiles/images/" + frame;
+        std::optional<std::vector<uint8_t>> bytes;
+        if (engine::Files::IsPlainFileName(frame)) bytes = engine::Resources::LoadBytes(framePath);
+        if (!bytes) {
+          Error("Failed to find tile frame " + framePath);
+          continue;
+        }
+        auto image = engine::Texture::Create(FRAME_SIZE, FRAME_SIZE);
+        if (!image->LoadRawData(bytes->data(), bytes->size())) {
+          Warning("failed to load texture " + framePath + ": " + std::to_string(bytes->size()) + " bytes, expected " +
+                  std::to_string(FRAME_BYTES));
+          textureTable[frame] = nullptr;
+          continue;
+        }
+        if (j < 4)
+          for (Color32& p : image->Pixels())
+            if (p == Color32::Black()) p = kDarkReplacement;
+        image->Apply();
+        textureTable[frame] = image;
+      }
+    }
+  }
+}
+
+void DataManager::LoadStories() {
+  engine::Files::CreateDirectory(storyFolderPath);
+  engine::Files::CreateDirectory(sceneFolderPath);
+  storyTable.clear();
+  sceneTable.clear();
+  sortedStoryList.clear();
+  // Oldest first, so the story list keeps one stable order from run to run.
+  for (const auto& entry : ListOldestFirst(storyFolderPath, "*.story")) {
+    StoryPtr story = ReadDocumentFile<StoryData>(entry.path, "story", FileFormat::ReadStory);
+    if (!story) continue;
+    auto it = storyTable.find(story->guid);
+    if (it != storyTable.end())
+      sortedStoryList.erase(std::remove(sortedStoryList.begin(), sortedStoryList.end(), it->second),
+                            sortedStoryList.end());
+    storyTable[story->guid] = story;
+    sortedStoryList.push_back(story);
+  }
+  for (const auto& entry : engine::Files::List(sceneFolderPath, "*.scene")) {
+    ScenePtr scene = ReadDocumentFile<SceneData>(entry.path, "scene", FileFormat::ReadScene);
+    if (scene) sceneTable[scene->guid] = scene;
+  }
+}
+
+void DataManager::LoadSounds() {
+  for (const engine::AudioClipPtr& clip : engine::Audio::LoadFolder("SFX")) {
+    if (!sfxTable.emplace(clip->name(), clip).second) Warning("Two built-in sounds are named " + clip->name());
+  }
+}
+
+std::string DataManager::CharacterFrameName(const Guid& character, int index) {
+  return character.ToString() + "_" + std::to_string(index) + ".frame";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+CharacterPtr DataManager::GetCharacter(const Guid& id) const {
+  if (auto it = customCharacters.find(id); it != customCharacters.end()) return it->second;
+  if (auto it = premadeCharacterTable.find(id); it != premadeCharacterTable.end()) return it->second;
+  Error("Failed to find character of ID" + id.ToString());
+  return nullptr;
+}
+
+bool DataManager::IsCharacterPremade(const Guid& id) const { return premadeCharacterTable.count(id) > 0; }
+
+BackgroundPtr DataManager::GetBackground(const Guid& id) const {
+  if (auto it = backgroundTable.find(id); it != backgroundTable.end()) return it->second;
+  for (const BackgroundPtr& bg : PremadeBackgrounds)
+    if (bg->guid == id) return bg;
+  Warning("background " + id.ToString() + " not found");
+  return nullptr;
+}
+
+ScenePtr DataManager::GetScene(const Guid& id) const {
+  if (auto it = sceneTable.find(id); it != sceneTable.end()) return it->second;
+  Warning("scene " + id.ToString() + " not found");
+  return nullptr;
+}
+
+engine::TexturePtr DataManager::GetTexture(const std::string& name) const {
+  auto it = textureTable.find(name);
+  return it == textureTable.end() ? nullptr : it->second;
+}
+
+engine::AudioClipPtr DataManager::GetAudioClip(const std::string& name) const {
+  auto it = sfxTable.find(name);
+  return it == sfxTable.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creating and duplicating
+
+CharacterPtr DataManager::NewCharacter() {
+  auto c = std::make_shared<CharacterData>();
+  c->guid = Guid::NewGuid();
+  c->name = "New Character";
+  const engine::TexturePtr pictures[4] = {m_defaultChar.texStand1, m_defaultChar.texStand2, m_defaultChar.texWalk1,
+                                          m_defaultChar.texWalk2};
+  for (int i = 0; i < 4; ++i) {
+    c->frames[size_t(i)] = CharacterFrameName(c->guid, i);
+    auto image = engine::Texture::Create(FRAME_SIZE, FRAME_SIZE);
+    CopyPixels(pictures[i], image);
+    image->Apply();
+    textureTable[c->frames[size_t(i)]] = image;
+  }
+  return c;
+}
+
+CharacterPtr DataManager::CreateNewCustomCharacter() {
+  CharacterPtr c = NewCharacter();
+  customCharacters[c->guid] = c;
+  sortedCharacterList.push_back(c->guid);
+  return c;
+}
+
+BackgroundPtr DataManager::CreateNewCustomBackground() {
+  auto bg = std::make_shared<BackgroundData>();
+  bg->guid = Guid::NewGuid();
+  bg->name = "New Background";
+  backgroundTable[bg->guid] = bg;
+  sortedBGList.push_back(bg->guid);
+  return bg;
+}
+
+TilePtr DataManager::CreateNewTile() {
+  auto tile = std::make_shared<TileData>();
+  tile->guid = Guid::NewGuid();
+  tile->name = "Tile";
+  tileTable[tile->guid] = tile;
+  CreateNewTileFrame(*tile, nullptr);
+  return tile;
+}
+
+engine::TexturePtr DataManager::CreateNewTileFrame(TileData& tile, const engine::Texture* image) {
+  const std::string frame = Guid::NewGuid().ToString();
+  tile.frames.push_back(frame);
+  auto texture = engine::Texture::Create(FRAME_SIZE, FRAME_SIZE);
+  if (image && image->width() == FRAME_SIZE && image->height() == FRAME_SIZE) texture->CopyFrom(*image);
+  texture->Apply();
+  textureTable[frame] = texture;
+  SaveTile(&tile);
+  return texture;
+}
+
+ScenePtr DataManager::CreateNewScene() {
+  auto scene = std::make_shared<SceneData>();
+  scene->guid = Guid::NewGuid();
+  scene->name = "New Scene";
+  sceneTable[scene->guid] = scene;
+  return scene;
+}
+
+CharacterPtr DataManager::DuplicateCharacter(const CharacterData& source) {
+  const std::string name = source.name;
+  const std::array<std::string, 4> frames = source.frames;
+  CharacterPtr copy = CreateNewCustomCharacter();
+  copy->name = "Copy of " + name;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    engine::TexturePtr target = GetTexture(copy->frames[i]);
+    engine::TexturePtr from = GetTexture(frames[i]);
+    if (from) {
+      CopyPixels(from, target);
+    } else if (target) {  // the source frame has no image
+      target->Fill(Color32::Clear());
+      target->Apply();
+    }
+  }
+  SaveCharacter(*copy);
+  return copy;
+}
+
+BackgroundPtr DataManager::DuplicateBackground(const BackgroundData& source) {
+  const std::string name = source.name;
+  const Color32 sky = source.skyColor;
+  const std::vector<Guid> tileset = source.tileset;
+  const std::vector<Guid> cells = source.drawnTiles;
+
+  BackgroundPtr copy = CreateNewCustomBackground();
+  copy->name = "Copy of " + name;
+  copy->skyColor = sky;
+
+  std::unordered_map<Guid, Guid, GuidHash> newIds;
+  for (const Guid& sourceId : tileset) {
+    auto it = tileTable.find(sourceId);
+    if (it == tileTable.end()) {
+      Error("Failed to find tile " + sourceId.ToString() + " of background " + source.guid.ToString());
+      continue;
+    }
+    const TilePtr sourceTile = it->second;
+    TilePtr tile = CreateNewTile();
+    copy->tileset.push_back(tile->guid);
+    for (size_t k = 0; k < sourceTile->frames.size(); ++k) {
+      engine::TexturePtr target = k == 0 ? GetTexture(tile->frames[0]) : CreateNewTileFrame(*tile, nullptr);
+      CopyPixels(GetTexture(sourceTile->frames[k]), target);
+    }
+    SaveTile(tile.get());
+    newIds[sourceId] = tile->guid;
+  }
+  for (size_t i = 0; i < cells.size() && i < copy->drawnTiles.size(); ++i) {
+    if (cells[i].IsEmpty()) continue;
+    auto it = newIds.find(cells[i]);
+    if (it != newIds.end()) copy->drawnTiles[i] = it->second;  // a cell outside the tileset stays empty
+  }
+  SaveBackground(*copy);
+  return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+bool DataManager::WriteFrame(const std::string& folder, const std::string& frameName, const std::string& fileName) {
+  if (!engine::Files::IsPlainFileName(frameName)) {
+    Warning("Not writing frame image " + frameName + ": not a plain file name");
+    return true;
+  }
+  engine::TexturePtr texture = GetTexture(frameName);
+  if (!texture) return true;  // no image, nothing to store
+  texture->Apply();
+  return engine::Files::WriteBytes(Join(folder, fileName), texture->GetRawData());
+}
+
+bool DataManager::SaveCharacter(const CharacterData& c) {
+  engine::Files::CreateDirectory(characterFolderPath);
+  engine::Files::CreateDirectory(characterFrameDataPath);
+  bool ok = engine::Files::WriteText(Join(characterFolderPath, c.guid.ToString() + ".character"), FileFormat::Write(c));
+  for (const std::string& frame : c.frames) ok = WriteFrame(characterFrameDataPath, frame, frame) && ok;
+  return ok;
+}
+
+bool DataManager::SaveBackground(const BackgroundData& bg) {
+  engine::Files::CreateDirectory(backgroundFolderPath);
+  engine::Files::CreateDirectory(backgroundTileFolderPath);
+  return engine::Files::WriteText(Join(backgroundFolderPath, bg.guid.ToString() + ".json"), FileFormat::Write(bg));
+}
+
+bool DataManager::SaveTile(const TileData* tile) {
+  if (!tile) throw std::invalid_argument("tile");
+  engine::Files::CreateDirectory(backgroundTileFrameFolderPath);
+  bool ok = engine::Files::WriteText(Join(backgroundTileFolderPath, tile->guid.ToString() + ".json"), FileFormat::Write(*tile));
+  for (const std::string& frame : tile->frames) ok = WriteFrame(backgroundTileFrameFolderPath, frame, frame + ".txt") && ok;
+  return ok;
+}
+
+bool DataManager::SaveStory(const StoryPtr& story) {
+  if (!story) {
+    Error("Story cannot be null");
+    return false;
+  }
+  if (std::find(sortedStoryList.begin(), sortedStoryList.end(), story) == sortedStoryList.end())
+    sortedStoryList.push_back(story);
+  if (!storyTable.count(story->guid)) storyTable[story->guid] = story;
+  engine::Files::CreateDirectory(storyFolderPath);
+  return engine::Files::WriteText(Join(storyFolderPath, story->guid.ToString() + ".story"), FileFormat::Write(*story));
+}
+
+bool DataManager::SaveScene(const SceneData& scene) {
+  engine::Files::CreateDirectory(sceneFolderPath);
+  return engine::Files::WriteText(Join(sceneFolderPath, scene.guid.ToString() + ".scene"), FileFormat::Write(scene));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting. Each copies what it needs first: the record may be owned by the table it leaves.
+
+void DataManager::DeleteCharacter(const CharacterData& c) {
+  const Guid id = c.guid;
+  const std::array<std::string, 4> frames = c.frames;
+  if (IsCharacterPremade(id) && !customCharacters.count(id)) {
+    Error("Built-in character " + id.ToString() + " cannot be deleted");
+    return;
+  }
+  engine::Files::Delete(Join(characterFolderPath, id.ToString() + ".character"));
+  for (const std::string& frame : frames) {
+    if (engine::Files::IsPlainFileName(frame)) engine::Files::Delete(Join(characterFrameDataPath, frame));
+    textureTable.erase(frame);
+  }
+  customCharacters.erase(id);
+  sortedCharacterList.erase(std::remove(sortedCharacterList.begin(), sortedCharacterList.end(), id),
+                            sortedCharacterList.end());
+}
+
+void DataManager::DeleteBackground(const BackgroundData& bg) {
+  const Guid id = bg.guid;
+  const std::vector<Guid> tileset = bg.tileset;
+  if (!backgroundTable.count(id)) {
+    for (const BackgroundPtr& premade : PremadeBackgrounds)
+      if (premade->guid == id) {
+        Error("Built-in background " + id.ToString() + " cannot be deleted");
+        return;
+      }
+  }
+  engine::Files::Delete(Join(backgroundFolderPath, id.ToString() + ".json"));
+  for (const Guid& tileId : tileset) {
+    auto it = tileTable.find(tileId);
+    if (it == tileTable.end()) {
+      Error("Failed to find tile " + tileId.ToString() + " of background " + id.ToString());
+      continue;
+    }
+    const TilePtr tile = it->second;
+    DeleteTile(*tile);
+  }
+  backgroundTable.erase(id);
+  sortedBGList.erase(std::remove(sortedBGList.begin(), sortedBGList.end(), id), sortedBGList.end());
+}
+
+void DataManager::DeleteTile(const TileData& tile) {
+  const Guid id = tile.guid;
+  const std::vector<std::string> frames = tile.frames;
+  engine::Files::Delete(Join(backgroundTileFolderPath, id.ToString() + ".json"));
+  for (const std::string& frame : frames) {
+    if (engine::Files::IsPlainFileName(frame)) engine::Files::Delete(Join(backgroundTileFrameFolderPath, frame + ".txt"));
+    textureTable.erase(frame);
+  }
+  tileTable.erase(id);
+}
+
+void DataManager::DeleteTileFrame(TileData& tile, int frame) {
+  if (frame < 0 || size_t(frame) >= tile.frames.size()) {
+    Error("Invalid tile frame " + std::to_string(frame) + " of tile " + tile.guid.ToString());
+    return;
+  }
+  const std::string name = tile.frames[size_t(frame)];
+  tile.frames.erase(tile.frames.begin() + frame);
+  if (engine::Files::IsPlainFileName(name)) engine::Files::Delete(Join(backgroundTileFrameFolderPath, name + ".txt"));
+  SaveTile(&tile);
+}
+
+void DataManager::DeleteStory(const StoryData& story) {
+  const Guid id = story.guid;
+  const std::vector<Guid> scenes = story.scenes;
+  engine::Files::Delete(Join(storyFolderPath, id.ToString() + ".story"));
+  storyTable.erase(id);
+  sortedStoryList.erase(std::remove_if(sortedStoryList.begin(), sortedStoryList.end(),
+                                       [&](const StoryPtr& s) { return s->guid == id; }),
+                        sortedStoryList.end());
+  for (const Guid& sceneId : scenes) {
+    auto it = sceneTable.find(sceneId);
+    if (it == sceneTable.end()) continue;
+    const ScenePtr scene = it->second;
+    DeleteScene(*scene);
+  }
+}
+
+void DataManager::DeleteScene(const SceneData& scene) {
+  const Guid id = scene.guid;
+  engine::Files::Delete(Join(sceneFolderPath, id.ToString() + ".scene"));
+  sceneTable.erase(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference checks
+
+bool DataManager::CharacterExistsInStory(const CharacterData& c) const {
+  for (const auto& [id, story] : storyTable)
+    if (std::find(story->characters.begin(), story->characters.end(), c.guid) != story->characters.end()) return true;
+  return false;
+}
+
+bool DataManager::TryDeleteCharacter(const CharacterData& c) {
+  if (CharacterExistsInStory(c)) return false;
+  DeleteCharacter(c);
+  return true;
+}
+
+bool DataManager::BackgroundExistsInStory(const BackgroundData& bg) const {
+  for (const auto& [id, story] : storyTable)
+    for (const Guid& sceneId : story->scenes) {
+      ScenePtr scene = GetScene(sceneId);
+      if (scene && scene->background == bg.guid) return true;
+    }
+  return false;
+}
+
+bool DataManager::TryDeleteBackground(const BackgroundData& bg) {
+  if (BackgroundExistsInStory(bg)) return false;
+  DeleteBackground(bg);
+  return true;
+}
+
+void DataManager::RemoveCharacterFromAllScenes(const StoryData& story, const Guid& c) {
+  for (const Guid& sceneId : story.scenes)
+    if (ScenePtr scene = GetScene(sceneId)) scene->actorData.Remove(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+engine::TexturePtr DataManager::CreateTexture(int width, int height, engine::ColorF clearColor) {
+  auto texture = engine::Texture::Create(width, height, clearColor.To32());
+  texture->Apply();
+  return texture;
+}
+
+engine::TexturePtr DataManager::CreateBackgroundTexture(const BackgroundData& bg) {
+  auto picture = engine::Texture::Create(kPictureSize, kPictureSize, Color32::Clear());
+  if (Instance) {
+    for (int y = 0; y < GRID_SIZE; ++y)
+      for (int x = 0; x < GRID_SIZE; ++x) {
+        const size_t cell = size_t(y * GRID_SIZE + x);
+        if (cell >= bg.drawnTiles.size() || bg.drawnTiles[cell].IsEmpty()) continue;
+        auto tile = Instance->tileTable.find(bg.drawnTiles[cell]);
+        if (tile == Instance->tileTable.end() || tile->second->frames.empty()) continue;
+        engine::TexturePtr frame = Instance->GetTexture(tile->second->frames[0]);
+        if (!frame || frame->width() != FRAME_SIZE || frame->height() != FRAME_SIZE) continue;
+        for (int py = 0; py < FRAME_SIZE; ++py)
+          for (int px = 0; px < FRAME_SIZE; ++px)
+            picture->SetPixel(x * FRAME_SIZE + px, y * FRAME_SIZE + py, frame->GetPixel(px, py));
+      }
+  }
+  for (Color32& p : picture->Pixels())
+    if (p.a < 255) p = bg.skyColor;
+  picture->Apply();
+  return picture;
+}
+
+engine::TexturePtr DataManager::CreateSceneTexture(const SceneData& scene) const {
+  auto picture = engine::Texture::Create(kPictureSize, kPictureSize, Color32::Clear());
+  if (!scene.background.IsEmpty()) {
+    // A background that no longer exists leaves the picture without one.
+    if (BackgroundPtr bg = GetBackground(scene.background)) picture->CopyFrom(*CreateBackgroundTexture(*bg));
+  }
+  for (const auto& [id, actor] : scene.actorData) {
+    if (!actor.inScene) continue;
+    engine::TexturePtr frame = GetCharacterFrame(id, 0);
+    if (!frame) continue;
+    const int ox = actor.startX * FRAME_SIZE, oy = actor.startY * FRAME_SIZE;
+    for (int py = 0; py < frame->height(); ++py)
+      for (int px = 0; px < frame->width(); ++px) {
+        const int x = ox + px, y = oy + py;
+        if (x < 0 || y < 0 || x >= kPictureSize || y >= kPictureSize) continue;
+        picture->SetPixel(x, y, Blend(frame->GetPixel(px, py), picture->GetPixel(x, y)));
+      }
+  }
+  picture->Apply();
+  return picture;
+}
+
+engine::TexturePtr DataManager::GetCharacterFrame(const Guid& charID, int index) const {
+  if (index < 0 || index > 3) {
+    Error("Invalid frame number. Valid character frames are 0,1,2,3");
+    return nullptr;
+  }
+  CharacterPtr c = GetCharacter(charID);
+  if (!c) return nullptr;
+  return GetTexture(c->frames[size_t(index)]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen groups
+
+void DataManager::LogSceneStack() const {
+  std::string line = "scenes: ";
+  for (auto it = sceneStack.rbegin(); it != sceneStack.rend(); ++it) line += *it + " ";
+  Info(line);
+}
+
+void DataManager::GotoScene(const std::string& scene) {
+  sceneStack.push_back(scene);
+  engine::App::LoadScreenGroup(scene);
+  LogSceneStack();
+}
+
+void DataManager::GoBack() {
+  if (sceneStack.size() < 2) {
+    Warning("Can't go back anymore!");
+    return;
+  }
+  if (engine::App::ActiveScreenGroup() == sceneStack.back()) sceneStack.pop_back();
+  engine::App::LoadScreenGroup(sceneStack.back());
+  LogSceneStack();
+}
+
+void DataManager::PopScene() {
+  if (!sceneStack.empty()) sceneStack.pop_back();
+}
+
+void DataManager::ClearSceneStack() { sceneStack.clear(); }
+
+void DataManager::GotoCharacterBrowse() {
+  OpenFileType = FileType::Character;
+  GotoScene(SCENE_ASSET_BROWSE);
+}
+
+void DataManager::GotoBackgroundBrowse() {
+  OpenFileType = FileType::Background;
+  GotoScene(SCENE_ASSET_BROWSE);
+}
+
+void DataManager::GotoStoryBrowse() { GotoScene(SCENE_STORY_BROWSE); }
+
+void DataManager::GotoStoryEditor() {
+  InitialSelection = false;
+  GotoScene(SCENE_STORY_EDITOR);
+}
+
+void DataManager::GotoNewStory() {
+  auto story = std::make_shared<StoryData>();
+  story->guid = Guid::NewGuid();
+  story->name = "New Story";
+  OpenStory = story;
+  InitialSelection = true;
+  GotoScene(SCENE_CHARACTER_SELECT);
+}
+
+}  // namespace data

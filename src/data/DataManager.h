@@ -1,0 +1,173 @@
+#pragma once
+// The asset store: owns every document, frame image and built-in sound of the run, loads them
+// all at start-up, offers the lookups, the document lifecycle (create, duplicate, save, delete,
+// reference checks), the pictures that stand for whole documents, and the class-wide
+// open-document state and screen-group history that screens hand over through.
+//
+// Single instance. Create() makes the store and loads everything when there is none; when one
+// already exists (the store's object placed again in a later screen group) it loads nothing and
+// returns the live Instance, whose tables are untouched. DestroyInstance() ends the store
+// (tests) and resets the class-wide state.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/DocumentModel.h"
+#include "engine/Audio.h"
+#include "engine/Color.h"
+#include "engine/Texture.h"
+
+namespace data {
+
+class DataManager {
+ public:
+  // Screen-group names.
+  static inline const std::string SCENE_ASSET_BROWSE = "AssetBrowse";
+  static inline const std::string SCENE_CHARACTER_EDITOR = "CharacterEditor";
+  static inline const std::string SCENE_BACKGROUND_EDITOR = "BackgroundEditor";
+  static inline const std::string SCENE_MAIN_MENU = "MainMenu";
+  static inline const std::string SCENE_TILE_EDITOR = "TileEditor";
+  static inline const std::string SCENE_PIXEL_EDITOR = "PixelEditor";
+  static inline const std::string SCENE_STORY_EDITOR = "StoryEditor";
+  static inline const std::string SCENE_SCENE_EDITOR = "SceneEditor";
+  static inline const std::string SCENE_STORY_BROWSE = "StoryBrowse";
+  static inline const std::string SCENE_CHARACTER_SELECT = "CharacterSelect";
+  static inline const std::string SCENE_CODE_EDITOR = "CodeEditor";
+
+  template <class T>
+  using Table = std::unordered_map<Guid, std::shared_ptr<T>, GuidHash>;
+
+  static DataManager* Instance;
+
+  static DataManager* Create(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars);
+  static void DestroyInstance();
+
+  ~DataManager();
+  DataManager(const DataManager&) = delete;
+  DataManager& operator=(const DataManager&) = delete;
+
+ private:
+  PremadeCharacter m_defaultChar;
+  std::vector<PremadeCharacter> m_premadeChars;
+
+ public:
+  std::vector<BackgroundPtr> PremadeBackgrounds;  // built-in, in background-list order
+
+  std::string characterFolderPath;
+  std::string characterFrameDataPath;
+  std::string backgroundFolderPath;
+  std::string backgroundTileFolderPath;
+  std::string backgroundTileFrameFolderPath;
+  std::string storyFolderPath;
+  std::string sceneFolderPath;
+
+  std::vector<Guid> sortedBGList;  // user backgrounds, oldest file first
+  Table<BackgroundData> backgroundTable;
+  Table<TileData> tileTable;  // user and built-in
+  std::vector<Guid> sortedCharacterList;  // user characters, oldest file first
+  Table<CharacterData> customCharacters;
+  Table<CharacterData> premadeCharacterTable;
+  std::vector<Guid> premadeCharacterList;  // the keys of premadeCharacterTable in template order
+  // Every frame image by frame name; a name may map to nullptr (no image to draw).
+  std::unordered_map<std::string, engine::TexturePtr> textureTable;
+  static Table<StoryData> storyTable;
+  static Table<SceneData> sceneTable;
+  std::unordered_map<std::string, engine::AudioClipPtr> sfxTable;
+  std::vector<StoryPtr> sortedStoryList;
+
+  // --- open-document state, handed from screen to screen; never saved --------------------
+  static StoryPtr OpenStory;
+  static ScenePtr OpenScene;
+  static Guid OpenFile;
+  static int CharacterIndex;
+  static FileType OpenFileType;
+  static bool InitialSelection;
+
+  // Screen-group history, top = back().
+  static std::vector<std::string> sceneStack;
+
+  // --- lookups ---------------------------------------------------------------------------
+  CharacterPtr GetCharacter(const Guid& id) const;
+  bool IsCharacterPremade(const Guid& id) const;
+  BackgroundPtr GetBackground(const Guid& id) const;
+  ScenePtr GetScene(const Guid& id) const;
+  // nullptr both for a name without an image and for a name the table does not hold.
+  engine::TexturePtr GetTexture(const std::string& name) const;
+  engine::AudioClipPtr GetAudioClip(const std::string& name) const;
+
+  // --- creating (nothing here saves unless it says so) -----------------------------------
+  CharacterPtr CreateNewCustomCharacter();
+  BackgroundPtr CreateNewCustomBackground();
+  TilePtr CreateNewTile();  // saves the tile (through CreateNewTileFrame)
+  // Appends a new frame to the tile, optionally a copy of `image`, and saves the tile.
+  engine::TexturePtr CreateNewTileFrame(TileData& tile, const engine::Texture* image = nullptr);
+  ScenePtr CreateNewScene();
+
+  // Copies of a document: own GUIDs, frame names, images and (for backgrounds) tiles, named
+  // "Copy of " + the source's name. Both copies are saved, tiles included.
+  CharacterPtr DuplicateCharacter(const CharacterData& source);
+  BackgroundPtr DuplicateBackground(const BackgroundData& source);
+
+  // --- saving: atomic per file; false when a file could not be written (logged) ----------
+  bool SaveCharacter(const CharacterData& c);
+  bool SaveBackground(const BackgroundData& bg);
+  // Throws std::invalid_argument naming "tile" when the tile is null.
+  bool SaveTile(const TileData* tile);
+  bool SaveTile(const TilePtr& tile) { return SaveTile(tile.get()); }
+  bool SaveStory(const StoryPtr& story);  // registers a story saved for the first time
+  bool SaveScene(const SceneData& scene);
+
+  // --- deleting ----------------------------------------------------------------------------
+  void DeleteCharacter(const CharacterData& c);
+  void DeleteBackground(const BackgroundData& bg);
+  void DeleteTile(const TileData& tile);
+  void DeleteTileFrame(TileData& tile, int frame);
+  void DeleteStory(const StoryData& story);
+  void DeleteScene(const SceneData& scene);
+
+  // --- reference checks ------------------------------------------------------------------
+  bool CharacterExistsInStory(const CharacterData& c) const;
+  bool TryDeleteCharacter(const CharacterData& c);
+  bool BackgroundExistsInStory(const BackgroundData& bg) const;
+  bool TryDeleteBackground(const BackgroundData& bg);
+  void RemoveCharacterFromAllScenes(const StoryData& story, const Guid& c);
+
+  // --- pictures: each call makes a new picture owned by the caller -----------------------
+  static engine::TexturePtr CreateTexture(int width, int height, engine::ColorF clearColor);
+  static engine::TexturePtr CreateBackgroundTexture(const BackgroundData& bg);
+  engine::TexturePtr CreateSceneTexture(const SceneData& scene) const;
+  engine::TexturePtr GetCharacterFrame(const Guid& charID, int index) const;
+
+  // --- screen groups -----------------------------------------------------------------------
+  void GotoScene(const std::string& scene);
+  void GoBack();
+  void PopScene();
+  void ClearSceneStack();
+  void GotoCharacterBrowse();
+  void GotoBackgroundBrowse();
+  void GotoStoryBrowse();
+  void GotoStoryEditor();
+  void GotoNewStory();
+
+  // Frame name of a character's frame i: "<guid>_<i>.frame".
+  static std::string CharacterFrameName(const Guid& character, int index);
+
+ private:
+  DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars);
+
+  void BuildPaths();
+  void LoadCharacters();
+  void LoadPremadeCharacters();
+  void LoadBackgrounds();
+  void LoadPremadeBackgrounds();
+  void LoadStories();
+  void LoadSounds();
+  void LogSceneStack() const;
+
+  CharacterPtr NewCharacter();
+  engine::TexturePtr LoadFrameFile(const std::string& folder, const std::string& fileName) const;
+  bool WriteFrame(const std::string& folder, const std::string& frameName, const std::string& fileName);
+};
+
+}  // namespace data
