@@ -31,6 +31,7 @@ struct TileSource {
   char key = 0;
   std::string name;
   std::vector<engine::TexturePtr> frames;
+  char base = 0;  // tile whose first frame shows through this tile's transparent pixels
 };
 
 struct BackgroundSource {
@@ -145,6 +146,19 @@ inline std::string FrameGuid(const BackgroundSource& bg, const TileSource& tile,
   return DerivedGuid(bg.guid + "/tile/" + tile.key + "/frame/" + std::to_string(frame));
 }
 
+// Lays `art` over `base`: opaque pixels stay, transparent ones show the base, the rest blend.
+inline void OverBase(engine::Texture& art, const engine::Texture& base) {
+  for (int y = 0; y < art.height(); ++y)
+    for (int x = 0; x < art.width(); ++x) {
+      engine::Color32 c = art.GetPixel(x, y), b = base.GetPixel(x, y);
+      if (c.a == 255) continue;
+      int a = c.a, ob = b.a * (255 - a) / 255, oa = a + ob;
+      auto ch = [&](int cv, int bv) { return uint8_t(oa ? (cv * a + bv * ob) / oa : 0); };
+      art.SetPixel(x, y, oa ? engine::Color32{ch(c.r, b.r), ch(c.g, b.g), ch(c.b, b.b), uint8_t(oa)} : engine::Color32::Clear());
+    }
+  art.Apply();
+}
+
 // Reads a background source:
 //
 //   name Sunny Meadow
@@ -152,6 +166,7 @@ inline std::string FrameGuid(const BackgroundSource& bg, const TileSource& tile,
 //   sky 8fd3ff                 (RRGGBB or RRGGBBAA)
 //   palette g=58b848 d=8a5a3a  (more palette lines add keys)
 //   tile g Grass               (tile key, then its name)
+//   base g                     (optional: an earlier tile that shows through '.' pixels)
 //   frame                      (1 to 3 frames per tile, 13 rows of 13 palette keys each)
 //   ...
 //   grid                       (13 rows of 13 tile keys, top row first, '.' empty)
@@ -239,15 +254,23 @@ inline BackgroundSource ParseBackground(std::string_view text, const std::string
       if (key == '.' || key == '#') throw fail(at, std::string("tile key '") + key + "' is reserved");
       if (bg.FindTile(key)) throw fail(at, std::string("tile key '") + key + "' defined twice");
       if (haveGrid) throw fail(at, "tiles must come before the grid");
-      bg.tiles.push_back({key, std::string(Trim(rest.substr(2))), {}});
+      bg.tiles.push_back({key, std::string(Trim(rest.substr(2))), {}, 0});
       current = &bg.tiles.back();
+    } else if (word == "base") {
+      if (!current) throw fail(at, "base outside a tile");
+      if (!current->frames.empty()) throw fail(at, "base must come before the tile's frames");
+      const TileSource* base = rest.size() == 1 ? bg.FindTile(rest[0]) : nullptr;
+      if (!base || base == current) throw fail(at, "base '" + std::string(rest) + "' is not an earlier tile");
+      current->base = base->key;
     } else if (word == "frame") {
       if (!current) throw fail(at, "frame outside a tile");
       if (int(current->frames.size()) == kMaxTileFrames)
         throw fail(at, std::string("tile '") + current->key + "' has more than 3 frames");
       std::string rows = readRows("frame");
       try {
-        current->frames.push_back(engine::PixelArt::Parse(palette, rows));
+        auto tex = engine::PixelArt::Parse(palette, rows);
+        if (current->base) OverBase(*tex, *bg.FindTile(current->base)->frames.front());
+        current->frames.push_back(tex);
       } catch (const std::invalid_argument& e) {
         throw fail(at, std::string("tile '") + current->key + "' frame " + std::to_string(current->frames.size() + 1) +
                            ": " + e.what());

@@ -1,0 +1,60 @@
+#pragma once
+// Pixel-art icons of the interface (16 x 16, dark outline so they read on any button colour),
+// and the stage's curtain and floor textures. Every picture is parsed once and shared.
+#include "engine/Texture.h"
+
+namespace content {
+
+enum class IconId {
+  NewStory,
+  Characters,
+  Backgrounds,
+  Stories,
+  Play,
+  Back,
+  Star,
+  StarEmpty,
+  Trash,
+  Plus,
+  Check,
+  Cross,
+  Pencil,
+  Eraser,
+  Bucket,
+  Picker,
+  Hand,
+  Undo,
+  Redo,
+  Copy,
+  Paste,
+  ArrowLeft,
+  ArrowRight,
+  ArrowUp,
+  ArrowDown,
+  ZoomIn,
+  ZoomOut,
+  Sound,
+  Eye,
+  EyeClosed,
+  Clock,
+  Repeat,
+  Speech,
+  Broadcast,
+  Flag,
+  Palette,
+  Curtain,
+  Smile,
+  Count
+};
+
+// The shared picture of an icon. Callers that change pixels must copy it first.
+engine::TexturePtr Icon(IconId id);
+
+// Red velvet with vertical folds, 16 x 32, tiles vertically and horizontally.
+engine::TexturePtr CurtainFabric();
+// The curtain's lower hem: gold trim with tassels over velvet, 16 x 8, tiles horizontally.
+engine::TexturePtr CurtainTrim();
+// Wooden stage boards, 16 x 16, tiles both ways.
+engine::TexturePtr StageFloor();
+
+}  // namespace content
