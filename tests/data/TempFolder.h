@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Files.h"
@@ -51,10 +53,12 @@ class TempFolder {
   }
   bool Exists(const std::string& relative) const { return std::filesystem::exists(m_path / relative); }
 
-  // Sets a file's time (its listing time) to `seconds` after an arbitrary fixed point.
+  // Sets a file's modification time (its listing time) to 1700000000 + `seconds` since the epoch.
   void SetTime(const std::string& relative, int seconds) const {
-    auto t = std::filesystem::file_time_type(std::chrono::seconds(1700000000)) + std::chrono::seconds(seconds);
-    std::filesystem::last_write_time(m_path / relative, t);
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = 1700000000 + seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ::utimensat(AT_FDCWD, (m_path / relative).c_str(), times, 0);
   }
 
   // Number of regular files directly in a folder.
