@@ -4,11 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#ifdef STORYSTAGE_JSON_NLOHMANN
-#include <nlohmann/json.hpp>
-#else
+// simdjson rather than nlohmann/json: on a large library start-up is about four times faster,
+// and it keeps member order (actorData order matters) and limits nesting depth.
 #include <simdjson.h>
-#endif
 
 namespace data {
 namespace FileFormat {
@@ -244,58 +242,6 @@ struct ReadError {
 
 enum class Kind { Null, Bool, Integer, Float, String, Array, Object };
 
-#ifdef STORYSTAGE_JSON_NLOHMANN
-using Value = const nlohmann::json*;
-
-Kind KindOf(Value v) {
-  switch (v->type()) {
-    case nlohmann::json::value_t::null: return Kind::Null;
-    case nlohmann::json::value_t::boolean: return Kind::Bool;
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return Kind::Integer;
-    case nlohmann::json::value_t::number_float: return Kind::Float;
-    case nlohmann::json::value_t::string: return Kind::String;
-    case nlohmann::json::value_t::array: return Kind::Array;
-    case nlohmann::json::value_t::object: return Kind::Object;
-    default: return Kind::Null;
-  }
-}
-bool BoolOf(Value v) { return v->get<bool>(); }
-std::string_view StringOf(Value v) { return v->get_ref<const std::string&>(); }
-bool IntegerOf(Value v, int64_t& out) {
-  if (v->is_number_unsigned()) {
-    uint64_t u = v->get<uint64_t>();
-    if (u > uint64_t(INT64_MAX)) return false;
-    out = int64_t(u);
-    return true;
-  }
-  out = v->get<int64_t>();
-  return true;
-}
-double FloatOf(Value v) { return v->get<double>(); }
-template <class F>
-void ForEachMember(Value v, F&& f) {
-  for (auto it = v->begin(); it != v->end(); ++it) f(std::string_view(it.key()), &it.value());
-}
-template <class F>
-void ForEachElement(Value v, F&& f) {
-  for (const auto& e : *v) f(&e);
-}
-size_t ArraySize(Value v) { return v->size(); }
-
-template <class Map>
-auto ParseAndMap(std::string_view json, std::string* error, Map&& map) -> decltype(map(Value{})) {
-  if (error) error->clear();
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(json.begin(), json.end());
-  } catch (const nlohmann::json::exception& e) {
-    if (error) *error = e.what();
-    return nullptr;
-  }
-  return map(&root);
-}
-#else
 using Value = simdjson::dom::element;
 
 Kind KindOf(Value v) {
@@ -346,7 +292,6 @@ auto ParseAndMap(std::string_view json, std::string* error, Map&& map) -> declty
   }
   return map(root);
 }
-#endif
 
 const char* KindName(Kind k) {
   switch (k) {

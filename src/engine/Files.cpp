@@ -98,8 +98,13 @@ void SyncFolder(const std::string& folder) {
 bool AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
   static std::atomic<unsigned> counter{0};
   const std::string folder = ParentOf(path);
-  const std::string temp = Join(folder, "." + NameOf(path) + ".tmp" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(counter++));
+  std::string tempName = ".";
+  tempName += NameOf(path);
+  tempName += ".tmp";
+  tempName += std::to_string(::getpid());
+  tempName += '_';
+  tempName += std::to_string(counter++);
+  const std::string temp = Join(folder, tempName);
   auto fail = [&](const char* step, int fd) {
     int err = errno;
     if (fd >= 0) ::close(fd);

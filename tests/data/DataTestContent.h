@@ -54,7 +54,10 @@ inline data::BackgroundData WriteBuiltinBackground(const TempFolder& res, const 
 
 inline void WriteBackgroundList(const TempFolder& res, const std::vector<std::string>& names) {
   std::string list = "[";
-  for (size_t i = 0; i < names.size(); ++i) list += (i ? "," : "") + data::FileFormat::Quote(names[i]);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) list += ',';
+    list += data::FileFormat::Quote(names[i]);
+  }
   res.Write("backgroundList.json", list + "]");
 }
 
