@@ -101,19 +101,8 @@ class Routine {
       return {state, detail::WaitKind::Tween, 0, t};
     }
 
-    struct NestedAwaiter {
-      Routine child;
-      bool await_ready() const noexcept { return !child.m_handle || child.m_handle.done(); }
-      coro::coroutine_handle<> await_suspend(Handle parent) {
-        auto& cp = child.m_handle.promise();
-        cp.state = parent.promise().state;
-        cp.continuation = parent;
-        cp.state->current = child.m_handle;
-        return child.m_handle;
-      }
-      void await_resume() {}
-    };
-    NestedAwaiter await_transform(Routine&& child) { return {std::move(child)}; }
+    struct NestedAwaiter;
+    NestedAwaiter await_transform(Routine&& child);
   };
 
   Routine() = default;
@@ -139,6 +128,25 @@ class Routine {
   explicit Routine(Handle h) : m_handle(h) {}
   Handle m_handle;
 };
+
+// Awaiting another routine runs it inside this one: it starts at once and this routine resumes
+// in the same step in which it ends.
+struct Routine::promise_type::NestedAwaiter {
+  Routine child;
+  bool await_ready() const noexcept { return !child.m_handle || child.m_handle.done(); }
+  coro::coroutine_handle<> await_suspend(Handle parent) {
+    auto& cp = child.m_handle.promise();
+    cp.state = parent.promise().state;
+    cp.continuation = parent;
+    cp.state->current = child.m_handle;
+    return child.m_handle;
+  }
+  void await_resume() {}
+};
+
+inline Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& child) {
+  return {std::move(child)};
+}
 
 // Identifies a started routine; 0 is none.
 using RoutineId = uint64_t;
