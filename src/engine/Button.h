@@ -27,6 +27,7 @@ class Button : public Component,
 
   void Awake() override;
   void OnDisable() override;
+  void Update(float dt) override;  // picks up `interactable` set directly
   void OnPointerDown(PointerEventData&) override;
   void OnPointerUp(PointerEventData&) override;
   void OnPointerClick(PointerEventData&) override;
@@ -35,8 +36,17 @@ class Button : public Component,
 
  private:
   void Refresh();
-  bool m_pressed = false;
+  void Unscale();
+  bool m_pressed = false;  // pointer went down on the button and is still held
+  bool m_inside = false;   // pointer is over the button
   bool m_scaled = false;
+  Vec3 m_normalScale{1, 1, 1};
+  // The graphic's own colour, which the state colour multiplies, and the last colour written;
+  // a colour set by other code since is taken as the new own colour.
+  Color32 m_baseColor = Color32::White();
+  Color32 m_written;
+  bool m_hasWritten = false;
+  bool m_lastInteractable = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Image: a texture (or plain colour when it has none), tinted by `color`, optionally with
 // rounded corners (plain colour only) and a fill fraction. RawImage: a texture with a uv rect.
+#include <functional>
+
 #include "engine/Graphic.h"
 #include "engine/Texture.h"
 
@@ -28,5 +30,12 @@ class RawImage : public Graphic {
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
 };
+
+namespace detail {
+// Draws the Shadow and Outline copies of a graphic behind it, then the graphic itself. `draw`
+// draws the graphic's shape with a world transform and a final colour (alpha applied).
+using DrawShape = std::function<void(const Affine& world, Color32 color)>;
+void DrawWithEffects(const Element* element, const Affine& world, Color32 color, float alpha, const DrawShape& draw);
+}  // namespace detail
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class Renderer {
   Vec2 CanvasToPixel(Vec2 canvas) const;
   Vec2 PixelToCanvas(Vec2 pixel) const;
   void Resize(int width, int height);  // window size changed
+  // Pixels per canvas unit of the newest live renderer (1 when there is none); text measures
+  // with it so that measured and drawn sizes agree.
+  static float CurrentPixelsPerUnit();
 
   void BeginFrame(Color32 margin, Color32 canvas);
   void EndFrame();  // presents the window
@@ -57,6 +60,7 @@ class Renderer {
   float m_scale = 1;
   Vec2 m_offset;  // pixel offset of the canvas' upper-left corner
   std::vector<Rect> m_clips;
+  bool m_clipEmpty = false;  // the clip stack leaves no pixels
 };
 
 }  // namespace engine

@@ -25,9 +25,22 @@ class ScrollView : public Component, public BeginDragHandler, public DragHandler
   void LateUpdate(float dt) override;
 
  private:
+  struct Bounds {
+    Rect view;     // viewport rectangle, in the viewport's local space
+    Rect content;  // content's bounds, in the same space
+  };
+  bool GetBounds(Bounds& out) const;
+  Element* View() const;
+  // Moves the content by a distance in the viewport's local space.
+  void MoveContent(Vec2 viewDelta);
+  // Viewport-space offset that brings the content back within bounds.
+  Vec2 ClampOffset(const Bounds& b) const;
   void Clamp();
-  Vec2 m_velocity;
+  Vec2 m_velocity;  // viewport units per second
   bool m_dragging = false;
+  Vec2 m_dragStartPointer;   // viewport space
+  Vec2 m_dragStartContent;   // content's anchoredPosition at the drag start
+  Vec2 m_lastContentPos;     // for the drag velocity
 };
 
 }  // namespace engine

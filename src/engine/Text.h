@@ -37,8 +37,13 @@ class Text : public Graphic {
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
 
+  // Drops every rendered text texture made with `renderer` (the renderer calls this before it
+  // goes away).
+  static void ReleaseTextures(SDL_Renderer* renderer);
+
+  struct Cache;  // rendered texture and last fit, private to the implementation
+
  private:
-  struct Cache;
   Cache* m_cache;
 };
 

@@ -28,6 +28,7 @@ class Toggle : public Component, public PointerClickHandler {
   void OnPointerClick(PointerEventData&) override;
 
  private:
+  friend class ToggleGroup;
   void Set(bool on, bool notify);
   bool m_isOn = false;
   Ref<ToggleGroup> m_group;

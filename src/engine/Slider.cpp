@@ -1,0 +1,72 @@
+#include "engine/Slider.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Slider::normalizedValue() const {
+  if (maxValue == minValue) return 0;
+  return Clamp((m_value - minValue) / (maxValue - minValue), 0, 1);
+}
+
+void Slider::SetValue(float v) { Set(v, true); }
+void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+
+void Slider::Set(float v, bool notify) {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  v = Clamp(v, lo, hi);
+  if (wholeNumbers) v = std::round(v);
+  if (v == m_value) {
+    UpdateVisuals();
+    return;
+  }
+  m_value = v;
+  UpdateVisuals();
+  if (notify) onValueChanged.Invoke(v);
+}
+
+void Slider::OnPointerDown(PointerEventData& data) {
+  if (interactable) SetFromPointer(data.position);
+}
+
+void Slider::OnBeginDrag(PointerEventData& data) {
+  if (interactable) SetFromPointer(data.position);
+}
+
+void Slider::OnDrag(PointerEventData& data) {
+  if (interactable) SetFromPointer(data.position);
+}
+
+void Slider::LateUpdate(float) {
+  // The range may have been changed by code since the value was set.
+  Set(m_value, false);
+}
+
+void Slider::SetFromPointer(Vec2 canvasPoint) {
+  Element* e = element();
+  if (!e) return;
+  Rect r = e->rect();
+  Vec2 local = e->ScreenToLocal(canvasPoint);
+  float t = direction == Direction::LeftToRight ? (r.width > 0 ? (local.x - r.xMin()) / r.width : 0)
+                                                : (r.height > 0 ? (local.y - r.yMin()) / r.height : 0);
+  Set(Lerp(minValue, maxValue, Clamp(t, 0, 1)), true);
+}
+
+void Slider::UpdateVisuals() {
+  float n = normalizedValue();
+  if (Element* fill = fillRect.get()) {
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = direction == Direction::LeftToRight ? Vec2(n, 1) : Vec2(1, n);
+  }
+  if (Element* handle = handleRect.get()) {
+    if (direction == Direction::LeftToRight) {
+      handle->anchorMin = {n, 0};
+      handle->anchorMax = {n, 1};
+    } else {
+      handle->anchorMin = {0, n};
+      handle->anchorMax = {1, n};
+    }
+  }
+}
+
+}  // namespace engine
