@@ -261,6 +261,7 @@ inline BackgroundSource ParseBackground(std::string_view text, const std::string
       if (!current->frames.empty()) throw fail(at, "base must come before the tile's frames");
       const TileSource* base = rest.size() == 1 ? bg.FindTile(rest[0]) : nullptr;
       if (!base || base == current) throw fail(at, "base '" + std::string(rest) + "' is not an earlier tile");
+      if (base->frames.empty()) throw fail(at, "base tile '" + std::string(rest) + "' has no frames");
       current->base = base->key;
     } else if (word == "frame") {
       if (!current) throw fail(at, "frame outside a tile");
@@ -436,7 +437,7 @@ inline std::vector<int16_t> Synthesize(const SoundRecipe& recipe) {
   const double rate = recipe.rate;
   double length = 0;
   for (auto& v : recipe.voices) length = std::max(length, v.start + v.dur);
-  size_t total = size_t(std::ceil(length * rate)) + 1;
+  size_t total = size_t(std::ceil(length * rate - 1e-6)) + 1;  // no extra sample from rounding noise
   std::vector<double> mix(total, 0.0);
   uint32_t noiseState = 0x2545f491u;
   const double twoPi = 6.283185307179586;

@@ -298,11 +298,8 @@ void Preview(const std::vector<NamedBackground>& backgrounds, const std::string&
   addCharacter(content::DefaultCharacter());
   for (auto& c : content::PremadeCharacters()) addCharacter(c);
   sheet.NewLine();
-  // The characters again, small and on a background, as they stand on the stage.
-  auto stage = Compose(backgrounds.front().source, 0, true);
-  for (auto& c : content::PremadeCharacters()) sheet.Add(c.texStand1, 3, {143, 211, 255, 255});
-  sheet.NewLine();
-  sheet.Add(stage, 2, none);
+  // The cast again at stage size, to judge how they read small.
+  for (auto& c : content::PremadeCharacters()) sheet.Add(c.texStand1, 3, backgrounds.front().source.sky);
   sheet.Section({200, 120, 40, 255});
   for (auto& e : content::EmotePictures()) sheet.Add(e, 6, {255, 255, 255, 255});
   sheet.NewLine();
