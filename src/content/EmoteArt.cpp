@@ -71,13 +71,13 @@ orrrrrrrrrrro
 .oyyyyyyyyyo.
 .oyoyyyyyoyo.
 oyyyyyyyyyyyo
-oyyoooyooooyo
-oyyowoyowoyyo
-oyyoooyoooyyo
+oyyooyyyooyyo
+oyyooyyyooyyo
 oyyyyyyyyyyyo
-.oyyyooyyyyo.
-.oYyyommoyYo.
-..ooYYooYoo..
+oyyyyoooyyyyo
+.oyyommmoyyo.
+.oYyyoooyyYo.
+..ooYYYYYoo..
 ....ooooo....
 )"},
     {"Love", "o=7a1a3a r=ff4a7a R=d82a5a w=ffffff p=ffb0c8",

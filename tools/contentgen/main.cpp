@@ -1,7 +1,7 @@
 // Builds the stored built-in content from its editable sources:
 //
 //   storystage_contentgen <sources> <output> [--preview <sheet.png>]
-//   storystage_contentgen <sources> --preview <sheet.png>
+//   storystage_contentgen <sources> --preview <sheet.png> [--only backgrounds|cast|ui]
 //
 // <sources> is the repository's resources/ folder: backgrounds/list.txt, backgrounds/*.bg and
 // sfx/*.sfx. <output> receives backgroundList.json, myBackgrounds/ (backgrounds, tiles, tile
@@ -275,10 +275,11 @@ engine::TexturePtr Compose(const BackgroundSource& bg, int frame, bool darkFix) 
   return out;
 }
 
-void Preview(const std::vector<NamedBackground>& backgrounds, const std::string& path) {
+// `only` limits the sheet to one part: "backgrounds", "cast" or "ui" (empty: everything).
+void Preview(const std::vector<NamedBackground>& backgrounds, const std::string& path, const std::string& only) {
   Sheet sheet(1800);
   const engine::Color32 none{0, 0, 0, 0};
-  for (size_t j = 0; j < backgrounds.size(); ++j) {
+  for (size_t j = 0; j < backgrounds.size() && (only.empty() || only == "backgrounds"); ++j) {
     const auto& bg = backgrounds[j].source;
     sheet.Section({120, 90, 160, 255});
     size_t frames = 1;
@@ -290,6 +291,7 @@ void Preview(const std::vector<NamedBackground>& backgrounds, const std::string&
       sheet.Space(18);
     }
   }
+  if (only.empty() || only == "cast") {
   sheet.Section({60, 140, 90, 255});
   auto addCharacter = [&](const data::PremadeCharacter& c) {
     for (auto& t : {c.texStand1, c.texStand2, c.texWalk1, c.texWalk2}) sheet.Add(t, 6, {255, 255, 255, 255});
@@ -300,6 +302,8 @@ void Preview(const std::vector<NamedBackground>& backgrounds, const std::string&
   sheet.NewLine();
   // The cast again at stage size, to judge how they read small.
   for (auto& c : content::PremadeCharacters()) sheet.Add(c.texStand1, 3, backgrounds.front().source.sky);
+  }
+  if (only.empty() || only == "ui") {
   sheet.Section({200, 120, 40, 255});
   for (auto& e : content::EmotePictures()) sheet.Add(e, 6, {255, 255, 255, 255});
   sheet.NewLine();
@@ -312,21 +316,25 @@ void Preview(const std::vector<NamedBackground>& backgrounds, const std::string&
   for (int i = 0; i < 6; ++i) sheet.Add(content::CurtainFabric(), 4, none, -8);
   sheet.Space(24);
   for (int i = 0; i < 4; ++i) sheet.Add(content::StageFloor(), 4, none, -8);
+  sheet.NewLine();
+  for (int i = 0; i < 6; ++i) sheet.Add(content::CurtainTrim(), 4, none, -8);
+  }
   if (!sheet.Save(path)) throw ContentError("cannot write preview " + path + ": " + SDL_GetError());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string sources, output, preview;
+  std::string sources, output, preview, only;
   std::vector<std::string> plain;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--preview" && i + 1 < argc) preview = argv[++i];
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else plain.push_back(a);
   }
   if (plain.empty() || plain.size() > 2 || (plain.size() == 1 && preview.empty())) {
-    std::cerr << "usage: storystage_contentgen <sources> <output> [--preview <sheet.png>]\n"
+    std::cerr << "usage: storystage_contentgen <sources> <output> [--preview <sheet.png> [--only backgrounds|cast|ui]]\n"
                  "       storystage_contentgen <sources> --preview <sheet.png>\n";
     return 2;
   }
@@ -350,7 +358,7 @@ int main(int argc, char** argv) {
                 << output << "\n";
     }
     if (!preview.empty()) {
-      Preview(backgrounds, preview);
+      Preview(backgrounds, preview, only);
       std::cout << "contentgen: preview -> " << preview << "\n";
     }
   } catch (const std::exception& e) {
