@@ -15,6 +15,7 @@
 #include "../../tools/contentgen/Sources.h"
 #include "data/DocumentModel.h"
 #include "data/FileFormat.h"
+#include "engine/Resources.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +105,30 @@ TEST(GeneratedBackgrounds, SomeBackgroundsAnimate) {
     }
   }
   EXPECT_GE(animatedBackgrounds, 3);
+}
+
+// The app finds resources by path without extension; every built-in piece must resolve so.
+TEST(GeneratedBackgrounds, ResolveThroughTheResourceLookup) {
+  std::string before = engine::Resources::Root();
+  engine::Resources::SetRoot(kResources.string());
+  auto list = engine::Resources::LoadText("backgroundList");
+  ASSERT_TRUE(list.has_value());
+  for (auto& n : nlohmann::json::parse(*list)) {
+    std::string name = n.get<std::string>();
+    SCOPED_TRACE(name);
+    auto text = engine::Resources::LoadText("myBackgrounds/" + name);
+    ASSERT_TRUE(text.has_value());
+    auto bg = data::FileFormat::ReadBackground(*text);
+    ASSERT_NE(bg, nullptr);
+    auto tileText = engine::Resources::LoadText("myBackgrounds/tiles/" + bg->tileset.front().ToString());
+    ASSERT_TRUE(tileText.has_value());
+    auto tile = data::FileFormat::ReadTile(*tileText);
+    ASSERT_NE(tile, nullptr);
+    auto bytes = engine::Resources::LoadBytes("myBackgrounds/tiles/images/" + tile->frames.front());
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), size_t(data::FRAME_BYTES));
+  }
+  engine::Resources::SetRoot(before);
 }
 
 struct WavInfo {
