@@ -1,6 +1,9 @@
 #pragma once
 // Screens. Menu<> is the base of every screen; Menu<T> is the base of screen type T, with its
 // one live Instance and the class-wide Open and Close that go through the screen stack.
+//
+// Each screen class defines `static constexpr const char* TYPE_NAME`, the name its log lines
+// and errors use.
 #include <string>
 
 #include "engine/Component.h"
@@ -58,7 +61,11 @@ namespace shell {
 template <class T>
 void Menu<T>::Open() {
   auto* manager = MenuManager::Instance;
-  if (!Instance)
+  if (!manager) throw MissingReferenceError(std::string("No MenuManager to open ") + T::TYPE_NAME);
+  // A screen that was closed this frame (its destruction still pending) or that belongs to a
+  // manager being replaced cannot be reopened: it would vanish at the end of the frame and
+  // leave a dead entry on the stack. A fresh one is made instead.
+  if (!manager->Owns(Instance))
     manager->template CreateInstance<T>();
   else
     Instance->element()->SetActive(true);
@@ -71,7 +78,7 @@ void Menu<T>::Close() {
     engine::Log::Error("Trying to close menu " + std::string(T::TYPE_NAME) + " but Instance is null");
     return;
   }
-  MenuManager::Instance->CloseMenu(Instance);
+  if (MenuManager::Instance) MenuManager::Instance->CloseMenu(Instance);
 }
 
 }  // namespace shell

@@ -1,13 +1,14 @@
 #pragma once
 // The screen stack: opens screens from their templates, keeps them on a stack, deactivates the
 // screens beneath a full screen, and hands the back key to the top screen.
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/Prefab.h"
 
 namespace shell {
@@ -40,12 +41,19 @@ class MenuManager : public engine::Component {
   engine::Prefab StoryPlayerTemplate;
   engine::Prefab ColorSelectTemplate;
 
-  std::vector<Menu<void>*> menuStack;  // back() is the top
+  // The open screens; back() is the top. Weak handles, so a screen destroyed by other means
+  // never leaves a dangling entry (such entries read as null and are skipped).
+  std::vector<engine::Ref<Menu<void>>> menuStack;
 
   static inline MenuManager* Instance = nullptr;
 
-  MenuManager();
+  MenuManager() = default;
   ~MenuManager() override;
+
+  // Builds the manager's element (stretched over `parent`, with its own Canvas), lets
+  // `setTemplates` fill the template fields, then puts it in the tree, which makes it Instance
+  // and shows the main menu.
+  static MenuManager* Create(engine::Element* parent, const std::function<void(MenuManager&)>& setTemplates);
 
   // Makes the screen of type T from its template as a child of the manager's element.
   template <class T>
@@ -55,9 +63,14 @@ class MenuManager : public engine::Component {
   void OpenMenu(Menu<void>* instance);
   void CloseMenu(Menu<void>* menu);
   void CloseTopMenu();
-  Menu<void>* Top() const { return menuStack.empty() ? nullptr : menuStack.back(); }
+  Menu<void>* Top() const;
 
-  void Start() override;              // shows the main menu
+  // True when `menu` is a live screen of this manager (not closed-and-dying, not left over
+  // from a manager that was replaced).
+  bool Owns(const Menu<void>* menu) const;
+
+  void Awake() override;              // becomes Instance, shows the main menu
+  void OnDestroy() override;
   void Update(float dt) override;     // the back key
 
  private:
@@ -68,6 +81,7 @@ class MenuManager : public engine::Component {
     throw MissingReferenceError(std::string("No template for menu type ") + T::TYPE_NAME);
   }
   std::vector<const engine::Prefab*> Fields() const;
+  void PruneDead();
 };
 
 }  // namespace shell

@@ -1,0 +1,43 @@
+#include "content/AppContent.h"
+
+#include "content/DialogTemplates.h"
+#include "content/MainMenuTemplate.h"
+#include "content/PremadeCharacters.h"
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Engine.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuManager.h"
+
+namespace content {
+
+namespace {
+
+// Every screen template, in the manager's declaration order.
+void SetTemplates(shell::MenuManager& m) {
+  m.MainMenuTemplate = MainMenuTemplate();
+  m.ConfirmMenuTemplate = ConfirmMenuTemplate();
+  m.MessageMenuTemplate = MessageMenuTemplate();
+  m.ColorSelectTemplate = ColorSelectTemplate();
+}
+
+// How the main menu reaches the screens it leads to.
+void SetMainMenuRoutes() {
+  shell::MainMenu::routes = {};
+}
+
+}  // namespace
+
+void RebuildScreens() {
+  if (shell::MenuManager* old = shell::MenuManager::Instance) old->element()->Destroy();
+  shell::MenuManager::Create(engine::Engine::Instance().Root(), SetTemplates);
+}
+
+void StartApp() {
+  if (!data::DataManager::Instance) data::DataManager::Create(DefaultCharacter(), PremadeCharacters());
+  SetMainMenuRoutes();
+  engine::App::SetScreenGroupLoader([](const std::string&) { RebuildScreens(); });
+  RebuildScreens();
+}
+
+}  // namespace content

@@ -1,0 +1,95 @@
+#include "content/MainMenuTemplate.h"
+
+#include <iterator>
+
+#include "content/IconArt.h"
+#include "content/Theme.h"
+#include "content/UiKit.h"
+#include "data/DataManager.h"
+#include "shell/MainMenu.h"
+
+namespace content {
+
+using engine::Color32;
+using engine::Element;
+using engine::Vec2;
+namespace T = Theme;
+
+namespace {
+
+constexpr Vec2 BUTTON_SIZE{380, 440};
+constexpr float BUTTON_GAP = 52;
+constexpr float BUTTON_ROW_Y = -110;
+
+// The first built-in background, cropped to fill the landscape canvas; a warm plain colour
+// when there is none.
+void AddBackground(Element* root) {
+  auto* picture = ui::Panel(root, "Background", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, T::BACKDROP, 0, false);
+  picture->element()->Stretch();
+  auto* store = data::DataManager::Instance;
+  if (store && !store->PremadeBackgrounds.empty() && store->PremadeBackgrounds[0]) {
+    picture->texture = data::DataManager::CreateBackgroundTexture(*store->PremadeBackgrounds[0]);
+    // The square picture is as wide as the canvas; show a band of it that keeps the ground.
+    const float band = T::CANVAS_HEIGHT / T::CANVAS_WIDTH;
+    picture->uvRect = {0, 0.08f, 1, band};
+  }
+  // A soft veil keeps the buttons and the title in front.
+  auto* veil = ui::Panel(root, "Veil", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, Color32(255, 248, 235, 70), 0, false);
+  veil->element()->Stretch();
+  veil->raycastTarget = false;
+}
+
+void AddTitle(Element* root) {
+  Element* title = root->CreateChild("Title");
+  ui::Place(title, {0.5f, 1}, {0, -200}, {1500, 230});
+  auto* text = ui::Label(title, "TitleText", "Story Stage", {1120, 230}, T::FONT_TITLE * 1.2f, T::TEXT_LIGHT, true);
+  auto* outline = text->element()->AddComponent<engine::Outline>();
+  outline->effectColor = Color32::Hex(0x3b2f7a);
+  outline->effectDistance = {5, -5};
+  auto* shadow = text->element()->AddComponent<engine::Shadow>();
+  shadow->effectColor = Color32(40, 20, 80, 110);
+  shadow->effectDistance = {0, -14};
+  for (int side = -1; side <= 1; side += 2) {
+    auto* star = ui::Icon(title, side < 0 ? "StarLeft" : "StarRight", IconId::Star, 150);
+    star->element()->anchoredPosition = {side * 660.0f, 10};
+    star->element()->localRotation = side * -12.0f;
+  }
+}
+
+}  // namespace
+
+engine::Prefab MainMenuTemplate() {
+  return engine::Prefab::Of<shell::MainMenu>([] {
+    auto root = ui::ScreenRoot("MainMenu", 0);
+    AddBackground(root.get());
+    AddTitle(root.get());
+
+    auto* menu = root->AddComponent<shell::MainMenu>();
+    struct Entry {
+      const char* name;
+      IconId icon;
+      const char* label;
+      Color32 color;
+      void (shell::MainMenu::*action)();
+    };
+    const Entry entries[] = {
+        {"NewStoryButton", IconId::NewStory, "New Story", ui::Darker(T::ORANGE, 0.06f), &shell::MainMenu::NewStoryPressed},
+        {"CharactersButton", IconId::Characters, "Characters", ui::Darker(T::PINK, 0.1f), &shell::MainMenu::CharacterCreatorPressed},
+        {"BackgroundsButton", IconId::Backgrounds, "Backgrounds", ui::Darker(T::POSITIVE, 0.08f), &shell::MainMenu::BackgroundCreatorPressed},
+        {"StoriesButton", IconId::Stories, "My Stories", T::PRIMARY, &shell::MainMenu::StoryBrowsePressed},
+    };
+    const int count = int(std::size(entries));
+    const float step = BUTTON_SIZE.x + BUTTON_GAP;
+    for (int i = 0; i < count; ++i) {
+      const Entry& entry = entries[i];
+      auto* button = ui::BigButton(root.get(), entry.name, entry.icon, entry.label, entry.color, BUTTON_SIZE);
+      button->element()->anchoredPosition = {(i - (count - 1) * 0.5f) * step, BUTTON_ROW_Y};
+      auto action = entry.action;
+      button->onClick.AddListener([menu, action] { (menu->*action)(); });
+      menu->buttons.emplace_back(button->element());
+    }
+    return root;
+  });
+}
+
+}  // namespace content

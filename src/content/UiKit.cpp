@@ -1,0 +1,209 @@
+#include "content/UiKit.h"
+
+#include <algorithm>
+
+#include "engine/Graphic.h"
+
+namespace content::ui {
+
+using engine::Color32;
+using engine::Element;
+using engine::Vec2;
+namespace T = content::Theme;
+
+namespace {
+
+uint8_t Mix(uint8_t from, uint8_t to, float t) { return uint8_t(float(from) + (float(to) - float(from)) * t + 0.5f); }
+
+// The darker lip under a button that makes it look pressable.
+void AddLip(Element* e, Color32 color, float depth) {
+  auto* lip = e->AddComponent<engine::Shadow>();
+  lip->effectColor = Darker(color, 0.28f);
+  lip->effectDistance = {0, -depth};
+}
+
+engine::Text* ButtonLabel(Element* button, const std::string& text, Vec2 size, float fontSize, Color32 color) {
+  auto* label = Label(button, "Label", text, size, fontSize, color, true);
+  if (color == T::TEXT_LIGHT) {
+    auto* shade = label->element()->AddComponent<engine::Shadow>();
+    shade->effectColor = Color32(0, 0, 0, 80);
+    shade->effectDistance = {0, -4};
+  }
+  return label;
+}
+
+}  // namespace
+
+Color32 Lighter(Color32 c, float amount) { return {Mix(c.r, 255, amount), Mix(c.g, 255, amount), Mix(c.b, 255, amount), c.a}; }
+Color32 Darker(Color32 c, float amount) { return {Mix(c.r, 0, amount), Mix(c.g, 0, amount), Mix(c.b, 0, amount), c.a}; }
+
+std::unique_ptr<Element> ScreenRoot(const std::string& name, int sortingOrder) {
+  auto root = std::make_unique<Element>(name);
+  root->Stretch();
+  root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  return root;
+}
+
+void Place(Element* e, Vec2 anchor, Vec2 position, Vec2 size) {
+  e->SetAnchorsAndPivot(anchor);
+  e->anchoredPosition = position;
+  e->sizeDelta = size;
+}
+
+void AddShadow(Element* e, Vec2 offset, Color32 color) {
+  auto* shadow = e->AddComponent<engine::Shadow>();
+  shadow->effectColor = color;
+  shadow->effectDistance = offset;
+}
+
+engine::Image* Panel(Element* parent, const std::string& name, Vec2 size, Color32 color, float radius, bool shadow) {
+  Element* e = parent->CreateChild(name);
+  Place(e, {0.5f, 0.5f}, {0, 0}, size);
+  auto* image = e->AddComponent<engine::Image>();
+  image->color = color;
+  image->cornerRadius = radius;
+  if (shadow) AddShadow(e, {0, -12}, T::SHADOW);
+  return image;
+}
+
+engine::Text* Label(Element* parent, const std::string& name, const std::string& text, Vec2 size, float fontSize,
+                    Color32 color, bool bold, engine::TextAlign align) {
+  Element* e = parent->CreateChild(name);
+  Place(e, {0.5f, 0.5f}, {0, 0}, size);
+  auto* label = e->AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->color = color;
+  label->bold = bold;
+  label->alignment = align;
+  label->fitToBox = true;
+  label->minFontSize = std::min(fontSize, 24.0f);
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::Image* Icon(Element* parent, const std::string& name, content::IconId icon, float side) {
+  Element* e = parent->CreateChild(name);
+  Place(e, {0.5f, 0.5f}, {0, 0}, {side, side});
+  auto* image = e->AddComponent<engine::Image>();
+  image->texture = content::Icon(icon);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Button* BigButton(Element* parent, const std::string& name, content::IconId icon, const std::string& label,
+                          Color32 color, Vec2 size) {
+  Element* e = parent->CreateChild(name);
+  Place(e, {0.5f, 0.5f}, {0, 0}, size);
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = color;
+  face->cornerRadius = T::CORNER * 1.4f;
+  AddLip(e, color, 14);
+  auto* button = e->AddComponent<engine::Button>();
+
+  // The label comes first among the button's texts; the picture sits above it on a soft disc.
+  const float labelHeight = size.y * 0.2f;
+  auto* text = ButtonLabel(e, label, {size.x - 40, labelHeight}, T::FONT_BUTTON, T::TEXT_LIGHT);
+  text->element()->anchoredPosition = {0, -size.y * 0.5f + labelHeight * 0.5f + size.y * 0.07f};
+
+  const float disc = std::min(size.x - 80, size.y * 0.62f);
+  Element* halo = Panel(e, "IconDisc", {disc, disc}, Lighter(color, 0.35f), disc * 0.5f, false)->element();
+  halo->anchoredPosition = {0, size.y * 0.12f};
+  halo->GetComponent<engine::Image>()->raycastTarget = false;
+  Icon(halo, "Icon", icon, disc * 0.78f);
+  return button;
+}
+
+engine::Button* LabelButton(Element* parent, const std::string& name, const std::string& label, Color32 color,
+                            Vec2 size, content::IconId icon, Color32 labelColor) {
+  Element* e = parent->CreateChild(name);
+  Place(e, {0.5f, 0.5f}, {0, 0}, size);
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = color;
+  face->cornerRadius = size.y * 0.5f;
+  AddLip(e, color, 10);
+  auto* button = e->AddComponent<engine::Button>();
+  const bool hasIcon = icon != content::IconId::Count;
+  const float iconSide = size.y * 0.62f;
+  const float textWidth = size.x - 60 - (hasIcon ? iconSide + 16 : 0);
+  auto* text = ButtonLabel(e, label, {textWidth, size.y * 0.8f}, T::FONT_BUTTON, labelColor);
+  if (hasIcon) {
+    text->element()->anchoredPosition = {(iconSide + 16) * 0.5f, 0};
+    Icon(e, "Icon", icon, iconSide)->element()->anchoredPosition = {-size.x * 0.5f + 30 + iconSide * 0.5f, 0};
+  }
+  return button;
+}
+
+engine::Button* IconButton(Element* parent, const std::string& name, content::IconId icon, Color32 color, float side) {
+  Element* e = parent->CreateChild(name);
+  Place(e, {0.5f, 0.5f}, {0, 0}, {side, side});
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = color;
+  face->cornerRadius = side * 0.5f;
+  AddLip(e, color, 8);
+  auto* button = e->AddComponent<engine::Button>();
+  Icon(e, "Icon", icon, side * 0.6f);
+  return button;
+}
+
+engine::Image* Backdrop(Element* parent, Color32 color) {
+  Element* e = parent->CreateChild("Backdrop");
+  e->Stretch();
+  auto* image = e->AddComponent<engine::Image>();
+  image->color = color;
+  return image;
+}
+
+shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const std::vector<Color32>& colors,
+                                int columns, float side, float spacing) {
+  columns = std::max(1, columns);
+  const int count = int(colors.size());
+  const int rows = (count + columns - 1) / columns;
+  const Vec2 gridSize{columns * side + (columns - 1) * spacing, rows * side + std::max(0, rows - 1) * spacing};
+
+  Element* grid = parent->CreateChild(name);
+  Place(grid, {0.5f, 0.5f}, {0, 0}, gridSize);
+  auto* palette = grid->AddComponent<shell::ColorPalette>();
+  palette->SetColors(colors);
+
+  const float radius = side * 0.26f;
+  for (int i = 0; i < count; ++i) {
+    const int col = i % columns, row = i / columns;
+    Element* swatch = grid->CreateChild("Swatch" + std::to_string(i));
+    Place(swatch, {0, 1},
+          {col * (side + spacing) + side * 0.5f, -(row * (side + spacing) + side * 0.5f)}, {side, side});
+    swatch->pivot = {0.5f, 0.5f};
+    auto* face = swatch->AddComponent<engine::Image>();
+    face->color = colors[size_t(i)];
+    face->cornerRadius = radius;
+    AddShadow(swatch, {0, -8}, T::SHADOW);
+    auto* button = swatch->AddComponent<engine::Button>();
+    button->onClick.AddListener([palette, i] { palette->SetColorIndex(i); });
+
+    // The mark covers the swatch with a dark and a white ring around its own colour and a check.
+    Element* mark = swatch->CreateChild("Selected");
+    mark->Stretch(-16, -16, -16, -16);
+    auto* outer = mark->AddComponent<engine::Image>();
+    outer->color = T::TEXT;
+    outer->cornerRadius = radius + 16;
+    outer->raycastTarget = false;
+    Element* ring = mark->CreateChild("Ring");
+    ring->Stretch(6, 6, 6, 6);
+    auto* white = ring->AddComponent<engine::Image>();
+    white->color = T::PANEL;
+    white->cornerRadius = radius + 10;
+    white->raycastTarget = false;
+    Element* inner = ring->CreateChild("Fill");
+    inner->Stretch(10, 10, 10, 10);
+    auto* fill = inner->AddComponent<engine::Image>();
+    fill->color = colors[size_t(i)];
+    fill->cornerRadius = radius;
+    fill->raycastTarget = false;
+    Icon(inner, "Check", content::IconId::Check, side * 0.55f);
+    palette->selectionMarks.emplace_back(mark);
+  }
+  return palette;
+}
+
+}  // namespace content::ui

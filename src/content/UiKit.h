@@ -1,0 +1,83 @@
+#pragma once
+// Small builders shared by every element template: screen roots, rounded panels, labels, icon
+// pictures, big picture buttons, wide label buttons, the dimmed backdrop behind dialogs and a
+// grid of colour swatches. They make plain elements with the theme's look; templates place
+// them (anchoredPosition, anchors) and wire their components.
+//
+// Every builder takes the parent to create under and returns the component that matters most;
+// its element is `->element()`. Elements are named so tests can find them by name.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/IconArt.h"
+#include "content/Theme.h"
+#include "engine/Button.h"
+#include "engine/Color.h"
+#include "engine/Element.h"
+#include "engine/Image.h"
+#include "engine/Math.h"
+#include "engine/Text.h"
+#include "shell/ColorPalette.h"
+
+namespace content::ui {
+
+// A detached screen root, stretched over its parent, with its own drawing layer.
+std::unique_ptr<engine::Element> ScreenRoot(const std::string& name, int sortingOrder = 0);
+
+// Anchors and pivot at `anchor` (0..1 of the parent), then position and size.
+void Place(engine::Element* e, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+
+// A soft drop shadow under an element's graphic (panels, buttons, titles).
+void AddShadow(engine::Element* e, engine::Vec2 offset = content::Theme::SHADOW_OFFSET,
+               engine::Color32 color = content::Theme::SHADOW);
+
+// A rounded plain-colour rectangle of `size`, centred in its parent, with a drop shadow.
+// It takes taps (raycast target), so panels stop taps reaching what lies behind them.
+engine::Image* Panel(engine::Element* parent, const std::string& name, engine::Vec2 size,
+                     engine::Color32 color = content::Theme::PANEL, float radius = content::Theme::CORNER,
+                     bool shadow = true);
+
+// A text element of `size`, centred in its parent; the font shrinks to fit the box. Text never
+// takes taps, so labels inside buttons leave the tap to the button.
+engine::Text* Label(engine::Element* parent, const std::string& name, const std::string& text,
+                    engine::Vec2 size, float fontSize = content::Theme::FONT_BODY,
+                    engine::Color32 color = content::Theme::TEXT, bool bold = false,
+                    engine::TextAlign align = engine::TextAlign::MiddleCenter);
+
+// A pixel-art icon drawn square at `side` units (point-filtered, so the pixels stay crisp).
+engine::Image* Icon(engine::Element* parent, const std::string& name, content::IconId icon, float side);
+
+// A big rounded picture button: the icon large in the upper part, a bold label below.
+// The label is the first text element inside the button.
+engine::Button* BigButton(engine::Element* parent, const std::string& name, content::IconId icon,
+                          const std::string& label, engine::Color32 color,
+                          engine::Vec2 size = {content::Theme::BIG_BUTTON, content::Theme::BIG_BUTTON});
+
+// A wide rounded button with a bold label, optionally an icon to the left of it.
+// The label is the first text element inside the button.
+engine::Button* LabelButton(engine::Element* parent, const std::string& name, const std::string& label,
+                            engine::Color32 color, engine::Vec2 size = {360, content::Theme::BUTTON_HEIGHT},
+                            content::IconId icon = content::IconId::Count,
+                            engine::Color32 labelColor = content::Theme::TEXT_LIGHT);
+
+// A round icon-only button (close, back, play...).
+engine::Button* IconButton(engine::Element* parent, const std::string& name, content::IconId icon,
+                           engine::Color32 color, float side = content::Theme::BUTTON_HEIGHT);
+
+// A full-screen dimmed layer behind a dialog. It takes taps, so nothing beneath reacts while
+// the dialog is open.
+engine::Image* Backdrop(engine::Element* parent, engine::Color32 color = content::Theme::DIM);
+
+// A grid of rounded colour swatches with a ColorPalette on `parent`'s new child `name`. Swatch i
+// is a button named "Swatch<i>" that calls SetColorIndex(i); the selected one shows a white
+// ring and a check. The grid element is sized to its swatches.
+shell::ColorPalette* SwatchGrid(engine::Element* parent, const std::string& name,
+                                const std::vector<engine::Color32>& colors, int columns,
+                                float swatchSide = 140, float spacing = 24);
+
+// The same colour, lighter (amount 0..1 towards white) or darker (towards black).
+engine::Color32 Lighter(engine::Color32 c, float amount);
+engine::Color32 Darker(engine::Color32 c, float amount);
+
+}  // namespace content::ui

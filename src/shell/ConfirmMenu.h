@@ -1,0 +1,35 @@
+#pragma once
+// The confirmation dialog that guards destructive actions. Each showing starts from a fresh
+// dialog (it is destroyed when it closes), so its confirm button carries only that showing's
+// action.
+#include <functional>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Element.h"
+#include "engine/Object.h"
+#include "engine/Text.h"
+#include "shell/Menu.h"
+
+namespace shell {
+
+class ConfirmMenu : public Menu<ConfirmMenu> {
+ public:
+  static constexpr const char* TYPE_NAME = "ConfirmMenu";
+
+  // Opens the dialog with its texts. Confirming first closes the dialog (its back action),
+  // then runs `confirmAction`; cancelling or the back key runs nothing.
+  static void Show(const std::string& message, const std::string& confirmOptionText,
+                   const std::string& cancelOptionText, std::function<void()> confirmAction);
+
+  // Wiring by the element template. Each button's label is the first text element inside it.
+  void Bind(engine::Element* box, engine::Text* text, engine::Button* confirmButton, engine::Button* cancelButton);
+
+ private:
+  engine::Ref<engine::Element> m_box;
+  engine::Ref<engine::Text> m_text;
+  engine::Ref<engine::Button> m_confirmButton;
+  engine::Ref<engine::Button> m_cancelButton;
+};
+
+}  // namespace shell

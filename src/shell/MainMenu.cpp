@@ -1,0 +1,60 @@
+#include "shell/MainMenu.h"
+
+#include <memory>
+
+#include "data/DataManager.h"
+#include "data/DocumentModel.h"
+#include "engine/App.h"
+#include "engine/Tween.h"
+
+namespace shell {
+
+namespace {
+
+// The route runs only when its screen can be made: a missing template would fail the opening.
+void Follow(const engine::Prefab MenuManager::*field, const std::function<void()>& route) {
+  MenuManager* manager = MenuManager::Instance;
+  if (!manager || !(manager->*field) || !route) return;
+  route();
+}
+
+}  // namespace
+
+void MainMenu::Awake() {
+  targetPositions.clear();
+  for (auto& button : buttons) targetPositions.push_back(button ? button->anchoredPosition : engine::Vec2{});
+  if (!buttons.empty()) StartRoutine(Intro());
+}
+
+void MainMenu::OnEnable() {
+  data::DataManager::OpenStory = nullptr;
+  data::DataManager::OpenScene = nullptr;
+}
+
+engine::Routine MainMenu::Intro() {
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]) buttons[i]->anchoredPosition = targetPositions[i] + engine::Vec2{INTRO_OFFSET, 0};
+  co_await engine::Seconds(INTRO_DELAY);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (buttons[i]) engine::Tweens::AnchorPosX(buttons[i].get(), targetPositions[i].x, INTRO_SLIDE)->SetEase(engine::Ease::OutBack);
+    co_await engine::Seconds(INTRO_STAGGER);
+  }
+}
+
+void MainMenu::NewStoryPressed() {
+  auto story = std::make_shared<data::StoryData>();
+  story->guid = data::Guid::NewGuid();
+  story->name = "New Story";
+  data::DataManager::OpenStory = story;
+  Follow(&MenuManager::CharacterSelectTemplate, routes.newStory);
+}
+
+void MainMenu::CharacterCreatorPressed() { Follow(&MenuManager::AssetBrowseMenuTemplate, routes.characterLibrary); }
+
+void MainMenu::BackgroundCreatorPressed() { Follow(&MenuManager::AssetBrowseMenuTemplate, routes.backgroundLibrary); }
+
+void MainMenu::StoryBrowsePressed() { Follow(&MenuManager::StoryBrowseTemplate, routes.storyBrowser); }
+
+void MainMenu::OnBackPressed() { engine::App::Quit(); }
+
+}  // namespace shell

@@ -1,0 +1,54 @@
+#pragma once
+// The first screen and the bottom of the stack for the whole run: four big buttons that lead
+// to a new story, the character library, the background library and the story list.
+#include <functional>
+#include <vector>
+
+#include "engine/Element.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "shell/Menu.h"
+
+namespace shell {
+
+class MainMenu : public SimpleMenu<MainMenu> {
+ public:
+  static constexpr const char* TYPE_NAME = "MainMenu";
+
+  // How the menu reaches the screens of the feature folders, which the shell cannot name.
+  // Set once by the app's content next to the templates; a route left empty (or whose screen
+  // has no template) makes its button do nothing beyond the menu's own part.
+  struct Routes {
+    std::function<void()> newStory;           // the character choice in its initial-selection mode
+    std::function<void()> characterLibrary;   // the asset browser on characters
+    std::function<void()> backgroundLibrary;  // the asset browser on backgrounds
+    std::function<void()> storyBrowser;       // the story list
+  };
+  static inline Routes routes;
+
+  // The buttons in the order they slide in (set by the template) and their resting positions,
+  // taken when the menu is created.
+  std::vector<engine::Ref<engine::Element>> buttons;
+  std::vector<engine::Vec2> targetPositions;
+
+  // Horizontal offset the buttons start from, and the intro's timing.
+  static constexpr float INTRO_OFFSET = 1000;
+  static constexpr double INTRO_DELAY = 0.05;
+  static constexpr float INTRO_SLIDE = 0.3f;
+  static constexpr double INTRO_STAGGER = 0.1;
+
+  void Awake() override;
+  void OnEnable() override;
+
+  void NewStoryPressed();
+  void CharacterCreatorPressed();
+  void BackgroundCreatorPressed();
+  void StoryBrowsePressed();
+  void OnBackPressed() override;  // quits the application
+
+ private:
+  engine::Routine Intro();
+};
+
+}  // namespace shell

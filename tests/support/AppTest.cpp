@@ -1,0 +1,78 @@
+#include "support/AppTest.h"
+
+#include "content/AppContent.h"
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "shell/MainMenu.h"
+#include "shell/Menu.h"
+#include "shell/MenuManager.h"
+
+namespace testing_support {
+
+void AppTest::SetUp() {
+  engine::App::ResetQuit();
+  engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
+  m_app = std::make_unique<HeadlessApp>(Options());
+  content::StartApp();
+  Step();
+}
+
+void AppTest::TearDown() {
+  // The tree (screens, manager) goes with the engine; the store outlives it, as in a run.
+  m_app.reset();
+  data::DataManager::DestroyInstance();
+  engine::App::SetScreenGroupLoader(nullptr);
+  engine::App::ResetQuit();
+  engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
+  shell::MainMenu::routes = {};
+}
+
+void AppTest::Tap(const engine::Element* element) {
+  ASSERT_NE(element, nullptr);
+  m_app->Tap(element);
+}
+
+void AppTest::Tap(const std::string& name) {
+  engine::Element* e = Find(name);
+  ASSERT_NE(e, nullptr) << "no element named " << name << " on the top screen";
+  ASSERT_TRUE(e->activeInHierarchy()) << name << " is not active";
+  m_app->Tap(e);
+}
+
+void AppTest::Shot(const std::string& name) {
+  const std::string path = ShotPath(name);
+  EXPECT_TRUE(m_app->Screenshot(path)) << path;
+}
+
+shell::MenuManager* AppTest::Manager() { return shell::MenuManager::Instance; }
+
+shell::Menu<void>* AppTest::TopScreen() { return Manager() ? Manager()->Top() : nullptr; }
+
+engine::Element* AppTest::TopScreenElement() {
+  shell::Menu<void>* top = TopScreen();
+  return top ? top->element() : nullptr;
+}
+
+int AppTest::StackSize() {
+  if (!Manager()) return 0;
+  int n = 0;
+  for (auto& m : Manager()->menuStack) n += m ? 1 : 0;
+  return n;
+}
+
+engine::Element* AppTest::FindElement(engine::Element* root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->name == name) return root;
+  return root->FindDeep(name);
+}
+
+engine::Element* AppTest::Find(const std::string& name) { return FindElement(TopScreenElement(), name); }
+
+engine::EngineOptions WindowOptions(int width, int height) {
+  engine::EngineOptions options = HeadlessApp::DefaultOptions();
+  options.windowWidth = width;
+  options.windowHeight = height;
+  return options;
+}
+
+}  // namespace testing_support
