@@ -22,6 +22,10 @@ SDL_Color ToSdl(Color32 c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 constexpr int ARC_SEGMENTS = 10;
 
+// The software rasteriser maps texture corners to whole texels, which smears small pictures
+// when they are rotated; those are drawn texel by texel instead.
+constexpr int SMALL_PICTURE = 64;
+
 }  // namespace
 
 Renderer::Renderer(SDL_Window* window, int width, int height, Vec2 canvasSize)
@@ -39,7 +43,11 @@ Renderer::Renderer(SDL_Window* window, int width, int height, Vec2 canvasSize)
     else m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     if (m_surface && !m_renderer) Log::Error(std::string("Failed to create software renderer: ") + SDL_GetError());
   }
-  if (m_renderer) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+  if (m_renderer) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   Resize(width, height);
   Live().push_back(this);
 }
@@ -127,6 +135,11 @@ void Renderer::EndFrame() {
 void Renderer::DrawQuad(const Affine& world, Rect local, Texture* texture, Rect uv, Color32 tint) {
   if (!m_renderer) return;
   SDL_Texture* gpu = nullptr;
+  if (texture && m_software && (std::abs(world.b) > 1e-4f || std::abs(world.c) > 1e-4f) &&
+      texture->width() <= SMALL_PICTURE && texture->height() <= SMALL_PICTURE) {
+    DrawTexels(world, local, *texture, uv, tint);
+    return;
+  }
   if (texture) {
     gpu = texture->GpuTexture(m_renderer);
     if (!gpu) return;  // an empty or failed picture draws nothing rather than a coloured box
@@ -155,6 +168,40 @@ void Renderer::DrawQuad(const Affine& world, Rect local, SDL_Texture* texture, R
   }
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
+}
+
+void Renderer::DrawTexels(const Affine& world, Rect local, const Texture& texture, Rect uv, Color32 tint) {
+  if (m_clipEmpty || tint.a == 0 || uv.width == 0 || uv.height == 0) return;
+  const int w = texture.width(), h = texture.height();
+  float u0 = std::min(uv.xMin(), uv.xMax()), u1 = std::max(uv.xMin(), uv.xMax());
+  float v0 = std::min(uv.yMin(), uv.yMax()), v1 = std::max(uv.yMin(), uv.yMax());
+  int x0 = std::max(0, int(std::floor(u0 * w))), x1 = std::min(w, int(std::ceil(u1 * w)));
+  int y0 = std::max(0, int(std::floor(v0 * h))), y1 = std::min(h, int(std::ceil(v1 * h)));
+  // uv -> local: the uv rect spans the local rect (a negative uv size mirrors).
+  auto toLocal = [&](float u, float v) {
+    return Vec2(local.x + (u - uv.x) / uv.width * local.width, local.y + (v - uv.y) / uv.height * local.height);
+  };
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> indices;
+  verts.reserve(size_t(x1 - x0) * size_t(y1 - y0) * 4);
+  indices.reserve(size_t(x1 - x0) * size_t(y1 - y0) * 6);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      Color32 c = Multiply(texture.GetPixel(x, y), tint);
+      if (c.a == 0) continue;
+      float ua = std::max(u0, float(x) / w), ub = std::min(u1, float(x + 1) / w);
+      float va = std::max(v0, float(y) / h), vb = std::min(v1, float(y + 1) / h);
+      const Vec2 corners[4] = {toLocal(ua, va), toLocal(ua, vb), toLocal(ub, vb), toLocal(ub, va)};
+      int base = int(verts.size());
+      for (Vec2 corner : corners) {
+        Vec2 p = CanvasToPixel(world.Apply(corner));
+        verts.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdl(c), SDL_FPoint{0, 0}});
+      }
+      for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    }
+  }
+  if (!verts.empty())
+    SDL_RenderGeometry(m_renderer, nullptr, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
 }
 
 void Renderer::DrawRoundedRect(const Affine& world, Rect local, float radius, Color32 color) {

@@ -53,6 +53,7 @@ class Renderer {
 
  private:
   void ApplyClip();
+  void DrawTexels(const Affine& world, Rect local, const Texture& texture, Rect uv, Color32 tint);
   SDL_Renderer* m_renderer = nullptr;
   SDL_Surface* m_surface = nullptr;
   int m_width, m_height;
@@ -61,6 +62,7 @@ class Renderer {
   Vec2 m_offset;  // pixel offset of the canvas' upper-left corner
   std::vector<Rect> m_clips;
   bool m_clipEmpty = false;  // the clip stack leaves no pixels
+  bool m_software = false;   // software rasteriser (offscreen, or a window without a GPU)
 };
 
 }  // namespace engine

@@ -1,0 +1,528 @@
+// Widgets driven as a user would: taps, drags and typing through the headless fixture, in
+// canvas units.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Element.h"
+#include "engine/Image.h"
+#include "engine/ScrollView.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
+#include "support/HeadlessApp.h"
+
+using namespace engine;
+using testing_support::HeadlessApp;
+
+namespace {
+
+// An element placed by its lower-left corner in the parent's space, with a plain image so that
+// it takes hits.
+Element* Panel(Element* parent, const std::string& name, Rect r, Color32 color = Color32::White()) {
+  Element* e = parent->CreateChild(name);
+  e->SetAnchorsAndPivot({0, 0});
+  e->anchoredPosition = r.min();
+  e->sizeDelta = r.size();
+  e->AddComponent<Image>()->color = color;
+  return e;
+}
+
+Vec2 Centre(const Element* e) { return e->WorldRect().center(); }
+
+// --- Button -------------------------------------------------------------------
+
+class EngineWidgetButton : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Element* e = Panel(app.root(), "button", {800, 500, 300, 120}, BASE);
+    button = e->AddComponent<Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+  }
+  static constexpr Color32 BASE{100, 150, 200, 255};
+  HeadlessApp app;
+  Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(EngineWidgetButton, TapClicksOnce) {
+  app.Tap(button->element());
+  app.Step(3);
+  EXPECT_EQ(clicks, 1);
+  app.Tap(button->element());
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EngineWidgetButton, PressTintsAndShrinksUntilRelease) {
+  Image* img = button->element()->GetComponent<Image>();
+  Vec2 c = Centre(button->element());
+  app.Press(c.x, c.y);
+  app.Step();
+  EXPECT_FLOAT_EQ(button->element()->localScale.x, button->pressedScale);
+  EXPECT_FLOAT_EQ(button->element()->localScale.y, button->pressedScale);
+  EXPECT_EQ(img->color, Multiply(BASE, button->pressedColor));
+  EXPECT_EQ(clicks, 0);
+  app.Release();
+  app.Step();
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+  EXPECT_EQ(img->color, BASE);  // the graphic's own colour survives the tint
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EngineWidgetButton, PressDragAwayAndReleaseDoesNotClick) {
+  Vec2 c = Centre(button->element());
+  app.Press(c.x, c.y);
+  app.Step();
+  app.MoveTo(c.x + 600, c.y + 300);
+  app.Step();
+  app.Release();
+  app.Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+  EXPECT_EQ(button->element()->GetComponent<Image>()->color, BASE);
+}
+
+TEST_F(EngineWidgetButton, NotInteractableShowsDisabledAndIgnoresTaps) {
+  Image* img = button->element()->GetComponent<Image>();
+  button->SetInteractable(false);
+  EXPECT_EQ(img->color, Multiply(BASE, button->disabledColor));
+  Vec2 c = Centre(button->element());
+  app.Press(c.x, c.y);
+  app.Step();
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+  app.Release();
+  app.Step();
+  EXPECT_EQ(clicks, 0);
+
+  button->SetInteractable(true);
+  EXPECT_EQ(img->color, BASE);
+  // Setting the field directly is picked up too.
+  button->interactable = false;
+  app.Step();
+  EXPECT_EQ(img->color, Multiply(BASE, button->disabledColor));
+  app.Tap(button->element());
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EngineWidgetButton, TapOnTheLabelClicksTheButton) {
+  Element* label = button->element()->CreateChild("label");
+  label->Stretch();
+  label->AddComponent<Text>()->text = "Play";
+  app.Tap(label);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EngineWidgetButton, DisablingMidPressRestoresTheScale) {
+  Vec2 c = Centre(button->element());
+  app.Press(c.x, c.y);
+  app.Step();
+  ASSERT_FLOAT_EQ(button->element()->localScale.x, button->pressedScale);
+  button->element()->SetActive(false);
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+  app.Release();
+  app.Step();
+  EXPECT_EQ(clicks, 0);
+}
+
+// --- Toggle and ToggleGroup -----------------------------------------------------
+
+class EngineWidgetToggle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Element* g = app.root()->CreateChild("group");
+    group = g->AddComponent<ToggleGroup>();
+    for (int i = 0; i < 3; ++i) {
+      Element* e = Panel(g, "toggle" + std::to_string(i), {200.0f + 300 * i, 400, 200, 200});
+      Element* check = Panel(e, "check", {50, 50, 100, 100}, Color32::Black());
+      Toggle* t = e->AddComponent<Toggle>();
+      t->graphic = check;
+      t->SetGroup(group);
+      t->onValueChanged.AddListener([this, i](bool on) { events.push_back({i, on}); });
+      toggles.push_back(t);
+    }
+    toggles[0]->SetIsOnWithoutNotify(true);
+  }
+  std::vector<bool> States() const {
+    std::vector<bool> s;
+    for (Toggle* t : toggles) s.push_back(t->isOn());
+    return s;
+  }
+  HeadlessApp app;
+  ToggleGroup* group = nullptr;
+  std::vector<Toggle*> toggles;
+  std::vector<std::pair<int, bool>> events;
+};
+
+TEST_F(EngineWidgetToggle, GroupKeepsOneOfManyOn) {
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(States(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(group->ActiveToggle(), toggles[0]);
+
+  app.Tap(toggles[2]->element());
+  EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{0, false}, {2, true}}));
+  EXPECT_FALSE(toggles[0]->graphic->activeSelf());
+  EXPECT_TRUE(toggles[2]->graphic->activeSelf());
+  EXPECT_EQ(group->ActiveToggle(), toggles[2]);
+
+  // Tapping the one that is on changes nothing.
+  events.clear();
+  app.Tap(toggles[2]->element());
+  EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(events.empty());
+
+  // Turned on by code: the others still go off, quietly.
+  toggles[1]->SetIsOnWithoutNotify(true);
+  EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(EngineWidgetToggle, AllowSwitchOffLetsTheLastOneGoOff) {
+  group->allowSwitchOff = true;
+  app.Tap(toggles[0]->element());
+  EXPECT_EQ(States(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(group->ActiveToggle(), nullptr);
+  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{0, false}}));
+}
+
+TEST_F(EngineWidgetToggle, WithoutGroupEachTapFlipsAndDestroyedTogglesLeaveTheGroup) {
+  toggles[1]->SetGroup(nullptr);
+  app.Tap(toggles[1]->element());
+  app.Tap(toggles[1]->element());
+  app.Tap(toggles[1]->element());
+  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {1, true}}));
+  EXPECT_TRUE(toggles[0]->isOn());  // not in the group any more
+
+  toggles[0]->element()->Destroy();
+  app.Step();
+  EXPECT_EQ(group->toggles().size(), 1u);
+  events.clear();
+  app.Tap(toggles[2]->element());
+  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{2, true}}));
+}
+
+// --- Slider -------------------------------------------------------------------
+
+class EngineWidgetSlider : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Element* e = Panel(app.root(), "slider", {560, 500, 800, 60});
+    Element* fill = Panel(e, "fill", {0, 0, 0, 0}, Color32(80, 180, 80));
+    Element* handle = Panel(e, "handle", {0, 0, 40, 0}, Color32(40, 40, 40));
+    fill->sizeDelta = {0, 0};
+    handle->sizeDelta = {40, 20};
+    handle->pivot = {0.5f, 0.5f};
+    slider = e->AddComponent<Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->onValueChanged.AddListener([this](float v) { values.push_back(v); });
+  }
+  HeadlessApp app;
+  Slider* slider = nullptr;
+  std::vector<float> values;
+};
+
+TEST_F(EngineWidgetSlider, DragToTheMiddleGivesTheMiddleValue) {
+  app.Drag({580, 530}, {960, 530});
+  EXPECT_NEAR(slider->value(), 0.5f, 0.01f);
+  EXPECT_FALSE(values.empty());
+  EXPECT_FLOAT_EQ(values.back(), slider->value());
+  app.Step();
+  EXPECT_NEAR(slider->fillRect->anchorMax.x, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(slider->fillRect->anchorMin.x, 0);
+  EXPECT_NEAR(slider->handleRect->anchorMin.x, 0.5f, 0.01f);
+  // Dragging past the end clamps.
+  app.Drag({960, 530}, {1800, 530});
+  EXPECT_FLOAT_EQ(slider->value(), 1);
+}
+
+TEST_F(EngineWidgetSlider, WholeNumbersAndChangeEventsOnlyOnChange) {
+  slider->minValue = 0;
+  slider->maxValue = 10;
+  slider->wholeNumbers = true;
+  app.Tap(560 + 800 * 0.53f, 530);
+  EXPECT_FLOAT_EQ(slider->value(), 5);
+  EXPECT_EQ(values, (std::vector<float>{5}));
+  app.Tap(560 + 800 * 0.51f, 530);  // still rounds to 5: no event
+  EXPECT_EQ(values, (std::vector<float>{5}));
+  app.Drag({560 + 800 * 0.5f, 530}, {560 + 800 * 0.8f, 530});
+  for (float v : values) EXPECT_FLOAT_EQ(v, std::round(v));
+  for (size_t i = 1; i < values.size(); ++i) EXPECT_NE(values[i], values[i - 1]);
+  EXPECT_FLOAT_EQ(slider->value(), 8);
+
+  values.clear();
+  slider->SetValueWithoutNotify(3);
+  EXPECT_TRUE(values.empty());
+  slider->SetValue(42);
+  EXPECT_FLOAT_EQ(slider->value(), 10);
+  EXPECT_EQ(values, (std::vector<float>{10}));
+  slider->SetValue(10);
+  EXPECT_EQ(values.size(), 1u);
+}
+
+TEST_F(EngineWidgetSlider, NotInteractableIgnoresThePointer) {
+  slider->interactable = false;
+  app.Drag({580, 530}, {1300, 530});
+  EXPECT_FLOAT_EQ(slider->value(), 0);
+  EXPECT_TRUE(values.empty());
+}
+
+// --- TextInput ----------------------------------------------------------------
+
+class EngineWidgetTextInput : public ::testing::Test {
+ protected:
+  TextInput* MakeField(const std::string& name, Rect r) {
+    Element* e = Panel(app.root(), name, r);
+    Element* label = e->CreateChild("text");
+    label->Stretch(10, 0, 10, 0);
+    Element* hint = e->CreateChild("placeholder");
+    hint->Stretch(10, 0, 10, 0);
+    TextInput* field = e->AddComponent<TextInput>();
+    field->textComponent = label->AddComponent<Text>();
+    field->placeholder = hint->AddComponent<Text>();
+    field->placeholder->text = "Name";
+    field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
+    field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
+    return field;
+  }
+  void SetUp() override {
+    field = MakeField("field", {600, 500, 700, 120});
+    app.Step();
+  }
+  std::string Shown() const { return field->textComponent->text; }
+  bool PlaceholderShown() const { return field->placeholder->element()->activeSelf(); }
+  Input& input() { return app.engine().input(); }
+
+  HeadlessApp app;
+  TextInput* field = nullptr;
+  std::vector<std::string> changes, ends;
+};
+
+TEST_F(EngineWidgetTextInput, TapFocusesTypingAppendsReturnEndsOnce) {
+  EXPECT_TRUE(PlaceholderShown());
+  EXPECT_FALSE(field->isFocused());
+  app.Tap(field->element());
+  ASSERT_TRUE(field->isFocused());
+  EXPECT_EQ(TextInput::Focused(), field);
+  EXPECT_FALSE(PlaceholderShown());
+
+  input().TypeText("Sam");
+  app.Step();
+  input().TypeText("my");
+  app.Step();
+  EXPECT_EQ(field->text(), "Sammy");
+  EXPECT_EQ(changes, (std::vector<std::string>{"Sam", "Sammy"}));
+
+  input().Return();
+  app.Step();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(TextInput::Focused(), nullptr);
+  EXPECT_EQ(ends, (std::vector<std::string>{"Sammy"}));
+  EXPECT_EQ(Shown(), "Sammy");
+
+  // Unfocused: typing and Return do nothing.
+  input().TypeText("x");
+  input().Return();
+  app.Step(2);
+  EXPECT_EQ(field->text(), "Sammy");
+  EXPECT_EQ(ends.size(), 1u);
+}
+
+TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
+  field->characterLimit = 4;
+  app.Tap(field->element());
+  input().TypeText("h\xC3\xA9llo");  // "héllo": é is two bytes
+  app.Step();
+  EXPECT_EQ(field->text(), "h\xC3\xA9ll");
+  input().TypeText("!");
+  app.Step();
+  EXPECT_EQ(field->text(), "h\xC3\xA9ll");
+  input().Backspace();
+  app.Step();
+  input().Backspace();
+  app.Step();
+  EXPECT_EQ(field->text(), "h\xC3\xA9");
+  input().Backspace();
+  app.Step();
+  EXPECT_EQ(field->text(), "h");  // the whole of é went at once
+  EXPECT_EQ(changes, (std::vector<std::string>{"h\xC3\xA9ll", "h\xC3\xA9l", "h\xC3\xA9", "h"}));
+
+  input().TypeText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");  // four emoji
+  app.Step();
+  EXPECT_EQ(field->text(), "h\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+  field->SetText("abcdefg");
+  EXPECT_EQ(field->text(), "abcd");
+  input().Backspace();
+  input().Backspace();
+  input().Backspace();
+  input().Backspace();
+  app.Step();
+  input().Backspace();
+  app.Step();
+  EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {
+  TextInput* other = MakeField("other", {600, 200, 700, 120});
+  Element* elsewhere = Panel(app.root(), "elsewhere", {100, 900, 200, 100});
+  app.Tap(field->element());
+  input().TypeText("A");
+  app.Step();
+  app.Tap(elsewhere);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ends, (std::vector<std::string>{"A"}));
+
+  app.Tap(field->element());
+  app.Tap(other->element());
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_TRUE(other->isFocused());
+  EXPECT_EQ(TextInput::Focused(), other);
+  EXPECT_EQ(ends.size(), 2u);
+
+  // A tap on the empty canvas ends it too.
+  app.Tap(1800, 100);
+  EXPECT_FALSE(other->isFocused());
+  EXPECT_EQ(ends.size(), 3u);
+  // Tapping inside the focused field keeps it focused.
+  app.Tap(field->element());
+  app.Tap(field->element());
+  EXPECT_TRUE(field->isFocused());
+}
+
+TEST_F(EngineWidgetTextInput, CaretBlinksWhileFocusedAndPlaceholderReturnsWhenEmpty) {
+  app.Tap(field->element());
+  input().TypeText("Hi");
+  app.Step();
+  EXPECT_EQ(Shown(), "Hi|");
+  app.StepSeconds(0.25);
+  EXPECT_EQ(Shown(), "Hi|");
+  app.StepSeconds(0.5);  // 0.75 s after the last change
+  EXPECT_EQ(Shown(), "Hi");
+  app.StepSeconds(0.5);
+  EXPECT_EQ(Shown(), "Hi|");
+  EXPECT_FALSE(PlaceholderShown());
+
+  input().Backspace();
+  app.Step();
+  input().Backspace();
+  app.Step();
+  EXPECT_FALSE(PlaceholderShown());  // empty but focused
+  field->DeactivateInputField();
+  EXPECT_EQ(Shown(), "");
+  EXPECT_TRUE(PlaceholderShown());
+  EXPECT_EQ(ends, (std::vector<std::string>{""}));
+}
+
+TEST_F(EngineWidgetTextInput, DisablingTheFieldEndsTheEdit) {
+  app.Tap(field->element());
+  input().TypeText("Tom");
+  app.Step();
+  field->element()->SetActive(false);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(TextInput::Focused(), nullptr);
+  EXPECT_EQ(ends, (std::vector<std::string>{"Tom"}));
+}
+
+// --- ScrollView ---------------------------------------------------------------
+
+class EngineWidgetScrollView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Viewport 400 x 400 at (760, 340); content 1200 tall, its top at the viewport's top.
+    Element* view = Panel(app.root(), "scroll", {760, 340, 400, 400}, Color32(230, 230, 230));
+    view->AddComponent<Mask>();
+    content = view->CreateChild("content");
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 1200};
+    for (int i = 0; i < 6; ++i) {
+      Element* item = Panel(content, "item" + std::to_string(i), {20, 1200 - 200.0f * (i + 1) + 20, 360, 160},
+                            Color32(100, 100, 250));
+      Button* b = item->AddComponent<Button>();
+      b->onClick.AddListener([this, i] { clicked.push_back(i); });
+    }
+    scroll = view->AddComponent<ScrollView>();
+    scroll->content = content;
+    app.Step();
+  }
+  float Offset() const { return content->anchoredPosition.y; }
+
+  HeadlessApp app;
+  Element* content = nullptr;
+  ScrollView* scroll = nullptr;
+  std::vector<int> clicked;
+};
+
+TEST_F(EngineWidgetScrollView, DragScrollsAndStaysWithinBounds) {
+  EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 1);
+  app.Drag({960, 400}, {960, 700}, 30);
+  EXPECT_GT(Offset(), 250);
+  EXPECT_LE(Offset(), 300.5f);
+  app.StepSeconds(3);
+  EXPECT_GE(Offset(), 250);
+  EXPECT_LE(Offset(), 800);
+  float y = scroll->normalizedPosition().y;
+  EXPECT_GT(y, 0);
+  EXPECT_LT(y, 1);
+
+  // Far past the end: the content's bottom meets the viewport's bottom.
+  app.Drag({960, 360}, {960, 1060}, 10);
+  app.Drag({960, 360}, {960, 1060}, 10);
+  app.StepSeconds(2);
+  EXPECT_NEAR(Offset(), 800, 0.5f);
+  EXPECT_NEAR(scroll->normalizedPosition().y, 0, 1e-3f);
+
+  // And back past the start.
+  app.Drag({960, 720}, {960, 20}, 10);
+  app.Drag({960, 720}, {960, 20}, 10);
+  app.StepSeconds(2);
+  EXPECT_NEAR(Offset(), 0, 0.5f);
+  EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-3f);
+  EXPECT_TRUE(clicked.empty());  // drags are not taps
+}
+
+TEST_F(EngineWidgetScrollView, ReleaseKeepsMovingThenStops) {
+  app.Drag({960, 400}, {960, 600}, 4);
+  float atRelease = Offset();
+  app.Step(5);
+  float later = Offset();
+  EXPECT_GT(later, atRelease);
+  app.StepSeconds(4);
+  float settled = Offset();
+  app.Step(10);
+  EXPECT_FLOAT_EQ(Offset(), settled);
+  EXPECT_LE(settled, 800);
+}
+
+TEST_F(EngineWidgetScrollView, NormalizedPositionSetsTheOffset) {
+  scroll->SetNormalizedPosition({0, 0.5f});
+  EXPECT_NEAR(Offset(), 400, 0.01f);
+  EXPECT_NEAR(scroll->normalizedPosition().y, 0.5f, 1e-4f);
+  scroll->SetNormalizedPosition({0, 0});
+  EXPECT_NEAR(Offset(), 800, 0.01f);
+  scroll->SetNormalizedPosition({0, 1});
+  EXPECT_NEAR(Offset(), 0, 0.01f);
+}
+
+TEST_F(EngineWidgetScrollView, ButtonInsideStillGetsATap) {
+  app.Tap(content->Find("item1"));
+  EXPECT_EQ(clicked, (std::vector<int>{1}));
+  scroll->SetNormalizedPosition({0, 0});
+  app.Step();
+  app.Tap(content->Find("item5"));
+  EXPECT_EQ(clicked, (std::vector<int>{1, 5}));
+}
+
+TEST_F(EngineWidgetScrollView, ShortContentStaysAtTheTop) {
+  content->sizeDelta = {0, 300};
+  app.Drag({960, 400}, {960, 700}, 10);
+  app.StepSeconds(1);
+  EXPECT_NEAR(Offset(), 0, 0.5f);
+}
+
+}  // namespace
