@@ -1,0 +1,335 @@
+#include "content/StoryPlayerTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/EmoteArt.h"
+#include "content/IconArt.h"
+#include "content/Theme.h"
+#include "content/UiKit.h"
+#include "draw/TileCanvas.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "playback/CharacterToken.h"
+#include "playback/EmoteToken.h"
+#include "playback/SoundPlayer.h"
+#include "playback/StoryPlayer.h"
+
+namespace content {
+
+using engine::Color32;
+using engine::Element;
+using engine::TexturePtr;
+using engine::Vec2;
+namespace T = Theme;
+
+namespace {
+
+// 169 picture pixels at 6 units each: every pixel of the art lands on whole screen pixels at
+// the reference size.
+constexpr float STAGE_SIDE = 1014;
+constexpr float STAGE_BOTTOM = 10;
+constexpr float FRAME_WIDTH = 8;
+constexpr float VALANCE_BOTTOM = STAGE_BOTTOM + STAGE_SIDE + FRAME_WIDTH;
+// The valance picture is 20 pixels high, the lowest 4 its tassels: its solid hem ends at the
+// top of the frame and only the tassels hang in front of it.
+constexpr float VALANCE_HEIGHT = (T::CANVAS_HEIGHT - VALANCE_BOTTOM) * 20.0f / 16.0f;
+// Each curtain reaches from the middle past the screen's edge when closed; open (inner edge at
+// +-560 from the middle) they hang at the sides of the stage.
+constexpr float CURTAIN_WIDTH = 1000;
+constexpr float CURTAIN_UNITS_PER_PIXEL = 5;
+
+constexpr Color32 COVER = Color32::Hex(0x140e22);
+constexpr Color32 GOLD = Color32::Hex(0xe8b83a);
+constexpr Color32 GOLD_DARK = Color32::Hex(0x9a6a18);
+constexpr Color32 BUBBLE_LINE = Color32::Hex(0x2d2541);
+
+Color32 Shade(Color32 c, float f) {
+  auto s = [f](uint8_t v) { return uint8_t(std::clamp(float(v) * f, 0.0f, 255.0f)); };
+  return {s(c.r), s(c.g), s(c.b), c.a};
+}
+
+// One curtain half: velvet tiled to the curtain's size, the gold hem along the bottom and the
+// folds darkening towards the inner edge, so the two halves read as separate drapes where they
+// meet. `innerRight`: the inner edge is the texture's right side (the left curtain).
+TexturePtr CurtainPicture(bool innerRight) {
+  const TexturePtr& fabric = CurtainFabric();
+  const TexturePtr& trim = CurtainTrim();
+  const int w = int(CURTAIN_WIDTH / CURTAIN_UNITS_PER_PIXEL);
+  const int h = int(T::CANVAS_HEIGHT / CURTAIN_UNITS_PER_PIXEL);
+  auto picture = engine::Texture::Create(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int fromInner = innerRight ? w - 1 - x : x;
+      // Tiles start at the inner edge so the first fold there is whole.
+      int fx = fromInner % fabric->width();
+      if (innerRight) fx = fabric->width() - 1 - fx;
+      Color32 c;
+      if (y < trim->height())
+        c = trim->GetPixel(fx % trim->width(), y);
+      else
+        c = fabric->GetPixel(fx, y % fabric->height());
+      if (fromInner < 6 && c.a > 0) c = Shade(c, 0.62f + 0.06f * float(fromInner));
+      picture->SetPixel(x, y, c);
+    }
+  }
+  picture->Apply();
+  return picture;
+}
+
+// The valance: velvet folds across the top with the gold hem and tassels hanging below.
+TexturePtr ValancePicture() {
+  const TexturePtr& fabric = CurtainFabric();
+  const TexturePtr& trim = CurtainTrim();
+  const int w = int(T::CANVAS_WIDTH / CURTAIN_UNITS_PER_PIXEL);
+  const int h = 20;
+  auto picture = engine::Texture::Create(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      Color32 c = y < trim->height() ? trim->GetPixel(x % trim->width(), y)
+                                     : fabric->GetPixel(x % fabric->width(), y % fabric->height());
+      // Swags: every 48 pixels the fabric hangs a little lower in the middle.
+      int phase = x % 48;
+      float sag = 3.0f * std::sin(float(phase) / 48.0f * 3.14159265f);
+      if (y >= trim->height() && float(y) < float(trim->height()) + 3.0f - sag) c = Shade(c, 0.7f);
+      picture->SetPixel(x, y, c);
+    }
+  }
+  picture->Apply();
+  return picture;
+}
+
+// The tail of a speech bubble: a white wedge with a dark edge, wide at its root (the left
+// side, hidden under the bubble) and pointed at the speaker.
+TexturePtr TailPicture() {
+  static const TexturePtr picture = [] {
+    const int w = 48, h = 16;
+    auto t = engine::Texture::Create(w, h);
+    const Color32 fill = Color32::White();
+    for (int x = 0; x < w; ++x) {
+      float half = 7.5f * (1.0f - float(x) / float(w)) + 0.6f;
+      for (int y = 0; y < h; ++y) {
+        float dy = std::fabs(float(y) + 0.5f - 8.0f);
+        if (dy > half) continue;
+        bool edge = dy > half - 2.2f || x >= w - 2;
+        t->SetPixel(x, y, edge ? BUBBLE_LINE : fill);
+      }
+    }
+    t->Apply();
+    return t;
+  }();
+  return picture;
+}
+
+void AddBackButton(Element* root, playback::StoryPlayer* player) {
+  auto* back = ui::IconButton(root, "BackButton", IconId::Back, Color32::Hex(0xfff4e0), T::BUTTON_HEIGHT);
+  ui::Place(back->element(), {0, 1}, {120, -150}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  back->element()->pivot = {0.5f, 0.5f};
+  engine::Ref<playback::StoryPlayer> ref = player;
+  back->onClick.AddListener([ref] {
+    if (ref) ref->OnBackPressed();
+  });
+}
+
+}  // namespace
+
+engine::Prefab CharacterTokenPrefab() {
+  return engine::Prefab::Of<playback::CharacterToken>([] {
+    auto e = std::make_unique<Element>("CharacterToken");
+    e->SetAnchorsAndPivot({0, 0});
+    e->pivot = {0.5f, 0.5f};
+    auto* picture = e->AddComponent<engine::Image>();
+    picture->raycastTarget = false;
+    picture->texture = draw::EmptyPicture();
+    e->AddComponent<playback::CharacterToken>();
+    return e;
+  });
+}
+
+engine::Prefab SpeechBubblePrefab() {
+  return engine::Prefab::Of<void>([] {
+    auto e = std::make_unique<Element>("SpeechBubble");
+    e->SetAnchorsAndPivot({0, 0});
+    e->pivot = {0.5f, 0.5f};
+    e->sizeDelta = {400, 160};
+
+    // Behind the box: the box covers the tail's root, so only the point shows.
+    Element* tail = e->CreateChild("Tail");
+    tail->SetAnchorsAndPivot({0.5f, 0.5f});
+    tail->pivot = {0, 0.5f};
+    tail->sizeDelta = {0, 34};
+    auto* tailImage = tail->AddComponent<engine::Image>();
+    tailImage->texture = TailPicture();
+    tailImage->raycastTarget = false;
+
+    Element* box = e->CreateChild("Box");
+    box->Stretch();
+    auto* boxImage = box->AddComponent<engine::Image>();
+    boxImage->color = Color32::White();
+    boxImage->cornerRadius = 34;
+    boxImage->raycastTarget = false;
+    auto* outline = box->AddComponent<engine::Outline>();
+    outline->effectColor = BUBBLE_LINE;
+    outline->effectDistance = {3, -3};
+    ui::AddShadow(box, {0, -8}, Color32(0, 0, 0, 60));
+
+    Element* label = box->CreateChild("Text");
+    label->Stretch(22, 14, 22, 14);
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 50;
+    text->minFontSize = 18;
+    text->fitToBox = true;
+    text->bold = true;
+    text->color = T::TEXT;
+    text->raycastTarget = false;
+    return e;
+  });
+}
+
+engine::Prefab EmotePrefab() {
+  return engine::Prefab::Of<playback::EmoteToken>([] {
+    auto e = std::make_unique<Element>("Emote");
+    e->SetAnchorsAndPivot({0, 0});
+    e->pivot = {0.5f, 0.5f};
+    e->sizeDelta = {72, 72};
+
+    Element* tail = e->CreateChild("Tail");
+    tail->SetAnchorsAndPivot({0.5f, 0.5f});
+    tail->pivot = {0, 0.5f};
+    tail->sizeDelta = {0, 20};
+    auto* tailImage = tail->AddComponent<engine::Image>();
+    tailImage->texture = TailPicture();
+    tailImage->raycastTarget = false;
+
+    Element* badge = e->CreateChild("Badge");
+    badge->Stretch();
+    auto* badgeImage = badge->AddComponent<engine::Image>();
+    badgeImage->cornerRadius = 999;  // as round as the badge's size allows
+    badgeImage->raycastTarget = false;
+    auto* outline = badge->AddComponent<engine::Outline>();
+    outline->effectColor = BUBBLE_LINE;
+    outline->effectDistance = {2.5f, -2.5f};
+
+    Element* picture = badge->CreateChild("Emoji");
+    picture->Stretch(9, 9, 9, 9);
+    auto* emoji = picture->AddComponent<engine::Image>();
+    emoji->preserveAspect = true;
+    emoji->raycastTarget = false;
+
+    auto* token = e->AddComponent<playback::EmoteToken>();
+    token->emojis = EmotePictures();
+    token->emojiImage = emoji;
+    return e;
+  });
+}
+
+engine::Prefab StoryPlayerPrefab() {
+  return engine::Prefab::Of<playback::StoryPlayer>([] {
+    auto root = ui::ScreenRoot("StoryPlayer", 0);
+    auto* player = root->AddComponent<playback::StoryPlayer>();
+    // Kept between runs; each run clears the stage before it places anything.
+    player->DestroyWhenClosed = false;
+    player->DisableMenusUnderneath = true;
+    player->m_audioSource = root->AddComponent<playback::SoundPlayer>();
+
+    // The theatre's walls; they take taps so nothing reaches the screen beneath.
+    auto* walls = ui::Backdrop(root.get(), T::BACKDROP_DARK);
+    walls->element()->name = "Surroundings";
+
+    // The proscenium: a gold frame just outside the stage.
+    Element* frame = root->CreateChild("StageFrame");
+    ui::Place(frame, {0.5f, 0}, {0, STAGE_BOTTOM - FRAME_WIDTH},
+              {STAGE_SIDE + 2 * FRAME_WIDTH, STAGE_SIDE + 2 * FRAME_WIDTH});
+    frame->pivot = {0.5f, 0};
+    auto* frameImage = frame->AddComponent<engine::Image>();
+    frameImage->color = GOLD;
+    frameImage->cornerRadius = 6;
+    frameImage->raycastTarget = false;
+    auto* frameOutline = frame->AddComponent<engine::Outline>();
+    frameOutline->effectColor = GOLD_DARK;
+    frameOutline->effectDistance = {3, -3};
+
+    // The stage: pivot at its lower-left corner, so a child's position is a stage position.
+    Element* stage = root->CreateChild("Stage");
+    stage->SetAnchorsAndPivot({0.5f, 0});
+    stage->pivot = {0, 0};
+    stage->anchoredPosition = {-STAGE_SIDE * 0.5f, STAGE_BOTTOM};
+    stage->sizeDelta = {STAGE_SIDE, STAGE_SIDE};
+    auto* sky = stage->AddComponent<engine::Image>();
+    sky->color = Color32::White();
+    sky->raycastTarget = false;
+    Element* pictureElement = stage->CreateChild("Picture");
+    pictureElement->Stretch();
+    auto* picture = pictureElement->AddComponent<engine::RawImage>();
+    picture->raycastTarget = false;
+    auto* canvas = stage->AddComponent<draw::TileCanvas>(13, 13);
+    canvas->canvasImage = picture;
+    player->m_background = canvas;
+
+    player->m_characterTemplate = CharacterTokenPrefab();
+    player->m_textTemplate = SpeechBubblePrefab();
+    player->m_emoteTemplate = EmotePrefab();
+
+    // The cover over the stage, under the curtains; the intro text shows only with it.
+    Element* cover = root->CreateChild("Cover");
+    ui::Place(cover, {0.5f, 0}, {0, STAGE_BOTTOM}, {STAGE_SIDE, STAGE_SIDE});
+    cover->pivot = {0.5f, 0};
+    auto* fade = cover->AddComponent<engine::Image>();
+    fade->color = COVER;
+    fade->raycastTarget = false;
+    player->m_fade = fade;
+    Element* introElement = cover->CreateChild("IntroText");
+    introElement->Stretch(60, 60, 60, 60);
+    auto* intro = introElement->AddComponent<engine::Text>();
+    intro->text = "";
+    intro->fontSize = 200;
+    intro->minFontSize = 70;
+    intro->fitToBox = true;
+    intro->bold = true;
+    intro->color = T::TEXT_LIGHT;
+    intro->raycastTarget = false;
+    auto* introOutline = introElement->AddComponent<engine::Outline>();
+    introOutline->effectColor = Color32::Hex(0x6c3a9e);
+    introOutline->effectDistance = {5, -5};
+    auto* introShadow = introElement->AddComponent<engine::Shadow>();
+    introShadow->effectColor = Color32(0, 0, 0, 140);
+    introShadow->effectDistance = {0, -14};
+
+    // The curtains, anchored at the middle of the screen with their inner edges at the pivot:
+    // anchored x 0 closed, +-560 open.
+    Element* curtains = root->CreateChild("Curtains");
+    curtains->Stretch();
+    for (int side = 0; side < 2; ++side) {
+      bool left = side == 0;
+      Element* curtain = curtains->CreateChild(left ? "LeftCurtain" : "RightCurtain");
+      curtain->SetAnchors({0.5f, 0}, {0.5f, 1});
+      curtain->pivot = {left ? 1.0f : 0.0f, 0.5f};
+      curtain->sizeDelta = {CURTAIN_WIDTH, 0};
+      curtain->anchoredPosition = {0, 0};
+      auto* velvet = curtain->AddComponent<engine::Image>();
+      velvet->texture = CurtainPicture(left);
+      velvet->raycastTarget = false;
+      auto* shadow = curtain->AddComponent<engine::Shadow>();
+      shadow->effectColor = Color32(0, 0, 0, 110);
+      shadow->effectDistance = {left ? 12.0f : -12.0f, 0};
+      (left ? player->m_leftCurtain : player->m_rightCurtain) = curtain;
+    }
+
+    Element* valance = root->CreateChild("Valance");
+    valance->SetAnchors({0, 1}, {1, 1});
+    valance->pivot = {0.5f, 1};
+    valance->sizeDelta = {0, VALANCE_HEIGHT};
+    auto* valanceImage = valance->AddComponent<engine::Image>();
+    valanceImage->texture = ValancePicture();
+    valanceImage->raycastTarget = false;
+    auto* valanceShadow = valance->AddComponent<engine::Shadow>();
+    valanceShadow->effectColor = Color32(0, 0, 0, 120);
+    valanceShadow->effectDistance = {0, -10};
+
+    AddBackButton(root.get(), player);
+    return root;
+  });
+}
+
+}  // namespace content

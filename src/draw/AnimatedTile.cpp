@@ -1,0 +1,28 @@
+#include "draw/AnimatedTile.h"
+
+#include "data/DataManager.h"
+#include "draw/TileCanvas.h"
+
+namespace draw {
+
+void AnimatedTile::Apply() {
+  if (!tileData || !targetImage || tileData->frames.empty()) return;
+  const std::string& name = tileData->frames[size_t(m_animationFrame) % tileData->frames.size()];
+  engine::TexturePtr image = data::DataManager::Instance ? data::DataManager::Instance->GetTexture(name) : nullptr;
+  targetImage->texture = image ? image : EmptyPicture();
+}
+
+void AnimatedTile::OnEnable() {
+  StopAllRoutines();
+  StartRoutine(Animate());
+}
+
+engine::Routine AnimatedTile::Animate() {
+  for (;;) {
+    co_await engine::Seconds(FramesPerSecond);
+    ++m_animationFrame;
+    Apply();
+  }
+}
+
+}  // namespace draw

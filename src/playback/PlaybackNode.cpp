@@ -1,0 +1,51 @@
+#include "playback/PlaybackNode.h"
+
+namespace playback {
+
+void PlaybackTree::Build(const std::vector<data::CommandData>& commands) {
+  nodes.clear();
+  playbackList.clear();
+  nodeTable.clear();
+  for (const data::CommandData& command : commands) {
+    bool hasId = !command.id.IsEmpty();
+    if (hasId && nodeTable.count(command.id)) continue;  // duplicate id
+    PlaybackNode* parent = nullptr;
+    if (!command.parent.IsEmpty()) {
+      auto it = nodeTable.find(command.parent);
+      if (it == nodeTable.end()) continue;  // parent missing or later in the list
+      parent = it->second;
+    }
+    nodes.push_back(PlaybackNode{&command, {}});
+    PlaybackNode* node = &nodes.back();
+    if (hasId) nodeTable.emplace(command.id, node);
+    if (parent)
+      parent->children.push_back(node);
+    else
+      playbackList.push_back(node);
+  }
+}
+
+namespace {
+data::CommandData Defaults(data::CommandFunction function) {
+  data::CommandData d;
+  d.function = function;
+  d.InitArguments();
+  return d;
+}
+}  // namespace
+
+int IntArg(const data::CommandData& command, const std::string& name) {
+  if (const int* v = command.intArgs.Find(name)) return *v;
+  data::CommandData d = Defaults(command.function);
+  if (const int* v = d.intArgs.Find(name)) return *v;
+  return 0;
+}
+
+std::string StringArg(const data::CommandData& command, const std::string& name) {
+  if (const std::string* v = command.stringArgs.Find(name)) return *v;
+  data::CommandData d = Defaults(command.function);
+  if (const std::string* v = d.stringArgs.Find(name)) return *v;
+  return {};
+}
+
+}  // namespace playback

@@ -1,0 +1,43 @@
+#pragma once
+// The program of one performance as a tree, rebuilt from the flat command list, in which
+// nesting is carried by each command's parent id; and the pending-broadcast record.
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "data/DocumentModel.h"
+
+namespace playback {
+
+struct PlaybackNode {
+  const data::CommandData* command = nullptr;  // shared with the list it was built from
+  std::vector<PlaybackNode*> children;         // in list order
+};
+
+struct CharBroadcast {
+  data::Guid from;
+  data::Guid to;
+  bool operator==(const CharBroadcast&) const = default;
+};
+
+// The tree of one command list. The list must outlive the tree.
+//
+// Lists come from storage and may be malformed; building never fails:
+//  - a command whose parent is not an earlier command of the list is left out, and with it
+//    every command nested under it;
+//  - of two commands with the same id the later one is left out (with its subtree);
+//  - a command with the empty id is kept but cannot be anyone's parent.
+struct PlaybackTree {
+  std::deque<PlaybackNode> nodes;  // storage; stable addresses
+  std::vector<PlaybackNode*> playbackList;
+  std::unordered_map<data::Guid, PlaybackNode*, data::GuidHash> nodeTable;
+
+  void Build(const std::vector<data::CommandData>& commands);
+};
+
+// An argument of a command, or its kind's default (CommandData::InitArguments) when the
+// stored command lacks it; 0 or "" when the kind has no such argument at all.
+int IntArg(const data::CommandData& command, const std::string& name);
+std::string StringArg(const data::CommandData& command, const std::string& name);
+
+}  // namespace playback

@@ -1,0 +1,160 @@
+#include "playback/StoryPlayer.h"
+
+#include <algorithm>
+
+#include "data/DataManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace playback {
+
+using engine::Seconds;
+
+void StoryPlayer::Show(const data::StoryPtr& story, const data::ScenePtr& scene) {
+  Open();
+  if (Instance) Instance->Play(story, scene);
+}
+
+void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene) {
+  // The screen survives between runs: a run left by the back key may have left tokens,
+  // bubbles, open curtains or a half-run closing behind. Each run starts from a clean stage.
+  StopAllRoutines();
+  ClearCharacters();
+  m_stopping = false;
+  for (engine::Element* curtain : {m_leftCurtain, m_rightCurtain}) {
+    if (!curtain) continue;
+    engine::Tweens::KillAll(curtain);
+    curtain->anchoredPosition.x = 0;
+  }
+  InitGrid();
+  element()->SetActive(true);
+  StartRoutine(WaitForStory(story, scene));
+}
+
+engine::Element* StoryPlayer::Stage() const { return m_background ? m_background->element() : nullptr; }
+
+void StoryPlayer::InitGrid() {
+  if (m_background) {
+    engine::Vec2 size = m_background->rectTransform()->size();
+    tileSize = {size.x / float(m_background->width()), size.y / float(m_background->height())};
+  }
+  m_characters = {};
+  m_textBoxes = {};
+  m_broadcasts = {};
+}
+
+engine::Vec2 StoryPlayer::GetTilePos(int tileX, int tileY) const {
+  return engine::Vec2{float(tileX) * tileSize.x, float(tileY) * tileSize.y} + tileSize * 0.5f;
+}
+
+bool StoryPlayer::ActorsActive() const {
+  for (const auto& token : m_characters)
+    if (token && token->performing) return true;
+  return false;
+}
+
+void StoryPlayer::Discard(engine::Element* e) {
+  if (!e || e->IsDestroying()) return;
+  e->SetActive(false);
+  if (e->parent() == Stage()) e->SetParent(element());
+  e->Destroy();
+}
+
+void StoryPlayer::ClearCharacters() {
+  for (auto& token : m_characters)
+    if (token) Discard(token->element());
+  m_characters.clear();
+  for (auto& box : m_textBoxes)
+    if (box) Discard(box.get());
+  m_textBoxes.clear();
+}
+
+void StoryPlayer::Stop() {
+  if (m_stopping) return;
+  m_stopping = true;
+  StopAllRoutines();
+  StartRoutine(CloseAnim());
+}
+
+engine::Routine StoryPlayer::CloseAnim() {
+  for (engine::Element* curtain : {m_leftCurtain, m_rightCurtain})
+    if (curtain) engine::Tweens::AnchorPosX(curtain, 0, 0.5f)->SetEase(engine::Ease::Linear);
+  co_await Seconds(0.75);
+  ClearCharacters();
+  m_stopping = false;
+  OnBackPressed();
+}
+
+engine::Routine StoryPlayer::WaitForStory(data::StoryPtr story, data::ScenePtr scene) {
+  m_storyData = story;
+  if (m_fade) m_fade->element()->SetActive(true);
+  co_await Seconds(0.5);
+
+  if (m_rightCurtain) engine::Tweens::AnchorPosX(m_rightCurtain, CURTAIN_OPEN_X, 1)->SetEase(engine::Ease::OutBack);
+  if (m_leftCurtain) engine::Tweens::AnchorPosX(m_leftCurtain, -CURTAIN_OPEN_X, 1)->SetEase(engine::Ease::OutBack);
+  co_await Seconds(0.5);
+
+  if (m_introText) m_introText->SetText("3");
+  co_await Seconds(COUNTDOWN_INTERVAL - 0.5);
+  if (m_introText) m_introText->SetText("2");
+  co_await Seconds(COUNTDOWN_INTERVAL);
+  if (m_introText) m_introText->SetText("1");
+  co_await Seconds(COUNTDOWN_INTERVAL);
+
+  if (scene) {
+    if (m_fade) m_fade->element()->SetActive(false);
+    co_await WaitForScene(scene);
+  } else {
+    if (m_introText) m_introText->SetText(story ? story->name : std::string());
+    co_await Seconds(TITLE_TIME);
+    if (m_fade) m_fade->element()->SetActive(false);
+    // Copied: the list is the story's own, and must not change under the loop.
+    std::vector<data::Guid> scenes = story ? story->scenes : std::vector<data::Guid>{};
+    for (const data::Guid& id : scenes) {
+      ClearCharacters();
+      data::ScenePtr next = data::DataManager::Instance ? data::DataManager::Instance->GetScene(id) : nullptr;
+      if (!next) continue;  // the store has logged the miss; the story goes on
+      co_await WaitForScene(next);
+    }
+  }
+
+  if (m_fade) m_fade->element()->SetActive(true);
+  if (m_introText) m_introText->SetText(THE_END);
+  co_await Seconds(TITLE_TIME);
+  Stop();
+}
+
+engine::Routine StoryPlayer::WaitForScene(data::ScenePtr scene) {
+  m_scene = scene;
+  engine::Element* stage = Stage();
+  if (!scene || scene->background.IsEmpty() || !stage) co_return;
+  auto* store = data::DataManager::Instance;
+  if (!store) co_return;
+
+  if (data::BackgroundPtr bg = store->GetBackground(scene->background)) {
+    m_background->SetTiles(bg->drawnTiles);
+    if (auto* fill = stage->GetComponent<engine::Image>()) fill->color = bg->skyColor;
+    m_background->Apply();
+  }
+
+  for (const auto& [characterId, actor] : scene->actorData) {
+    if (!actor.inScene) continue;
+    data::CharacterPtr character = store->GetCharacter(characterId);
+    if (!character) continue;  // the store has logged the miss; the others still perform
+    if (!m_characterTemplate) continue;
+    CharacterToken* token = m_characterTemplate.InstantiateAs<CharacterToken>(stage);
+    if (!token) continue;
+    token->Init(*character);
+    token->rectTransform()->SetSize(tileSize);
+    token->tileX = actor.startX;
+    token->tileY = actor.startY;
+    token->rectTransform()->anchoredPosition = GetTilePos(token->tileX, token->tileY);
+    m_characters.emplace_back(token);
+    StartRoutine(WaitForPerformance(token, actor));
+  }
+
+  while (ActorsActive()) co_await engine::NextFrame{};
+  co_await Seconds(SCENE_END_PAUSE);
+}
+
+}  // namespace playback

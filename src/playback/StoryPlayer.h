@@ -1,0 +1,116 @@
+#pragma once
+// The story player screen: a cover and curtains, the countdown, the story's name, each scene
+// with every placed character performing its program side by side, "The End", curtains, and
+// the screen closes itself. Everything time-based is a step routine of this screen.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/DocumentModel.h"
+#include "draw/TileCanvas.h"
+#include "engine/Image.h"
+#include "engine/Prefab.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "playback/CharacterToken.h"
+#include "playback/PlaybackNode.h"
+#include "playback/SoundPlayer.h"
+#include "shell/Menu.h"
+
+namespace playback {
+
+// A number as the log writes it: the shortest text that reads back as the same float
+// ("0.8", "123.45", "-12").
+std::string FormatNumber(float value);
+
+class StoryPlayer : public shell::Menu<StoryPlayer> {
+ public:
+  static constexpr const char* TYPE_NAME = "StoryPlayer";
+
+  // Stage-action tables, by the Move command's Speed (0 slowest).
+  static constexpr float durations[3] = {1.0f, 0.75f, 0.5f};
+  static constexpr float animSpeeds[3] = {5.0f, 7.5f, 10.0f};
+
+  static constexpr float CURTAIN_OPEN_X = 560;
+  static constexpr float COUNTDOWN_INTERVAL = 0.75f;
+  static constexpr float SCENE_END_PAUSE = 2;
+  static constexpr float TITLE_TIME = 2;
+  static constexpr float PUNCH_STRENGTH = 0.15f;
+  static constexpr float PUNCH_DURATION = 0.3f;
+  static constexpr float EMOTE_SHRINK_TIME = 0.2f;
+  static inline const std::string THE_END = "The End";
+
+  // --- fields, in order; the parts are wired by the screen template ----------------------
+  data::StoryPtr m_storyData;
+  data::ScenePtr m_scene;
+  draw::TileCanvas* m_background = nullptr;
+  engine::Prefab m_characterTemplate;  // root carries a CharacterToken
+  engine::Prefab m_textTemplate;       // speech bubble: a Text inside, a direct child "Tail"
+  engine::Prefab m_emoteTemplate;      // root carries an EmoteToken, a direct child "Tail"
+  engine::Text* m_introText = nullptr;
+  engine::Image* m_fade = nullptr;     // the cover; the intro text is its child
+  SoundPlayer* m_audioSource = nullptr;
+  engine::Element* m_leftCurtain = nullptr;
+  engine::Element* m_rightCurtain = nullptr;
+  engine::Vec2 tileSize{1, 1};
+  int maxTileX = 12;
+  int maxTileY = 12;
+  std::vector<engine::Ref<CharacterToken>> m_characters;
+  std::vector<engine::Ref<engine::Element>> m_textBoxes;
+  std::vector<CharBroadcast> m_broadcasts;
+  bool m_stopping = false;
+
+  // --- the run -----------------------------------------------------------------------------
+  // Opens the player over the current screen and plays the story, or only `scene` if given.
+  static void Show(const data::StoryPtr& story, const data::ScenePtr& scene);
+  void Play(const data::StoryPtr& story, const data::ScenePtr& scene);
+  void InitGrid();
+  bool ActorsActive() const;
+  void ClearCharacters();
+  void Stop();
+  engine::Vec2 GetTilePos(int tileX, int tileY) const;
+
+  engine::Routine WaitForStory(data::StoryPtr story, data::ScenePtr scene);
+  engine::Routine WaitForScene(data::ScenePtr scene);
+  engine::Routine CloseAnim();
+
+  // --- the interpreter -----------------------------------------------------------------------
+  engine::Routine WaitForPerformance(engine::Ref<CharacterToken> token, data::ActorData actorData);
+  engine::Routine WaitForCommand(engine::Ref<CharacterToken> token, const data::CommandData* command,
+                                 const data::CommandData* nextCommand, const PlaybackNode* playbackNode);
+  engine::Routine WaitForRepeat(engine::Ref<CharacterToken> token, int numRepeats, const PlaybackNode* playbackNode);
+  engine::Routine BroadcastTo(engine::Ref<CharacterToken> token, std::string from, std::string to);
+  engine::Routine WaitForBroadcast(engine::Ref<CharacterToken> token, std::string from, std::string to);
+  bool GetBroadcast(const data::Guid& from, const data::Guid& to);
+
+  // --- stage actions -------------------------------------------------------------------------
+  std::pair<int, int> IncrementInDirection(int x, int y, int direction) const;
+  engine::Vec2 GetTilePosInDirection(int startX, int startY, int direction) const;
+  engine::Routine Move(engine::Ref<CharacterToken> token, int direction, int speed);
+  engine::Routine Visible(engine::Ref<CharacterToken> token, int state);
+  engine::Routine PlaySound(engine::Ref<CharacterToken> token, std::string name);
+  engine::Routine WaitForTime(engine::Ref<CharacterToken> token, int seconds);
+
+  // --- speech bubbles and emotes --------------------------------------------------------------
+  engine::Routine Say(engine::Ref<CharacterToken> token, std::string text, int time);
+  engine::Routine Emote(engine::Ref<CharacterToken> token, int type, int time);
+  static void ClampToWindow(engine::Element* e, const engine::Element* parent);
+  void ClampOutside(engine::Element* bubbleTransform, const engine::Element* charTransform) const;
+  static void PositionTail(engine::Element* bubbleTransform, const engine::Element* charTransform);
+  void SortSpeechBubble(engine::Element* rect);
+
+ private:
+  // Takes an element off the stage at once (so sibling positions count only live ones) and
+  // destroys it at the end of the frame.
+  void Discard(engine::Element* e);
+  void RemoveTextBox(engine::Element* e);
+  engine::Element* Stage() const;
+  // Guards the main thread against a stored program that loops without ever waiting: after
+  // this many commands in one frame that took no time, a repeat yields until the next frame.
+  static constexpr int MAX_INSTANT_STEPS_PER_FRAME = 10000;
+  uint64_t m_instantFrame = ~uint64_t(0);
+  int m_instantSteps = 0;
+};
+
+}  // namespace playback

@@ -1,0 +1,189 @@
+// Speech bubbles and emotes: placement above the speaker, kept inside the stage, moved off the
+// speaker, a tail pointing back at it, and the drawing order of everything shown.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "playback/EmoteToken.h"
+#include "playback/StoryPlayer.h"
+
+namespace playback {
+
+namespace {
+constexpr float RAD_TO_DEG = 57.2957795130823208768f;
+
+// Stage rectangle of an element: its pivot position plus its local rectangle.
+engine::Rect StageRect(const engine::Element* e) {
+  engine::Rect r = e->rect();
+  engine::Vec2 p = e->localPosition();
+  return engine::Rect{p.x + r.x, p.y + r.y, r.width, r.height};
+}
+// Below the lower bound goes to it, else above the upper bound goes to that; an element wider
+// than its parent thus ends at one of the two bounds, never outside both.
+float ClampAxis(float v, float lo, float hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
+}
+}  // namespace
+
+std::string FormatNumber(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  // Fewest significant digits that read back as the same float.
+  char digits[64];
+  int precision = 1;
+  for (; precision <= 9; ++precision) {
+    std::snprintf(digits, sizeof digits, "%.*e", precision - 1, double(value));
+    if (std::strtof(digits, nullptr) == value) break;
+  }
+  // digits is now "[-]d.ddde[+-]xx": rebuild it plainly, with an exponent only for very
+  // small or very large numbers.
+  std::string s = digits;
+  size_t ePos = s.find('e');
+  int exponent = std::atoi(s.c_str() + ePos + 1);
+  bool negative = s[0] == '-';
+  std::string mantissa;
+  for (size_t i = negative ? 1 : 0; i < ePos; ++i)
+    if (s[i] != '.') mantissa += s[i];
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  std::string out = negative ? "-" : "";
+  const int n = int(mantissa.size());
+  if (exponent < -5 || exponent >= 15) {
+    out += mantissa.substr(0, 1);
+    if (n > 1) out += "." + mantissa.substr(1);
+    char exp[16];
+    std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return out + exp;
+  }
+  if (exponent < 0) return out + "0." + std::string(size_t(-exponent - 1), '0') + mantissa;
+  if (exponent + 1 >= n) return out + mantissa + std::string(size_t(exponent + 1 - n), '0');
+  return out + mantissa.substr(0, size_t(exponent + 1)) + "." + mantissa.substr(size_t(exponent + 1));
+}
+
+void StoryPlayer::ClampToWindow(engine::Element* e, const engine::Element* parent) {
+  if (!e || !parent) return;
+  engine::Rect pr = parent->rect();
+  engine::Rect er = e->rect();
+  engine::Vec2 lower = pr.min() - er.min();
+  engine::Vec2 upper = pr.max() - er.max();
+  engine::Vec2 p = e->localPosition();
+  p.x = ClampAxis(p.x, lower.x, upper.x);
+  p.y = ClampAxis(p.y, lower.y, upper.y);
+  e->SetLocalPosition(p);
+}
+
+void StoryPlayer::ClampOutside(engine::Element* b, const engine::Element* c) const {
+  if (!b || !c) return;
+  engine::Rect B = StageRect(b);
+  engine::Rect C = StageRect(c);
+  if (!B.Overlaps(C)) return;
+  const engine::Element* stage = Stage();
+  engine::Rect S = stage ? stage->rect() : engine::Rect{};
+  float gap = 0.2f * C.width;
+  float spaceRight = S.xMax() - B.xMax();
+  engine::Log::Info("space on right side: " + FormatNumber(spaceRight));
+  engine::Vec2 p = b->localPosition();
+  if (gap + 0.5f * b->rect().width <= spaceRight) {
+    engine::Log::Info("pushed to right");
+    p.x += (C.xMax() + gap) - B.xMin();
+  } else {
+    engine::Log::Info("pushed to left");
+    p.x += (C.xMin() - gap) - B.xMax();
+  }
+  b->SetLocalPosition(p);
+}
+
+void StoryPlayer::PositionTail(engine::Element* b, const engine::Element* c) {
+  if (!b || !c) return;
+  engine::Element* tail = b->Find("Tail");
+  if (!tail) return;
+  engine::Rect B = StageRect(b);
+  engine::Rect C = StageRect(c);
+  engine::Vec2 d = C.center() - B.center();
+  tail->localRotation = std::atan2(d.y, d.x) * RAD_TO_DEG;
+  // Never a negative width, which would draw the tail backwards.
+  float length = std::max(0.0f, d.Length() - 0.5f * C.width);
+  tail->SetSize({length, tail->size().y});
+}
+
+void StoryPlayer::SortSpeechBubble(engine::Element* /*rect*/) {
+  m_textBoxes.erase(std::remove_if(m_textBoxes.begin(), m_textBoxes.end(),
+                                   [](const engine::Ref<engine::Element>& e) { return !e; }),
+                    m_textBoxes.end());
+  std::stable_sort(m_textBoxes.begin(), m_textBoxes.end(),
+                   [](const engine::Ref<engine::Element>& a, const engine::Ref<engine::Element>& b) {
+                     return a->localPosition().y > b->localPosition().y;
+                   });
+  engine::Log::Info("Speech bubble list: ");
+  for (auto& box : m_textBoxes) engine::Log::Info(FormatNumber(box->localPosition().y));
+  const int n = int(m_characters.size());
+  for (size_t i = 0; i < m_textBoxes.size(); ++i) m_textBoxes[i]->SetSiblingIndex(n + 1 + int(i));
+}
+
+void StoryPlayer::RemoveTextBox(engine::Element* e) {
+  m_textBoxes.erase(std::remove_if(m_textBoxes.begin(), m_textBoxes.end(),
+                                   [e](const engine::Ref<engine::Element>& r) { return !r || r.get() == e; }),
+                    m_textBoxes.end());
+  Discard(e);
+}
+
+engine::Routine StoryPlayer::Say(engine::Ref<CharacterToken> token, std::string text, int time) {
+  engine::Element* stage = Stage();
+  if (!stage || !token || !m_textTemplate) co_return;
+  engine::Element* bubble = m_textTemplate.Instantiate(stage);
+  if (!bubble) co_return;
+  engine::Ref<engine::Element> bubbleRef = bubble;
+  const engine::Element* speaker = token->rectTransform();
+  bubble->SetSize({tileSize.x * 5, tileSize.y * 2});
+  engine::Vec2 at = speaker->localPosition();
+  bubble->SetLocalPosition({at.x, at.y + bubble->size().y});
+  ClampToWindow(bubble, stage);
+  ClampOutside(bubble, speaker);
+  PositionTail(bubble, speaker);
+  if (auto* label = bubble->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
+  m_textBoxes.emplace_back(bubble);
+  SortSpeechBubble(bubble);
+  engine::Tweens::PunchScale(bubble, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);
+
+  co_await engine::Seconds(time);
+
+  RemoveTextBox(bubbleRef.get());
+  co_await engine::NextFrame{};
+}
+
+engine::Routine StoryPlayer::Emote(engine::Ref<CharacterToken> token, int type, int time) {
+  engine::Element* stage = Stage();
+  if (!stage || !token || !m_emoteTemplate) co_return;
+  engine::Element* emote = m_emoteTemplate.Instantiate(stage);
+  if (!emote) co_return;
+  engine::Ref<engine::Element> emoteRef = emote;
+  if (auto* picture = emote->GetComponent<EmoteToken>()) picture->SetEmote(type);
+  const engine::Element* speaker = token->rectTransform();
+  emote->SetSize(tileSize * 0.9f);
+  engine::Vec2 at = speaker->localPosition();
+  emote->SetLocalPosition({at.x, at.y + speaker->size().y + tileSize.y * 0.125f});
+  ClampToWindow(emote, stage);
+  ClampOutside(emote, speaker);
+  PositionTail(emote, speaker);
+  auto punch =
+      engine::Tweens::PunchScale(emote, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);
+  m_textBoxes.emplace_back(emote);
+  SortSpeechBubble(emote);
+
+  co_await engine::Seconds(time);
+
+  if (emoteRef) {
+    // A punch still shaking would fight the shrink over the scale.
+    if (punch && punch->IsAlive()) punch->Kill();
+    auto shrink = engine::Tweens::Scale(emoteRef.get(), {0, 0, 0}, EMOTE_SHRINK_TIME);
+    co_await shrink;
+  }
+  RemoveTextBox(emoteRef.get());
+  co_await engine::NextFrame{};
+}
+
+}  // namespace playback
