@@ -1,0 +1,213 @@
+// The three dialogs, driven through their real templates and controls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/DialogTemplates.h"
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Graphic.h"
+#include "engine/Text.h"
+#include "shell/ColorSelectMenu.h"
+#include "shell/ConfirmMenu.h"
+#include "shell/MainMenu.h"
+#include "shell/MessageMenu.h"
+#include "support/AppTest.h"
+
+using testing_support::AppTest;
+
+namespace {
+
+class ShellDialogs : public AppTest {
+ protected:
+  std::string TextOf(const std::string& name) {
+    auto* text = FindComponent<engine::Text>(name);
+    return text ? text->text : "<none>";
+  }
+  std::string LabelOf(const std::string& button) {
+    engine::Element* e = Find(button);
+    auto* text = e ? e->GetComponentInChildren<engine::Text>(true) : nullptr;
+    return text ? text->text : "<none>";
+  }
+  // What the confirm action saw when it ran.
+  struct Seen {
+    int runs = 0;
+    int stackSize = -1;
+    bool dialogOnStack = true;
+  };
+  std::function<void()> Recorder(Seen& seen) {
+    return [&seen] {
+      ++seen.runs;
+      seen.stackSize = StackSize();
+      seen.dialogOnStack = false;
+      for (auto& m : Manager()->menuStack)
+        if (m.get() == shell::ConfirmMenu::Instance) seen.dialogOnStack = true;
+    };
+  }
+};
+
+TEST_F(ShellDialogs, ConfirmShowsItsTextsOverTheVisibleScreen) {
+  shell::ConfirmMenu::Show("Are you sure you want to cancel story creation?", "Yes", "No", [] {});
+  Step();
+  ASSERT_NE(shell::ConfirmMenu::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::ConfirmMenu::Instance);
+  EXPECT_EQ(TextOf("Message"), "Are you sure you want to cancel story creation?");
+  EXPECT_EQ(LabelOf("ConfirmButton"), "Yes");
+  EXPECT_EQ(LabelOf("CancelButton"), "No");
+  EXPECT_TRUE(shell::MainMenu::Instance->element()->activeSelf());
+  EXPECT_EQ(shell::ConfirmMenu::Instance->canvas()->sortingOrder,
+            shell::MainMenu::Instance->canvas()->sortingOrder + 1);
+}
+
+TEST_F(ShellDialogs, ConfirmRunsTheActionAfterTheDialogClosed) {
+  Seen seen;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this story?", "Yes", "Cancel", Recorder(seen));
+  Step();
+  Tap("ConfirmButton");
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(seen.stackSize, 1);
+  EXPECT_FALSE(seen.dialogOnStack);
+  Step();
+  EXPECT_EQ(shell::ConfirmMenu::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
+  EXPECT_EQ(seen.runs, 1);
+}
+
+TEST_F(ShellDialogs, ActionOpeningAnotherDialogPutsItOnAStackWithoutTheFirst) {
+  shell::ConfirmMenu::Show("Are you sure you want to remove this character from the story?", "Yes", "Cancel",
+                           [] { shell::MessageMenu::Show("Cannot remove character that is in a scene.", "OK"); });
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(StackSize(), 2);
+  EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
+  EXPECT_EQ(shell::ConfirmMenu::Instance, nullptr);
+  EXPECT_EQ(TextOf("Message"), "Cannot remove character that is in a scene.");
+}
+
+TEST_F(ShellDialogs, CancelAndBackRunNothing) {
+  struct Way {
+    const char* name;
+    bool backKey;
+  };
+  for (const Way way : {Way{"cancel button", false}, Way{"back key", true}}) {
+    SCOPED_TRACE(way.name);
+    Seen seen;
+    shell::ConfirmMenu::Show("Are you sure you want to clear all commands?", "Yes", "Cancel", Recorder(seen));
+    Step();
+    if (way.backKey)
+      BackKey();
+    else
+      Tap("CancelButton");
+    Step();
+    EXPECT_EQ(seen.runs, 0);
+    EXPECT_EQ(shell::ConfirmMenu::Instance, nullptr);
+    EXPECT_EQ(StackSize(), 1);
+    EXPECT_FALSE(engine::App::QuitRequested());
+  }
+}
+
+TEST_F(ShellDialogs, TwoConfirmationsRunEachActionOnce) {
+  Seen first, second;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", Recorder(first));
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", Recorder(second));
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(first.runs, 1);
+  EXPECT_EQ(second.runs, 1);
+  EXPECT_EQ(StackSize(), 1);
+}
+
+TEST_F(ShellDialogs, BoxSpringsAndSettlesAtItsSize) {
+  shell::ConfirmMenu::Show("Are you sure you want to delete this tile frame?", "Yes", "Cancel", [] {});
+  engine::Element* box = Find("Box");
+  ASSERT_NE(box, nullptr);
+  float largest = 1;
+  for (int i = 0; i < 10; ++i) {
+    Step();
+    largest = std::max(largest, box->localScale.x);
+  }
+  EXPECT_GT(largest, 1.01f);
+  EXPECT_LE(largest, 1.1001f);
+  StepSeconds(0.3);
+  EXPECT_EQ(box->localScale, (engine::Vec3{1, 1, 1}));
+}
+
+TEST_F(ShellDialogs, MessageShowsItsTextAndItsButtonCloses) {
+  shell::MessageMenu::Show("Cannot delete a character that is used in a story", "OK");
+  Step();
+  EXPECT_EQ(TextOf("Message"), "Cannot delete a character that is used in a story");
+  EXPECT_EQ(LabelOf("ConfirmButton"), "OK");
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
+}
+
+TEST_F(ShellDialogs, ColourDialogSelectsTheTappedSwatch) {
+  shell::ColorSelectMenu::Show();
+  Step();
+  ASSERT_NE(shell::ColorSelectMenu::Instance, nullptr);
+  shell::ColorPalette* palette = shell::ColorSelectMenu::Instance->ColorPalette.get();
+  ASSERT_NE(palette, nullptr);
+  const auto sky = content::SkyColors();
+  ASSERT_GE(sky.size(), 16u);
+  EXPECT_EQ(palette->colors(), sky);
+  EXPECT_EQ(palette->SelectIndex(), 1);
+  EXPECT_EQ(palette->SelectedColor(), sky[1]);
+
+  std::vector<shell::ColorPalette*> senders;
+  auto sub = palette->OnSelect.Subscribe([&](shell::ColorPalette* sender) { senders.push_back(sender); });
+  Tap("Swatch6");
+  EXPECT_EQ(senders, std::vector<shell::ColorPalette*>{palette});
+  EXPECT_EQ(palette->SelectIndex(), 6);
+  EXPECT_EQ(palette->SelectedColor(), sky[6]);
+  Step();
+  EXPECT_TRUE(Find("Swatch6")->Find("Selected")->activeSelf());
+  EXPECT_FALSE(Find("Swatch1")->Find("Selected")->activeSelf());
+  EXPECT_EQ(TopScreen(), shell::ColorSelectMenu::Instance);  // choosing does not close
+
+  palette->SetColorIndex(int(sky.size()));  // outside the list: ignored
+  palette->SetColorIndex(-1);
+  EXPECT_EQ(palette->SelectIndex(), 6);
+  EXPECT_EQ(senders.size(), 1u);
+}
+
+TEST_F(ShellDialogs, ColourDialogClosesThroughDoneBesideTheBoxAndBack) {
+  struct Way {
+    const char* name;
+    int kind;  // 0 done button, 1 tap beside the box, 2 back key
+  };
+  for (const Way way : {Way{"done", 0}, Way{"beside", 1}, Way{"back", 2}}) {
+    SCOPED_TRACE(way.name);
+    shell::ColorSelectMenu::Show();
+    Step();
+    ASSERT_EQ(TopScreen(), shell::ColorSelectMenu::Instance);
+    if (way.kind == 0) Tap("DoneButton");
+    if (way.kind == 1) Tap(40, 40);
+    if (way.kind == 2) BackKey();
+    Step();
+    EXPECT_EQ(shell::ColorSelectMenu::Instance, nullptr);
+    EXPECT_EQ(StackSize(), 1);
+  }
+  EXPECT_FALSE(engine::App::QuitRequested());
+}
+
+TEST_F(ShellDialogs, TappingTheDimmedScreenDoesNotReachTheMenuBeneath) {
+  StepSeconds(1);  // the menu's buttons have arrived
+  shell::ConfirmMenu::Show("Are you sure you want to delete this background?", "Yes", "Cancel", [] {});
+  Step();
+  engine::Element* storiesButton = FindElement(shell::MainMenu::Instance->element(), "StoriesButton");
+  ASSERT_NE(storiesButton, nullptr);
+  const auto before = data::DataManager::OpenStory;
+  Tap(FindElement(shell::MainMenu::Instance->element(), "NewStoryButton"));
+  EXPECT_EQ(data::DataManager::OpenStory, before);  // the backdrop took the tap
+  EXPECT_EQ(TopScreen(), shell::ConfirmMenu::Instance);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Screenshots of the main menu and the dialogs at a wide and a 4:3 window, for looking at.
+// They also check that the screens stay inside the canvas at both shapes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Math.h"
+#include "shell/ColorSelectMenu.h"
+#include "shell/ConfirmMenu.h"
+#include "shell/MainMenu.h"
+#include "shell/MessageMenu.h"
+#include "support/AppTest.h"
+
+using testing_support::AppTest;
+
+namespace {
+
+class ShellLook : public AppTest, public ::testing::WithParamInterface<engine::Vec2> {
+ protected:
+  engine::EngineOptions Options() const override {
+    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
+  }
+  std::string Name(const std::string& what) const {
+    return "shell_" + what + "_" + std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y)) + ".png";
+  }
+  static bool InsideCanvas(const engine::Element* e) {
+    const engine::Rect r = e->WorldRect();
+    return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= 1920 && r.yMax() <= 1080;
+  }
+};
+
+TEST_P(ShellLook, MainMenuAfterItsIntro) {
+  StepSeconds(1);
+  for (auto& button : shell::MainMenu::Instance->buttons) EXPECT_TRUE(InsideCanvas(button.get())) << button->name;
+  EXPECT_TRUE(InsideCanvas(Find("TitleText")));
+  Shot(Name("main_menu"));
+}
+
+TEST_P(ShellLook, MainMenuDuringItsIntro) {
+  StepSeconds(0.25);
+  Shot(Name("main_menu_intro"));
+}
+
+TEST_P(ShellLook, Dialogs) {
+  StepSeconds(1);
+  shell::ConfirmMenu::Show("Are you sure you want to delete this character?", "Yes", "Cancel", [] {});
+  StepSeconds(0.5);
+  EXPECT_TRUE(InsideCanvas(Find("Box")));
+  Shot(Name("confirm"));
+  BackKey();
+
+  shell::MessageMenu::Show("Cannot delete a backgground that is used in a story", "OK");
+  StepSeconds(0.5);
+  EXPECT_TRUE(InsideCanvas(Find("Box")));
+  Shot(Name("message"));
+  BackKey();
+
+  shell::ColorSelectMenu::Show();
+  StepSeconds(0.5);
+  EXPECT_TRUE(InsideCanvas(Find("Box")));
+  Tap("Swatch4");
+  StepSeconds(0.2);
+  Shot(Name("color_select"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShellLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
+
+}  // namespace
