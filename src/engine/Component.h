@@ -55,6 +55,7 @@ class Component : public Object {
   bool m_started = false;
   bool m_enabledCalled = false;  // OnEnable ran without a matching OnDisable
   bool m_destroying = false;
+  bool m_destroyCalled = false;  // OnDestroy ran
 };
 
 }  // namespace engine

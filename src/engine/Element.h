@@ -131,6 +131,9 @@ class Element : public Object {
   void PropagateActive(bool wasActive);
   std::unique_ptr<Element> DetachFromParent();
   void RunAwakeIfNeeded();
+  // Lifecycle of a subtree that became active / stopped being active in the live tree.
+  static void ActivateSubtree(Element* e);
+  static void DeactivateSubtree(Element* e);
 
   Element* m_parent = nullptr;
   std::vector<std::unique_ptr<Element>> m_children;

@@ -12,6 +12,7 @@
 #include "engine/Color.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
@@ -78,6 +79,7 @@ class Engine {
 
  private:
   struct Impl;
+  static void CallOnDestroy(const Ref<Component>& component);
   std::unique_ptr<Impl> m_impl;
   EngineOptions m_options;
   Input m_input;

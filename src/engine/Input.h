@@ -7,6 +7,7 @@
 // A click is raised on release when the pointer is still over the pressed element and no drag
 // began. Mouse and the first touch finger are the primary pointer.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -81,6 +82,7 @@ class Input {
 
   std::vector<Queued> m_queue;
   PointerEventData m_data;
+  Ref<Element> m_clickTarget;  // click handler found at the press
   Vec2 m_position;
   bool m_pressed = false;
   bool m_downThisFrame = false, m_upThisFrame = false;

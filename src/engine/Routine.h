@@ -141,7 +141,15 @@ struct Routine::promise_type::NestedAwaiter {
     cp.state->current = child.m_handle;
     return child.m_handle;
   }
-  void await_resume() {}
+  // An exception that ended the child goes on up through this routine.
+  void await_resume() {
+    if (!child.m_handle) return;
+    detail::RoutineState* s = child.m_handle.promise().state;
+    if (s && s->error) {
+      std::exception_ptr e = std::exchange(s->error, nullptr);
+      std::rethrow_exception(e);
+    }
+  }
 };
 
 inline Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& child) {

@@ -33,6 +33,7 @@ class Tween {
   void Complete();      // jumps to the end value at once
   float elapsed() const { return m_elapsed; }
   float duration() const { return m_duration; }
+  Element* target() const { return m_target.get(); }  // null for a free value or once destroyed
 
   // Advances by dt; returns false once finished. Called by the engine.
   bool Step(float dt);

@@ -1,0 +1,640 @@
+#include "engine/Engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/App.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/DrawOrder.h"
+#include "engine/Element.h"
+#include "engine/Graphic.h"
+#include "engine/LayoutGroup.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+Engine* g_instance = nullptr;
+
+// Phases of a frame, in order; waits remember the phase they were issued in.
+enum Phase : int {
+  PHASE_IDLE = 0,
+  PHASE_INPUT,
+  PHASE_UPDATE,
+  PHASE_ROUTINES,
+  PHASE_TWEENS,
+  PHASE_LATE_UPDATE,
+  PHASE_LAYOUT,
+  PHASE_DRAW,
+  PHASE_END_OF_FRAME,
+  PHASE_DESTROY,
+};
+
+// True while the component should get Update: enabled, on an element active in the live tree,
+// and neither it nor an element above it waiting to be destroyed.
+bool Updates(const Component* c) {
+  if (!c->enabled() || c->IsDestroying()) return false;
+  const Element* e = c->element();
+  if (!e) return false;
+  for (; e; e = e->parent()) {
+    if (!e->activeSelf() || e->IsDestroying()) return false;
+    if (!e->parent()) return e == (Engine::Exists() ? Engine::Instance().Root() : nullptr);
+  }
+  return false;
+}
+
+void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
+  if (!e->activeSelf()) return;
+  for (auto& c : e->components())
+    if (c->enabled()) out.emplace_back(c.get());
+  for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
+}
+
+// Layout groups, innermost first: a group's children are laid out before the group measures them.
+void CollectLayouts(Element* e, std::vector<Ref<Component>>& out) {
+  if (!e->activeSelf()) return;
+  for (auto& ch : e->children()) CollectLayouts(ch.get(), out);
+  for (auto& c : e->components()) {
+    if (!c->enabled()) continue;
+    if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<GridLayoutGroup*>(c.get())) out.emplace_back(c.get());
+  }
+}
+
+void CollectSubtree(Element* e, std::vector<Ref<Component>>& comps) {
+  for (auto& c : e->components()) comps.emplace_back(c.get());
+  for (auto& ch : e->children()) CollectSubtree(ch.get(), comps);
+}
+
+}  // namespace
+
+// Once per component, however many ways its destruction was asked for.
+void Engine::CallOnDestroy(const Ref<Component>& r) {
+  Component* c = r.get();
+  if (!c || c->m_destroyCalled) return;
+  c->m_destroyCalled = true;
+  c->m_destroying = true;
+  c->OnDestroy();
+}
+
+struct Engine::Impl {
+  struct RoutineEntry {
+    RoutineId id = 0;
+    Component* owner = nullptr;
+    std::unique_ptr<detail::RoutineState> state;
+    bool running = false;        // inside its own resume: stopping must wait until it suspends
+    bool stopRequested = false;
+    bool dead = false;
+  };
+
+  SDL_Window* window = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Element> root;
+  bool sdlInit = false, ttfInit = false, imgInit = false, audioInit = false;
+  Color32 margin = Color32::Black();
+  Color32 canvasClear = Color32::White();
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines;  // in start order
+  RoutineId nextRoutineId = 1;
+  int iterating = 0;                                     // routine list walks in progress
+  std::exception_ptr pendingError;
+
+  std::vector<TweenPtr> tweens;
+  std::vector<Ref<Element>> destroyElements;
+  std::vector<Ref<Component>> destroyComponents;
+
+  detail::DrawOrder drawOrder;
+
+  RoutineEntry* Find(RoutineId id) const {
+    for (auto& r : routines)
+      if (r->id == id && !r->dead) return r.get();
+    return nullptr;
+  }
+
+  void Finish(RoutineEntry& r) {
+    if (r.dead) return;
+    r.dead = true;
+    r.stopRequested = false;
+    // Destroying the top frame destroys the nested frames it awaits, with their locals.
+    if (r.state->top) {
+      auto top = std::exchange(r.state->top, {});
+      r.state->current = {};
+      top.destroy();
+    }
+  }
+
+  void Stop(RoutineEntry& r) {
+    if (r.dead) return;
+    if (r.running) r.stopRequested = true;
+    else Finish(r);
+  }
+
+  // Resumes the routine's innermost frame; cleans up when it ended, stopped or threw. Returns
+  // the exception it threw, if any.
+  std::exception_ptr Resume(RoutineEntry& r) {
+    r.running = true;
+    r.state->wait = detail::WaitKind::None;
+    r.state->current.resume();
+    r.running = false;
+    std::exception_ptr error = std::exchange(r.state->error, nullptr);
+    if (r.state->done || r.stopRequested || error) Finish(r);
+    return error;
+  }
+
+  void Compact() {
+    if (iterating > 0) return;
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const auto& r) { return r->dead; }),
+                   routines.end());
+  }
+
+  bool Ready(const RoutineEntry& r, uint64_t frame, double time, int phase) const {
+    const detail::RoutineState& s = *r.state;
+    switch (s.wait) {
+      case detail::WaitKind::NextFrame: return phase == PHASE_ROUTINES && frame > s.waitFrame;
+      case detail::WaitKind::Seconds:
+        return phase == PHASE_ROUTINES && frame > s.waitFrame && (time - s.waitStart) >= s.waitSeconds - 1e-6;
+      case detail::WaitKind::EndOfFrame:
+        return phase == PHASE_END_OF_FRAME && (frame > s.waitFrame || s.waitPhase < PHASE_END_OF_FRAME);
+      case detail::WaitKind::Tween: {
+        if (phase != PHASE_ROUTINES) return false;
+        auto t = s.waitTween.lock();
+        return !t || !t->IsAlive();
+      }
+      case detail::WaitKind::None: return false;
+    }
+    return false;
+  }
+
+  void RunRoutines(uint64_t frame, double time, int phase) {
+    ++iterating;
+    size_t count = routines.size();  // routines started during this walk wait for the next one
+    for (size_t i = 0; i < count; ++i) {
+      RoutineEntry& r = *routines[i];
+      if (r.dead || !Ready(r, frame, time, phase)) continue;
+      std::exception_ptr error = Resume(r);
+      if (error && !pendingError) pendingError = error;
+    }
+    --iterating;
+    Compact();
+  }
+};
+
+// --- construction -----------------------------------------------------------------------
+
+Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_options(std::move(options)) {
+  if (g_instance) throw std::logic_error("Only one Engine may exist at a time");
+  g_instance = this;
+  Impl& im = *m_impl;
+
+  Uint32 flags = m_options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  im.sdlInit = SDL_InitSubSystem(flags) == 0;
+  if (!im.sdlInit) Log::Error(std::string("Failed to initialise SDL: ") + SDL_GetError());
+  im.ttfInit = TTF_Init() == 0;
+  if (!im.ttfInit) Log::Error(std::string("Failed to initialise the font library: ") + TTF_GetError());
+  im.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  if (!im.imgInit) Log::Error(std::string("Failed to initialise the picture library: ") + IMG_GetError());
+  if (m_options.audio) {
+    Audio::Init();
+    im.audioInit = true;
+  }
+
+  int w = std::max(1, m_options.windowWidth), h = std::max(1, m_options.windowHeight);
+  if (!m_options.headless) {
+    im.window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!im.window) {
+      Log::Error(std::string("Failed to create the window: ") + SDL_GetError());
+    }
+  }
+  im.renderer = std::make_unique<Renderer>(im.window, w, h, m_options.canvasSize);
+  // The renderer works in drawable pixels, which differ from window units on high-DPI screens.
+  if (im.window && im.renderer->sdl()) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(im.renderer->sdl(), &ow, &oh) == 0 && (ow != w || oh != h)) im.renderer->Resize(ow, oh);
+  }
+
+  im.root = std::make_unique<Element>("Canvas");
+  Element* root = im.root.get();
+  root->m_isRoot = true;
+  root->anchorMin = root->anchorMax = root->pivot = {0, 0};
+  root->anchoredPosition = {0, 0};
+  root->sizeDelta = m_options.canvasSize;
+}
+
+Engine::~Engine() {
+  Impl& im = *m_impl;
+  // The whole tree goes the way of a destroyed element: OnDisable, OnDestroy, then deletion.
+  if (im.root) {
+    for (int i = im.root->childCount() - 1; i >= 0; --i) im.root->GetChild(i)->Destroy();
+    for (auto& c : im.root->components()) c->Destroy();
+    m_phase = PHASE_DESTROY;
+    for (int guard = 0; guard < 8 && (!im.destroyElements.empty() || !im.destroyComponents.empty()); ++guard) {
+      // Deferred destruction may schedule more of it (OnDestroy destroying other things).
+      std::vector<Ref<Element>> els;
+      els.swap(im.destroyElements);
+      std::vector<Ref<Component>> comps;
+      comps.swap(im.destroyComponents);
+      std::vector<Ref<Component>> all;
+      for (auto& r : comps)
+        if (r) all.push_back(r);
+      for (auto& r : els)
+        if (r) CollectSubtree(r.get(), all);
+      for (auto& r : all)
+        if (Component* c = r.get(); c && c->m_enabledCalled) {
+          c->m_enabledCalled = false;
+          c->OnDisable();
+        }
+      for (auto& r : all) CallOnDestroy(r);
+    }
+    for (auto& r : im.routines) im.Finish(*r);
+    im.routines.clear();
+    im.tweens.clear();
+    im.root.reset();
+  }
+  for (auto& r : im.routines) im.Finish(*r);
+  im.routines.clear();
+  im.renderer.reset();
+  if (im.window) SDL_DestroyWindow(im.window);
+  if (im.audioInit) Audio::Shutdown();
+  if (im.imgInit) IMG_Quit();
+  if (im.ttfInit) TTF_Quit();
+  if (im.sdlInit)
+    SDL_QuitSubSystem(m_options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER));
+  g_instance = nullptr;
+}
+
+Engine& Engine::Instance() {
+  if (!g_instance) throw std::logic_error("No Engine exists");
+  return *g_instance;
+}
+
+bool Engine::Exists() { return g_instance != nullptr; }
+
+Element* Engine::Root() const { return m_impl->root.get(); }
+Renderer& Engine::renderer() { return *m_impl->renderer; }
+
+void Engine::SetClearColors(Color32 margin, Color32 canvas) {
+  m_impl->margin = margin;
+  m_impl->canvasClear = canvas;
+}
+
+// --- the frame --------------------------------------------------------------------------
+
+void Engine::Tick(float dt) {
+  Impl& im = *m_impl;
+  m_time += dt;
+  m_dt = dt;
+  ++m_frame;
+
+  m_phase = PHASE_INPUT;
+  m_input.BeginFrame();
+  m_input.ProcessEvents();
+
+  m_phase = PHASE_UPDATE;
+  {
+    std::vector<Ref<Component>> snapshot;
+    CollectUpdating(im.root.get(), snapshot);
+    for (auto& r : snapshot) {
+      Component* c = r.get();
+      if (!c || !Updates(c)) continue;
+      if (!c->m_started) {
+        c->m_started = true;
+        c->Start();
+        if (!r || !Updates(c)) continue;
+      }
+      c->Update(dt);
+    }
+  }
+
+  m_phase = PHASE_ROUTINES;
+  im.RunRoutines(m_frame, m_time, PHASE_ROUTINES);
+
+  m_phase = PHASE_TWEENS;
+  {
+    size_t count = im.tweens.size();  // tweens made by a completing tween start next frame
+    for (size_t i = 0; i < count; ++i) {
+      TweenPtr t = im.tweens[i];  // a completion callback may add tweens (reallocation)
+      if (!t->Step(dt)) im.tweens[i] = nullptr;
+    }
+    im.tweens.erase(std::remove(im.tweens.begin(), im.tweens.end(), nullptr), im.tweens.end());
+  }
+
+  m_phase = PHASE_LATE_UPDATE;
+  {
+    std::vector<Ref<Component>> snapshot;
+    CollectUpdating(im.root.get(), snapshot);
+    for (auto& r : snapshot) {
+      Component* c = r.get();
+      if (!c || !c->m_started || !Updates(c)) continue;
+      c->LateUpdate(dt);
+    }
+  }
+
+  m_phase = PHASE_LAYOUT;
+  {
+    std::vector<Ref<Component>> groups;
+    CollectLayouts(im.root.get(), groups);
+    for (auto& r : groups) {
+      Component* c = r.get();
+      if (!c || !c->isActiveAndEnabled()) continue;
+      if (auto* g = dynamic_cast<LayoutGroup*>(c)) g->Layout();
+      else if (auto* gg = dynamic_cast<GridLayoutGroup*>(c)) gg->Layout();
+    }
+  }
+
+  m_phase = PHASE_DRAW;
+  if (m_options.drawEveryFrame || im.window) Draw();
+
+  m_phase = PHASE_END_OF_FRAME;
+  im.RunRoutines(m_frame, m_time, PHASE_END_OF_FRAME);
+
+  m_phase = PHASE_DESTROY;
+  // OnDestroy may destroy more; keep going until nothing is waiting.
+  while (!im.destroyElements.empty() || !im.destroyComponents.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(im.destroyComponents);
+    std::vector<Ref<Element>> els;
+    els.swap(im.destroyElements);
+
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c) continue;
+      if (c->m_enabledCalled) {
+        c->m_enabledCalled = false;
+        c->OnDisable();
+      }
+      if (!r) continue;
+      CallOnDestroy(r);
+      if (!r) continue;
+      StopRoutines(c);
+      if (Element* owner = c->element()) {
+        auto& list = owner->m_components;
+        for (auto it = list.begin(); it != list.end(); ++it)
+          if (it->get() == c) {
+            std::unique_ptr<Component> dead = std::move(*it);
+            list.erase(it);
+            break;
+          }
+      }
+    }
+
+    for (auto& r : els) {
+      Element* e = r.get();
+      if (!e) continue;  // went with an ancestor
+      // Parent first: OnDisable of the whole subtree, then OnDestroy of the whole subtree.
+      std::vector<Ref<Component>> all;
+      CollectSubtree(e, all);
+      for (auto& cr : all)
+        if (Component* c = cr.get(); c && c->m_enabledCalled) {
+          c->m_enabledCalled = false;
+          c->OnDisable();
+        }
+      for (auto& cr : all) CallOnDestroy(cr);
+      for (auto& cr : all)
+        if (Component* c = cr.get()) StopRoutines(c);
+      if (!r || !e->parent()) continue;  // a parentless element belongs to whoever holds it
+      std::unique_ptr<Element> dead = e->DetachFromParent();
+      dead.reset();
+    }
+  }
+  im.Compact();
+  m_phase = PHASE_IDLE;
+
+  if (im.pendingError) std::rethrow_exception(std::exchange(im.pendingError, nullptr));
+}
+
+// --- routines ---------------------------------------------------------------------------
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
+  if (!routine) return 0;
+  Impl& im = *m_impl;
+  auto entry = std::make_unique<Impl::RoutineEntry>();
+  entry->id = im.nextRoutineId++;
+  entry->owner = owner;
+  entry->state = std::make_unique<detail::RoutineState>();
+  Routine::Handle h = routine.Release();
+  h.promise().state = entry->state.get();
+  entry->state->top = h;
+  entry->state->current = h;
+  Impl::RoutineEntry& r = *entry;
+  RoutineId id = r.id;
+  im.routines.push_back(std::move(entry));
+  // Runs at once until its first wait; an exception is the starter's to see.
+  std::exception_ptr error = im.Resume(r);
+  im.Compact();
+  if (error) std::rethrow_exception(error);
+  return id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  if (auto* r = m_impl->Find(id)) m_impl->Stop(*r);
+  m_impl->Compact();
+}
+
+void Engine::StopRoutines(Component* owner) {
+  Impl& im = *m_impl;
+  ++im.iterating;  // destroying frames runs destructors, which may start or stop routines
+  for (size_t i = 0; i < im.routines.size(); ++i) {
+    Impl::RoutineEntry& r = *im.routines[i];
+    if (r.owner == owner && !r.dead) im.Stop(r);
+  }
+  --im.iterating;
+  im.Compact();
+}
+
+bool Engine::IsRoutineRunning(RoutineId id) const {
+  auto* r = m_impl->Find(id);
+  return r && !r->stopRequested;
+}
+
+int Engine::RoutineCount(const Component* owner) const {
+  int n = 0;
+  for (auto& r : m_impl->routines)
+    if (r->owner == owner && !r->dead && !r->stopRequested) ++n;
+  return n;
+}
+
+// --- tweens and destruction -------------------------------------------------------------
+
+void Engine::AddTween(const TweenPtr& tween) {
+  if (tween) m_impl->tweens.push_back(tween);
+}
+
+void Engine::KillTweens(Element* target) {
+  for (auto& t : m_impl->tweens)
+    if (t && t->target() == target) t->Kill();
+}
+
+void Engine::ScheduleDestroy(Element* element) {
+  if (element) m_impl->destroyElements.emplace_back(element);
+}
+
+void Engine::ScheduleDestroy(Component* component) {
+  if (component) m_impl->destroyComponents.emplace_back(component);
+}
+
+// --- drawing ----------------------------------------------------------------------------
+
+namespace {
+
+void DrawTree(detail::DrawOrder& order, Element* root, Renderer& renderer) {
+  order.Build(root);
+  for (const detail::DrawLayer* layer : order.Layers()) {
+    for (const detail::DrawOp& op : layer->ops) {
+      switch (op.kind) {
+        case detail::DrawOp::PushClip: renderer.PushClip(op.clip); break;
+        case detail::DrawOp::PopClip: renderer.PopClip(); break;
+        case detail::DrawOp::Graphics:
+          // Index loop: a graphic's draw must not add components, but be safe if one does.
+          for (size_t i = 0; i < op.element->components().size(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(op.element->components()[i].get());
+            if (g && g->enabled()) g->Draw(renderer, op.world, op.alpha);
+          }
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void Engine::Draw() {
+  Impl& im = *m_impl;
+  im.renderer->BeginFrame(im.margin, im.canvasClear);
+  DrawTree(im.drawOrder, im.root.get(), *im.renderer);
+  im.renderer->EndFrame();
+}
+
+bool Engine::Screenshot(const std::string& path) {
+  Impl& im = *m_impl;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+  }
+  im.renderer->BeginFrame(im.margin, im.canvasClear);
+  DrawTree(im.drawOrder, im.root.get(), *im.renderer);
+  // Read before presenting: a presented back buffer's contents are undefined.
+  bool ok = im.renderer->SavePng(path);
+  im.renderer->EndFrame();
+  return ok;
+}
+
+Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
+  Impl& im = *m_impl;
+  Vec2 p = windowPixel;
+  if (im.window) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(im.window, &ww, &wh);
+    if (ww > 0 && wh > 0) p = {p.x * im.renderer->PixelWidth() / ww, p.y * im.renderer->PixelHeight() / wh};
+  }
+  return im.renderer->PixelToCanvas(p);
+}
+
+// --- the real loop ----------------------------------------------------------------------
+
+int Engine::Run() {
+  Impl& im = *m_impl;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool vsync = false;
+  if (im.renderer->sdl() && im.window) {
+    SDL_RendererInfo info;
+    vsync = SDL_GetRendererInfo(im.renderer->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (im.window) SDL_StartTextInput();
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  bool running = true;
+
+  while (running && !App::QuitRequested()) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+            int w = 0, h = 0;
+            if (im.renderer->sdl() && SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) == 0 && w > 0 && h > 0)
+              im.renderer->Resize(w, h);
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+            m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+            m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+          break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which != SDL_TOUCH_MOUSEID)
+            m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          int ww = 0, wh = 0;
+          if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
+          Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
+          if (ev.type == SDL_FINGERDOWN) {
+            if (fingerDown) break;  // only the first finger points
+            fingerDown = true;
+            finger = ev.tfinger.fingerId;
+            m_input.PointerDown(pos);
+          } else if (fingerDown && ev.tfinger.fingerId == finger) {
+            if (ev.type == SDL_FINGERMOTION) {
+              m_input.PointerMove(pos);
+            } else {
+              fingerDown = false;
+              m_input.PointerUp(pos);
+            }
+          }
+          break;
+        }
+        case SDL_KEYDOWN:
+          if (ev.key.repeat) {
+            if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+            break;
+          }
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
+          else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+          else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
+          break;
+        case SDL_KEYUP:
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
+          break;
+        case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
+        default: break;
+      }
+    }
+    if (!running || App::QuitRequested()) break;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = double(now - last) / double(freq);
+    last = now;
+    Tick(float(std::min(dt, 0.1)));
+
+    if (!vsync) {
+      // No vsync to pace us: sleep off the rest of the frame at the target rate.
+      int fps = std::max(1, App::TargetFrameRate());
+      double frame = 1.0 / fps;
+      double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+      if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
+    }
+  }
+  if (im.window) SDL_StopTextInput();
+  return 0;
+}
+
+bool Screenshot(const std::string& path) { return Engine::Exists() && Engine::Instance().Screenshot(path); }
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/Input.h"
+
+#include "engine/Component.h"
+#include "engine/DrawOrder.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+bool WantsEvents(const Component* c) { return c->enabled() && !c->IsDestroying(); }
+
+// The components of one element that handle T.
+template <class T>
+std::vector<Ref<Component>> HandlersOn(Element* e) {
+  std::vector<Ref<Component>> out;
+  if (!e || !e->activeInHierarchy()) return out;
+  for (auto& c : e->components())
+    if (WantsEvents(c.get()) && dynamic_cast<T*>(c.get())) out.emplace_back(c.get());
+  return out;
+}
+
+// The nearest element, from `e` upwards, with a component that handles T.
+template <class T>
+Element* FindHandler(Element* e) {
+  for (; e; e = e->parent()) {
+    if (!e->activeInHierarchy()) continue;
+    for (auto& c : e->components())
+      if (WantsEvents(c.get()) && dynamic_cast<T*>(c.get())) return e;
+  }
+  return nullptr;
+}
+
+// Calls every handler of T on the element. Handlers may destroy or disable each other.
+template <class T, class F>
+void Send(Element* e, F call) {
+  for (auto& r : HandlersOn<T>(e)) {
+    Component* c = r.get();
+    if (!c || !WantsEvents(c)) continue;
+    call(*dynamic_cast<T*>(c));
+  }
+}
+
+bool RaycastTarget(const Element* e) {
+  for (auto& c : e->components()) {
+    auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (g && g->enabled() && g->raycastTarget) return true;
+  }
+  return false;
+}
+
+detail::DrawOrder& HitOrder() {
+  static detail::DrawOrder order;
+  return order;
+}
+
+}  // namespace
+
+Element* HitTest(Vec2 p) {
+  if (!Engine::Exists()) return nullptr;
+  detail::DrawOrder& order = HitOrder();
+  order.Build(Engine::Instance().Root());
+  auto& layers = order.Layers();
+  for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+    auto& ops = (*l)->ops;
+    for (auto op = ops.rbegin(); op != ops.rend(); ++op) {
+      if (op->kind != detail::DrawOp::Graphics || op->blocked) continue;
+      if (op->clipped && !op->clip.Contains(p)) continue;
+      Element* e = op->element;
+      if (!RaycastTarget(e)) continue;
+      if (!e->rect().Contains(op->world.Inverse().Apply(p))) continue;
+      return e;
+    }
+  }
+  return nullptr;
+}
+
+// --- feeding ----------------------------------------------------------------------------
+
+void Input::PointerDown(Vec2 p) { m_queue.push_back({Queued::Down, p}); }
+void Input::PointerMove(Vec2 p) { m_queue.push_back({Queued::Move, p}); }
+void Input::PointerUp(Vec2 p) { m_queue.push_back({Queued::Up, p}); }
+void Input::BackKeyDown() { m_pendingBackDown = true; }
+void Input::BackKeyUp() { m_pendingBackUp = true; }
+void Input::TypeText(const std::string& utf8) { m_pendingText += utf8; }
+void Input::Backspace() { m_pendingBackspace = true; }
+void Input::Return() { m_pendingReturn = true; }
+
+void Input::BeginFrame() {
+  m_downThisFrame = m_upThisFrame = false;
+  m_backDown = std::exchange(m_pendingBackDown, false);
+  m_backUp = std::exchange(m_pendingBackUp, false);
+  m_text = std::move(m_pendingText);
+  m_pendingText.clear();
+  m_backspace = std::exchange(m_pendingBackspace, false);
+  m_return = std::exchange(m_pendingReturn, false);
+}
+
+void Input::ProcessEvents() {
+  // Handlers may queue more events; those wait for the next frame.
+  std::vector<Queued> events;
+  events.swap(m_queue);
+  for (const Queued& q : events) {
+    switch (q.kind) {
+      case Queued::Down: RouteDown(q.pos); break;
+      case Queued::Move: RouteMove(q.pos); break;
+      case Queued::Up: RouteUp(q.pos); break;
+    }
+  }
+}
+
+// --- routing ----------------------------------------------------------------------------
+
+void Input::UpdateHover(Vec2 p) {
+  Element* hit = HitTest(p);
+  m_data.rawHit = hit;
+  Element* old = m_data.pointerEnter.get();
+  if (old == hit) return;
+  // Elements above both get neither exit nor enter.
+  Element* common = nullptr;
+  if (old && hit)
+    for (Element* a = old; a && !common; a = a->parent())
+      if (hit->IsChildOf(a)) common = a;
+  Ref<Element> hitRef(hit);
+  std::vector<Ref<Element>> exits, enters;
+  for (Element* e = old; e && e != common; e = e->parent()) exits.emplace_back(e);
+  for (Element* e = hit; e && e != common; e = e->parent()) enters.emplace_back(e);
+  for (auto& r : exits)
+    if (Element* e = r.get()) Send<PointerExitHandler>(e, [&](PointerExitHandler& h) { h.OnPointerExit(m_data); });
+  m_data.pointerEnter = hitRef;
+  for (auto& r : enters)
+    if (Element* e = r.get()) Send<PointerEnterHandler>(e, [&](PointerEnterHandler& h) { h.OnPointerEnter(m_data); });
+}
+
+void Input::RouteDown(Vec2 p) {
+  m_data.delta = p - m_position;
+  m_position = p;
+  m_pressed = true;
+  m_downThisFrame = true;
+  m_data.position = p;
+  m_data.pressPosition = p;
+  m_data.dragging = false;
+  UpdateHover(p);
+  Element* hit = m_data.rawHit.get();
+
+  Element* down = FindHandler<PointerDownHandler>(hit);
+  Element* click = FindHandler<PointerClickHandler>(hit);
+  Element* drag = FindHandler<DragHandler>(hit);
+  if (!drag) drag = FindHandler<BeginDragHandler>(hit);
+  m_data.pointerPress = down ? down : click;
+  m_data.pointerDrag = drag;
+  m_clickTarget = click;
+  if (down) Send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(m_data); });
+}
+
+void Input::RouteMove(Vec2 p) {
+  m_data.delta = p - m_position;
+  m_position = p;
+  m_data.position = p;
+  UpdateHover(p);
+  if (!m_pressed) return;
+  Element* drag = m_data.pointerDrag.get();
+  if (!drag) return;
+  if (!m_data.dragging) {
+    if ((p - m_data.pressPosition).Length() <= DRAG_THRESHOLD) return;
+    m_data.dragging = true;  // from here on no click
+    Send<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(m_data); });
+    drag = m_data.pointerDrag.get();
+    if (!drag) return;
+  }
+  Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(m_data); });
+}
+
+void Input::RouteUp(Vec2 p) {
+  m_data.delta = p - m_position;
+  m_position = p;
+  m_pressed = false;
+  m_upThisFrame = true;
+  m_data.position = p;
+  Element* hit = HitTest(p);
+  m_data.rawHit = hit;
+  Ref<Element> clickAtRelease(FindHandler<PointerClickHandler>(hit));
+
+  // The press gets its release wherever the pointer is now.
+  if (Element* press = m_data.pointerPress.get())
+    Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(m_data); });
+  if (m_data.dragging)
+    if (Element* drag = m_data.pointerDrag.get())
+      Send<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(m_data); });
+  if (!m_data.dragging)
+    if (Element* click = m_clickTarget.get(); click && click == clickAtRelease.get())
+      Send<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(m_data); });
+
+  m_data.dragging = false;
+  m_data.pointerPress = nullptr;
+  m_data.pointerDrag = nullptr;
+  m_clickTarget = nullptr;
+  UpdateHover(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "support/HeadlessApp.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Element.h"
+#include "engine/Files.h"
+#include "engine/Resources.h"
+
+namespace testing_support {
+
+namespace {
+
+std::string MakeTempFolder() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "storystage-test-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) return {};
+  return std::string(buf.data());
+}
+
+}  // namespace
+
+engine::EngineOptions HeadlessApp::DefaultOptions() {
+  engine::EngineOptions o;
+  o.headless = true;
+  o.windowWidth = 960;
+  o.windowHeight = 540;
+  o.drawEveryFrame = false;
+  o.audio = true;  // the dummy audio driver in tests: clips load and plays are counted
+  return o;
+}
+
+HeadlessApp::HeadlessApp(engine::EngineOptions options) {
+  m_dataPath = MakeTempFolder();
+  engine::Files::SetDataPath(m_dataPath);
+  engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
+  m_log = std::make_unique<engine::LogCapture>();
+  m_engine = std::make_unique<engine::Engine>(std::move(options));
+}
+
+HeadlessApp::~HeadlessApp() {
+  m_engine.reset();
+  m_log.reset();
+  if (!m_dataPath.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataPath, ec);
+  }
+  engine::App::ResetQuit();
+}
+
+engine::Element* HeadlessApp::root() const { return m_engine->Root(); }
+
+void HeadlessApp::Step(int frames) {
+  for (int i = 0; i < frames; ++i) m_engine->Tick(DT);
+}
+
+void HeadlessApp::StepSeconds(double seconds) { Step(int(std::lround(seconds / DT))); }
+
+void HeadlessApp::Press(float x, float y) {
+  m_pointer = {x, y};
+  m_engine->input().PointerDown(m_pointer);
+}
+
+void HeadlessApp::MoveTo(float x, float y) {
+  m_pointer = {x, y};
+  m_engine->input().PointerMove(m_pointer);
+}
+
+void HeadlessApp::Release() { m_engine->input().PointerUp(m_pointer); }
+
+void HeadlessApp::Tap(float x, float y) {
+  Press(x, y);
+  Step(1);
+  Release();
+  Step(1);
+}
+
+void HeadlessApp::Tap(const engine::Element* element) {
+  if (!element) return;
+  engine::Vec2 c = element->WorldRect().center();
+  Tap(c.x, c.y);
+}
+
+void HeadlessApp::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+  Press(from.x, from.y);
+  Step(1);
+  int n = std::max(1, frames);
+  for (int i = 1; i <= n; ++i) {
+    engine::Vec2 p = engine::Lerp(from, to, float(i) / float(n));
+    MoveTo(p.x, p.y);
+    Step(1);
+  }
+  Release();
+  Step(1);
+}
+
+void HeadlessApp::BackKey() {
+  m_engine->input().BackKeyDown();
+  Step(1);
+  m_engine->input().BackKeyUp();
+  Step(1);
+}
+
+bool HeadlessApp::Screenshot(const std::string& path) { return m_engine->Screenshot(path); }
+
+std::string ShotPath(const std::string& name) {
+  const char* env = getenv("STORYSTAGE_SHOTS");
+  std::string folder = env && *env ? env : "shots";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder + "/" + name;
+}
+
+}  // namespace testing_support
