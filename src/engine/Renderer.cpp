@@ -166,7 +166,16 @@ void Renderer::DrawQuad(const Affine& world, Rect local, SDL_Texture* texture, R
     v[i].color = ToSdl(tint);
     v[i].tex_coord = SDL_FPoint{tex[i].x, tex[i].y};
   }
-  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  // The software renderer copies two triangles split along the top-left to bottom-right diagonal
+  // of an upright rectangle as a plain (possibly flipped) rectangle, exactly; so split that way
+  // when the picture is upright, and along the other diagonal when it is turned (a quarter turn
+  // is upright on screen too, but a copy would lose the turn).
+  int tl = 0;
+  for (int i = 1; i < 4; ++i)
+    if (v[i].position.x + v[i].position.y < v[tl].position.x + v[tl].position.y) tl = i;
+  bool turned = std::abs(world.b) > 1e-4f || std::abs(world.c) > 1e-4f;
+  int k = turned ? (tl + 1) % 4 : tl;
+  const int indices[6] = {k, (k + 1) % 4, (k + 2) % 4, k, (k + 2) % 4, (k + 3) % 4};
   SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
 }
 

@@ -12,6 +12,14 @@ void Toggle::Awake() {
   if (graphic) graphic->SetActive(m_isOn);
 }
 
+void Toggle::OnEnable() {
+  if (graphic) graphic->SetActive(m_isOn);
+}
+
+void Toggle::Start() {
+  if (graphic) graphic->SetActive(m_isOn);
+}
+
 void Toggle::SetIsOn(bool on) { Set(on, true); }
 void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
 

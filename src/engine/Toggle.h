@@ -25,6 +25,8 @@ class Toggle : public Component, public PointerClickHandler {
   ToggleGroup* group() const { return m_group.get(); }
 
   void Awake() override;
+  void OnEnable() override;  // the graphic follows the state even when wired after Awake
+  void Start() override;
   void OnPointerClick(PointerEventData&) override;
 
  private:

@@ -203,7 +203,7 @@ TEST(EngineDrawGallery, WidgetGallery) {
   app.Tap(toggles[1]->element());
   Vec2 trackMin = track->WorldRect().min();
   app.Tap(trackMin.x + 500 * 0.65f, trackMin.y + 20);
-  app.Drag({1590, 200}, {1590, 420}, 12);
+  app.Drag({1590, 200}, {1590, 420}, 40);
   app.StepSeconds(1);
   app.Tap(named->element());
   app.Step();

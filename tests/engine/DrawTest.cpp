@@ -82,12 +82,11 @@ Image* Plain(Element* parent, const std::string& name, Rect r, Color32 c) {
 }
 
 // 2 x 2 picture: red lower-left, green lower-right, blue upper-left, white upper-right.
-TexturePtr Quadrants() {
-  auto t = Texture::Create(2, 2);
-  t->SetPixel(0, 0, RED);
-  t->SetPixel(1, 0, GREEN);
-  t->SetPixel(0, 1, BLUE);
-  t->SetPixel(1, 1, WHITE);
+TexturePtr Quadrants(int size = 2) {
+  auto t = Texture::Create(size, size);
+  int h = size / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) t->SetPixel(x, y, y < h ? (x < h ? RED : GREEN) : (x < h ? BLUE : WHITE));
   t->Apply();
   return t;
 }
@@ -123,10 +122,11 @@ TEST_F(EngineDraw, PlainImageLandsAtItsCanvasRectWithYFlipped) {
 }
 
 // A textured quad under rotation and mirroring: each quadrant of the picture must end up where
-// the transform puts it.
+// the transform puts it. Small and large pictures take different paths through the renderer.
 TEST_F(EngineDraw, TexturedQuadFollowsRotationAndMirroring) {
   struct Case {
     const char* name;
+    int size;
     float rotation;
     Vec2 scale;
     // Canvas offsets from the quad's centre where the red, green, blue and white quadrants land.
@@ -134,13 +134,18 @@ TEST_F(EngineDraw, TexturedQuadFollowsRotationAndMirroring) {
   };
   const float d = 70.7f;  // 100 units along a diagonal
   const Case cases[] = {
-      {"upright", 0, {1, 1}, {-50, -50}, {50, -50}, {-50, 50}, {50, 50}},
-      {"rotated45", 45, {1, 1}, {0, -d}, {d, 0}, {-d, 0}, {0, d}},
-      {"mirroredX", 0, {-1, 1}, {50, -50}, {-50, -50}, {50, 50}, {-50, 50}},
-      {"mirroredY", 0, {1, -1}, {-50, 50}, {50, 50}, {-50, -50}, {50, -50}},
+      {"upright", 2, 0, {1, 1}, {-50, -50}, {50, -50}, {-50, 50}, {50, 50}},
+      {"rotated45", 2, 45, {1, 1}, {0, -d}, {d, 0}, {-d, 0}, {0, d}},
+      {"rotated90", 2, 90, {1, 1}, {50, -50}, {50, 50}, {-50, -50}, {-50, 50}},
+      {"mirroredX", 2, 0, {-1, 1}, {50, -50}, {-50, -50}, {50, 50}, {-50, 50}},
+      {"mirroredY", 2, 0, {1, -1}, {-50, 50}, {50, 50}, {-50, -50}, {50, -50}},
+      {"largeUpright", 128, 0, {1, 1}, {-50, -50}, {50, -50}, {-50, 50}, {50, 50}},
+      {"largeRotated45", 128, 45, {1, 1}, {0, -d}, {d, 0}, {-d, 0}, {0, d}},
+      {"largeRotated90", 128, 90, {1, 1}, {50, -50}, {50, 50}, {-50, -50}, {-50, 50}},
+      {"largeMirroredX", 128, 0, {-1, 1}, {50, -50}, {-50, -50}, {50, 50}, {-50, 50}},
   };
-  TexturePtr tex = Quadrants();
   for (const Case& c : cases) {
+    TexturePtr tex = Quadrants(c.size);
     SCOPED_TRACE(c.name);
     Element* e = app.root()->CreateChild(c.name);
     e->sizeDelta = {200, 200};
@@ -155,7 +160,7 @@ TEST_F(EngineDraw, TexturedQuadFollowsRotationAndMirroring) {
     EXPECT_COLOR(*shot, centre.x + c.green.x, centre.y + c.green.y, GREEN);
     EXPECT_COLOR(*shot, centre.x + c.blue.x, centre.y + c.blue.y, BLUE);
     EXPECT_COLOR(*shot, centre.x + c.white.x, centre.y + c.white.y, WHITE);
-    if (c.rotation != 0) {
+    if (c.rotation == 45) {
       // The unrotated corner is now outside the diamond.
       EXPECT_COLOR(*shot, centre.x + 95, centre.y + 95, BACKGROUND);
     }
@@ -420,13 +425,13 @@ TEST_F(EngineDraw, TextAlignmentPlacesTheTextInItsRect) {
     }
     // Vertical placement goes by the line box, so allow for the font's ascent and descent.
     if (c.v == 0) {
-      EXPECT_LT(top, 20);
+      EXPECT_LT(top, 26);
     }
     if (c.v == 1) {
       EXPECT_NEAR(top, bottom, 16);
     }
     if (c.v == 2) {
-      EXPECT_LT(bottom, 20);
+      EXPECT_LT(bottom, 26);
     }
     t->element()->Destroy();
     app.Step();

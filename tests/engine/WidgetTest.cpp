@@ -44,9 +44,9 @@ class EngineWidgetButton : public ::testing::Test {
     button->onClick.AddListener([this] { ++clicks; });
   }
   static constexpr Color32 BASE{100, 150, 200, 255};
+  int clicks = 0;
   HeadlessApp app;
   Button* button = nullptr;
-  int clicks = 0;
 };
 
 TEST_F(EngineWidgetButton, TapClicksOnce) {
@@ -151,10 +151,10 @@ class EngineWidgetToggle : public ::testing::Test {
     for (Toggle* t : toggles) s.push_back(t->isOn());
     return s;
   }
+  std::vector<std::pair<int, bool>> events;
   HeadlessApp app;
   ToggleGroup* group = nullptr;
   std::vector<Toggle*> toggles;
-  std::vector<std::pair<int, bool>> events;
 };
 
 TEST_F(EngineWidgetToggle, GroupKeepsOneOfManyOn) {
@@ -221,9 +221,9 @@ class EngineWidgetSlider : public ::testing::Test {
     slider->handleRect = handle;
     slider->onValueChanged.AddListener([this](float v) { values.push_back(v); });
   }
+  std::vector<float> values;
   HeadlessApp app;
   Slider* slider = nullptr;
-  std::vector<float> values;
 };
 
 TEST_F(EngineWidgetSlider, DragToTheMiddleGivesTheMiddleValue) {
@@ -297,9 +297,10 @@ class EngineWidgetTextInput : public ::testing::Test {
   bool PlaceholderShown() const { return field->placeholder->element()->activeSelf(); }
   Input& input() { return app.engine().input(); }
 
+  // Declared before the app: the fields end their edit as the tree goes away.
+  std::vector<std::string> changes, ends;
   HeadlessApp app;
   TextInput* field = nullptr;
-  std::vector<std::string> changes, ends;
 };
 
 TEST_F(EngineWidgetTextInput, TapFocusesTypingAppendsReturnEndsOnce) {
@@ -356,13 +357,10 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   EXPECT_EQ(field->text(), "h\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
   field->SetText("abcdefg");
   EXPECT_EQ(field->text(), "abcd");
-  input().Backspace();
-  input().Backspace();
-  input().Backspace();
-  input().Backspace();
-  app.Step();
-  input().Backspace();
-  app.Step();
+  for (int i = 0; i < 5; ++i) {
+    input().Backspace();
+    app.Step();
+  }
   EXPECT_EQ(field->text(), "");
 }
 
@@ -452,10 +450,10 @@ class EngineWidgetScrollView : public ::testing::Test {
   }
   float Offset() const { return content->anchoredPosition.y; }
 
+  std::vector<int> clicked;
   HeadlessApp app;
   Element* content = nullptr;
   ScrollView* scroll = nullptr;
-  std::vector<int> clicked;
 };
 
 TEST_F(EngineWidgetScrollView, DragScrollsAndStaysWithinBounds) {
