@@ -18,7 +18,7 @@ namespace {
 
 constexpr Vec2 BOX_SIZE{1240, 640};
 constexpr Vec2 CHOICE_SIZE{440, 150};
-constexpr float CHOICE_Y = -BOX_SIZE.y * 0.5f + 130;
+constexpr float CHOICE_Y = -BOX_SIZE.y * 0.5f + 150;
 
 // Dialogs leave the screen beneath visible (dimmed) and are made fresh for every showing.
 std::unique_ptr<Element> DialogRoot(const char* name) {
@@ -33,28 +33,18 @@ engine::Text* Question(Element* box) {
   return text;
 }
 
-// A band of colour along the rounded top of a box gives the dialog its mood; a strip of the
-// box's own colour squares off the band's lower edge.
-void Ribbon(Element* box, Color32 color) {
-  Element* band = box->CreateChild("Ribbon");
-  band->anchorMin = {0, 1};
-  band->anchorMax = {1, 1};
-  band->pivot = {0.5f, 1};
-  band->anchoredPosition = {0, 0};
-  band->sizeDelta = {0, 2 * T::CORNER};
-  auto* image = band->AddComponent<engine::Image>();
-  image->color = color;
+// The box: a rounded card of `frame` colour with a white face inside, a deeper band of the
+// colour along the top. Returns the box (the element that springs); content goes on the face.
+Element* FramedBox(Element* root, Vec2 size, Color32 frame, Element** face) {
+  Element* box = ui::Panel(root, "Box", size, frame, T::CORNER + 8)->element();
+  Element* inner = box->CreateChild("Face");
+  inner->Stretch(14, 14, 14, 50);
+  auto* image = inner->AddComponent<engine::Image>();
+  image->color = T::PANEL;
   image->cornerRadius = T::CORNER;
   image->raycastTarget = false;
-  Element* cover = box->CreateChild("RibbonEdge");
-  cover->anchorMin = {0, 1};
-  cover->anchorMax = {1, 1};
-  cover->pivot = {0.5f, 1};
-  cover->anchoredPosition = {0, -T::CORNER};
-  cover->sizeDelta = {0, T::CORNER};
-  auto* edge = cover->AddComponent<engine::Image>();
-  edge->color = T::PANEL;
-  edge->raycastTarget = false;
+  *face = inner;
+  return box;
 }
 
 }  // namespace
@@ -65,12 +55,12 @@ engine::Prefab ConfirmMenuTemplate() {
     auto* menu = root->AddComponent<shell::ConfirmMenu>();
     menu->DisableMenusUnderneath = false;
 
-    Element* box = ui::Panel(root.get(), "Box", BOX_SIZE)->element();
-    Ribbon(box, T::SUN);
-    engine::Text* text = Question(box);
-    auto* cancel = ui::LabelButton(box, "CancelButton", "Cancel", T::NEUTRAL, CHOICE_SIZE, IconId::Cross);
+    Element* face = nullptr;
+    Element* box = FramedBox(root.get(), BOX_SIZE, T::SUN, &face);
+    engine::Text* text = Question(face);
+    auto* cancel = ui::LabelButton(face, "CancelButton", "Cancel", T::NEUTRAL, CHOICE_SIZE, IconId::Cross);
     cancel->element()->anchoredPosition = {-(CHOICE_SIZE.x * 0.5f + 40), CHOICE_Y};
-    auto* confirm = ui::LabelButton(box, "ConfirmButton", "Yes", T::POSITIVE, CHOICE_SIZE, IconId::Check);
+    auto* confirm = ui::LabelButton(face, "ConfirmButton", "Yes", T::POSITIVE, CHOICE_SIZE, IconId::Check);
     confirm->element()->anchoredPosition = {CHOICE_SIZE.x * 0.5f + 40, CHOICE_Y};
     cancel->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
@@ -85,10 +75,10 @@ engine::Prefab MessageMenuTemplate() {
     auto* menu = root->AddComponent<shell::MessageMenu>();
     menu->DisableMenusUnderneath = false;
 
-    Element* box = ui::Panel(root.get(), "Box", BOX_SIZE)->element();
-    Ribbon(box, T::SKY);
-    engine::Text* text = Question(box);
-    auto* ok = ui::LabelButton(box, "ConfirmButton", "OK", T::PRIMARY, CHOICE_SIZE, IconId::Check);
+    Element* face = nullptr;
+    Element* box = FramedBox(root.get(), BOX_SIZE, T::SKY, &face);
+    engine::Text* text = Question(face);
+    auto* ok = ui::LabelButton(face, "ConfirmButton", "OK", T::PRIMARY, CHOICE_SIZE, IconId::Check);
     ok->element()->anchoredPosition = {0, CHOICE_Y};
     ok->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
@@ -128,30 +118,35 @@ engine::Prefab ColorSelectTemplate() {
 
     // Tapping beside the box is a way out too.
     auto* backdrop = ui::Backdrop(root.get());
-    backdrop->element()->AddComponent<engine::Button>()->onClick.AddListener([menu] { menu->OnBackPressed(); });
+    auto* beside = backdrop->element()->AddComponent<engine::Button>();
+    beside->pressedScale = 1;  // the dim layer itself must not move or flash
+    beside->pressedColor = engine::Color32::White();
+    beside->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
     const std::vector<Color32> colors = SkyColors();
     constexpr int COLUMNS = 9;
     constexpr float SWATCH = 140, GAP = 26;
     const int rows = (int(colors.size()) + COLUMNS - 1) / COLUMNS;
     const Vec2 gridSize{COLUMNS * SWATCH + (COLUMNS - 1) * GAP, rows * SWATCH + (rows - 1) * GAP};
-    const Vec2 boxSize{gridSize.x + 160, gridSize.y + 420};
+    const Vec2 boxSize{gridSize.x + 160, gridSize.y + 460};
 
-    Element* box = ui::Panel(root.get(), "Box", boxSize)->element();
-    Ribbon(box, T::SKY);
+    Element* face = nullptr;
+    FramedBox(root.get(), boxSize, T::SKY, &face);
 
-    Element* heading = box->CreateChild("Heading");
-    ui::Place(heading, {0.5f, 1}, {0, -120}, {900, 120});
-    auto* title = ui::Label(heading, "Title", "Sky Colour", {640, 110}, T::FONT_HEADING, T::TEXT, true);
-    title->element()->anchoredPosition = {50, 0};
-    ui::Icon(heading, "Icon", IconId::Palette, 100)->element()->anchoredPosition = {-290, 0};
+    Element* heading = face->CreateChild("Heading");
+    ui::Place(heading, {0.5f, 1}, {0, -30}, {900, 120});
+    auto* title = ui::Label(heading, "Title", "Sky Colour", {560, 110}, T::FONT_HEADING, T::TEXT, true);
+    title->element()->anchoredPosition = {60, 0};
+    ui::Icon(heading, "Icon", IconId::Palette, 104)->element()->anchoredPosition = {-230, 0};
 
-    shell::ColorPalette* palette = ui::SwatchGrid(box, "Palette", colors, COLUMNS, SWATCH, GAP);
-    palette->element()->anchoredPosition = {0, boxSize.y * 0.5f - 210 - gridSize.y * 0.5f};
+    shell::ColorPalette* palette = ui::SwatchGrid(face, "Palette", colors, COLUMNS, SWATCH, GAP);
+    ui::Place(palette->element(), {0.5f, 1}, {0, -170 - gridSize.y * 0.5f}, gridSize);
+    palette->element()->pivot = {0.5f, 0.5f};  // springs about its centre
     menu->ColorPalette = palette;
 
-    auto* done = ui::LabelButton(box, "DoneButton", "Done", T::POSITIVE, {400, 140}, IconId::Check);
-    done->element()->anchoredPosition = {0, -boxSize.y * 0.5f + 110};
+    auto* done = ui::LabelButton(face, "DoneButton", "Done", T::POSITIVE, {400, 140}, IconId::Check);
+    ui::Place(done->element(), {0.5f, 0}, {0, 40 + 70}, {400, 140});
+    done->element()->pivot = {0.5f, 0.5f};
     done->onClick.AddListener([menu] { menu->OnBackPressed(); });
     return root;
   });

@@ -19,7 +19,7 @@ namespace {
 
 constexpr Vec2 BUTTON_SIZE{380, 440};
 constexpr float BUTTON_GAP = 52;
-constexpr float BUTTON_ROW_Y = -110;
+constexpr float BUTTON_ROW_Y = -135;
 
 // The first built-in background, cropped to fill the landscape canvas; a warm plain colour
 // when there is none.
@@ -31,7 +31,7 @@ void AddBackground(Element* root) {
     picture->texture = data::DataManager::CreateBackgroundTexture(*store->PremadeBackgrounds[0]);
     // The square picture is as wide as the canvas; show a band of it that keeps the ground.
     const float band = T::CANVAS_HEIGHT / T::CANVAS_WIDTH;
-    picture->uvRect = {0, 0.08f, 1, band};
+    picture->uvRect = {0, 0.3f, 1, band};
   }
   // A soft veil keeps the buttons and the title in front.
   auto* veil = ui::Panel(root, "Veil", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, Color32(255, 248, 235, 70), 0, false);
@@ -41,7 +41,7 @@ void AddBackground(Element* root) {
 
 void AddTitle(Element* root) {
   Element* title = root->CreateChild("Title");
-  ui::Place(title, {0.5f, 1}, {0, -200}, {1500, 230});
+  ui::Place(title, {0.5f, 1}, {0, -110}, {1500, 230});
   auto* text = ui::Label(title, "TitleText", "Story Stage", {1120, 230}, T::FONT_TITLE * 1.2f, T::TEXT_LIGHT, true);
   auto* outline = text->element()->AddComponent<engine::Outline>();
   outline->effectColor = Color32::Hex(0x3b2f7a);

@@ -126,11 +126,16 @@ engine::Button* LabelButton(Element* parent, const std::string& name, const std:
   auto* button = e->AddComponent<engine::Button>();
   const bool hasIcon = icon != content::IconId::Count;
   const float iconSide = size.y * 0.62f;
-  const float textWidth = size.x - 60 - (hasIcon ? iconSide + 16 : 0);
+  const float textWidth = size.x - 60 - (hasIcon ? iconSide + 16 : 0);  // room for the disc
   auto* text = ButtonLabel(e, label, {textWidth, size.y * 0.8f}, T::FONT_BUTTON, labelColor);
   if (hasIcon) {
+    // The icon sits on a white disc so it reads on any button colour, its own included.
     text->element()->anchoredPosition = {(iconSide + 16) * 0.5f, 0};
-    Icon(e, "Icon", icon, iconSide)->element()->anchoredPosition = {-size.x * 0.5f + 30 + iconSide * 0.5f, 0};
+    const float disc = size.y - 28;
+    auto* back = Panel(e, "IconDisc", {disc, disc}, T::PANEL, disc * 0.5f, false);
+    back->raycastTarget = false;
+    back->element()->anchoredPosition = {-size.x * 0.5f + 14 + disc * 0.5f, 0};
+    Icon(back->element(), "Icon", icon, disc * 0.7f);
   }
   return button;
 }
@@ -178,6 +183,10 @@ shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const 
     face->color = colors[size_t(i)];
     face->cornerRadius = radius;
     AddShadow(swatch, {0, -8}, T::SHADOW);
+    // A faint edge keeps pale colours visible on a white box.
+    auto* edge = swatch->AddComponent<engine::Outline>();
+    edge->effectColor = Color32(45, 37, 65, 60);
+    edge->effectDistance = {2, -2};
     auto* button = swatch->AddComponent<engine::Button>();
     button->onClick.AddListener([palette, i] { palette->SetColorIndex(i); });
 

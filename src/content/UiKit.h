@@ -25,7 +25,8 @@ namespace content::ui {
 // A detached screen root, stretched over its parent, with its own drawing layer.
 std::unique_ptr<engine::Element> ScreenRoot(const std::string& name, int sortingOrder = 0);
 
-// Anchors and pivot at `anchor` (0..1 of the parent), then position and size.
+// Anchors and pivot at `anchor` (0..1 of the parent), then position and size: with anchor
+// (0.5, 1) the element hangs from the parent's top edge, `position.y` below it.
 void Place(engine::Element* e, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
 // A soft drop shadow under an element's graphic (panels, buttons, titles).
@@ -54,7 +55,7 @@ engine::Button* BigButton(engine::Element* parent, const std::string& name, cont
                           const std::string& label, engine::Color32 color,
                           engine::Vec2 size = {content::Theme::BIG_BUTTON, content::Theme::BIG_BUTTON});
 
-// A wide rounded button with a bold label, optionally an icon to the left of it.
+// A wide rounded button with a bold label, optionally an icon (on a white disc) to its left.
 // The label is the first text element inside the button.
 engine::Button* LabelButton(engine::Element* parent, const std::string& name, const std::string& label,
                             engine::Color32 color, engine::Vec2 size = {360, content::Theme::BUTTON_HEIGHT},

@@ -9,6 +9,12 @@
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 
+#if defined(__clang__) || defined(__GNUC__)
+#define STORYSTAGE_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+#else
+#define STORYSTAGE_NO_VPTR_CHECK
+#endif
+
 namespace shell {
 
 template <class T = void>
@@ -34,8 +40,10 @@ class Menu : public Menu<void> {
   // is destroyed.
   static inline T* Instance = nullptr;
 
-  Menu() { Instance = static_cast<T*>(this); }
-  ~Menu() override {
+  // The screen is still (or already no longer) being built as a T here; the cast only adjusts
+  // the address, which the sanitizer's dynamic-type check cannot know.
+  STORYSTAGE_NO_VPTR_CHECK Menu() { Instance = static_cast<T*>(this); }
+  STORYSTAGE_NO_VPTR_CHECK ~Menu() override {
     if (Instance == static_cast<T*>(this)) Instance = nullptr;
   }
 

@@ -63,7 +63,7 @@ TEST_P(ShellLook, Dialogs) {
   Shot(Name("color_select"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ShellLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}),
+INSTANTIATE_TEST_SUITE_P(ShellWindows, ShellLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}),
                          [](const auto& info) {
                            return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });

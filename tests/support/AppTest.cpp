@@ -1,6 +1,7 @@
 #include "support/AppTest.h"
 
 #include "content/AppContent.h"
+#include "content/Theme.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "shell/MainMenu.h"
@@ -13,6 +14,7 @@ void AppTest::SetUp() {
   engine::App::ResetQuit();
   engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
   m_app = std::make_unique<HeadlessApp>(Options());
+  m_app->engine().SetClearColors(content::Theme::MARGIN, content::Theme::BACKDROP);  // as the app does
   content::StartApp();
   Step();
 }
