@@ -289,6 +289,7 @@ engine::Prefab StoryPlayerPrefab() {
     intro->bold = true;
     intro->color = T::TEXT_LIGHT;
     intro->raycastTarget = false;
+    player->m_introText = intro;
     auto* introOutline = introElement->AddComponent<engine::Outline>();
     introOutline->effectColor = Color32::Hex(0x6c3a9e);
     introOutline->effectDistance = {5, -5};

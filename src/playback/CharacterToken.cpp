@@ -44,6 +44,7 @@ void CharacterToken::PlayAnimation(CharacterAnimation anim, float fps) {
   const Frames* frames = AnimationFrames(anim);
   if (!frames || frames == currentAnimation) return;
   currentAnimation = frames;
+  ++animationSwitches;
   frame = 0;
   timer = 1;
   Show(0);

@@ -36,6 +36,8 @@ class CharacterToken : public engine::Component {
   bool performing = false;
   int tileX = 0;
   int tileY = 0;
+  // How often the shown animation has switched (Idle <-> Walk); for tests and diagnostics.
+  int animationSwitches = 0;
 
   void Awake() override;
   void Update(float dt) override;

@@ -40,8 +40,8 @@ std::string FormatNumber(float value) {
     std::snprintf(digits, sizeof digits, "%.*e", precision - 1, double(value));
     if (std::strtof(digits, nullptr) == value) break;
   }
-  // digits is now "[-]d.ddde[+-]xx": rebuild it plainly, with an exponent only for very
-  // small or very large numbers.
+  // digits is now "[-]d.ddde[+-]xx": rebuild it plainly, with an exponent only for numbers
+  // below 0.0001 or with more integer digits than seven or the digits themselves.
   std::string s = digits;
   size_t ePos = s.find('e');
   int exponent = std::atoi(s.c_str() + ePos + 1);
@@ -52,7 +52,7 @@ std::string FormatNumber(float value) {
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
   std::string out = negative ? "-" : "";
   const int n = int(mantissa.size());
-  if (exponent < -5 || exponent >= 15) {
+  if (exponent < -4 || exponent + 1 > std::max(n, 7)) {
     out += mantissa.substr(0, 1);
     if (n > 1) out += "." + mantissa.substr(1);
     char exp[16];

@@ -1,0 +1,179 @@
+#pragma once
+// The whole app with stories and scenes made for a test, played through StoryPlayer::Show.
+// Frames are counted from the Show call: frame n is the state after n steps of 1/60 s.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "playback/StoryPlayer.h"
+#include "shell/MenuManager.h"
+#include "support/AppTest.h"
+
+namespace testing_playback {
+
+using data::CommandData;
+using data::CommandFunction;
+using data::Guid;
+
+// Builds a command list in stored order; Repeat blocks take the commands nested in them.
+class Program {
+ public:
+  // A command of `function` with its default arguments, nested in `parent` (empty: top level).
+  CommandData& Add(CommandFunction function, Guid parent = Guid()) {
+    CommandData c;
+    c.id = Guid::NewGuid();
+    c.parent = parent;
+    c.function = function;
+    c.InitArguments();
+    list.push_back(c);
+    return list.back();
+  }
+  Guid Move(int direction, int speed = 0, Guid parent = Guid()) {
+    auto& c = Add(CommandFunction::Move, parent);
+    c.intArgs.Set("Direction", direction);
+    c.intArgs.Set("Speed", speed);
+    return c.id;
+  }
+  Guid Say(const std::string& text, int time, Guid parent = Guid()) {
+    auto& c = Add(CommandFunction::Say, parent);
+    c.stringArgs.Set("Text", text);
+    c.intArgs.Set("Time", time);
+    return c.id;
+  }
+  Guid Wait(int seconds, Guid parent = Guid()) {
+    auto& c = Add(CommandFunction::WaitForTime, parent);
+    c.intArgs.Set("Time", seconds);
+    return c.id;
+  }
+  Guid Repeat(int times, Guid parent = Guid()) {
+    auto& c = Add(CommandFunction::Repeat, parent);
+    c.intArgs.Set("Time", times);
+    return c.id;
+  }
+  Guid Emote(int state, int time, Guid parent = Guid()) {
+    auto& c = Add(CommandFunction::Emote, parent);
+    c.intArgs.Set("State", state);
+    c.intArgs.Set("Time", time);
+    return c.id;
+  }
+  Guid Visible(int state) {
+    auto& c = Add(CommandFunction::Visible);
+    c.intArgs.Set("State", state);
+    return c.id;
+  }
+  Guid Sound(const std::string& name) {
+    auto& c = Add(CommandFunction::PlaySound);
+    c.stringArgs.Set("Text", name);
+    return c.id;
+  }
+  Guid Broadcast(const Guid& from, const Guid& to) {
+    auto& c = Add(CommandFunction::Broadcast);
+    c.stringArgs.Set("From", from.ToString());
+    c.stringArgs.Set("To", to.ToString());
+    return c.id;
+  }
+  Guid WaitFor(const Guid& from, const Guid& to) {
+    auto& c = Add(CommandFunction::WaitForBroadcast);
+    c.stringArgs.Set("From", from.ToString());
+    c.stringArgs.Set("To", to.ToString());
+    return c.id;
+  }
+
+  std::vector<CommandData> list;
+};
+
+struct Actor {
+  Guid character;
+  int x = 0, y = 0;
+  std::vector<CommandData> commands;
+  bool inScene = true;
+  bool hasCommands = true;  // false: the list is absent (never opened in the code editor)
+};
+
+class PlaybackTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    store = data::DataManager::Instance;
+    ASSERT_NE(store, nullptr);
+    ASSERT_FALSE(store->PremadeBackgrounds.empty());
+    ASSERT_GE(store->premadeCharacterList.size(), 4u);
+  }
+
+  // Built-in character i (in library order).
+  Guid Character(int i) const { return store->premadeCharacterList[size_t(i)]; }
+  Guid Background(int i = 0) const { return store->PremadeBackgrounds[size_t(i)]->guid; }
+
+  // A scene on `background` (the empty GUID: none chosen), registered in the store.
+  data::ScenePtr MakeSceneOn(Guid background, const std::vector<Actor>& actors) {
+    auto scene = std::make_shared<data::SceneData>();
+    scene->guid = Guid::NewGuid();
+    scene->name = "Scene";
+    scene->background = background;
+    for (const Actor& a : actors) {
+      data::ActorData d;
+      d.startX = a.x;
+      d.startY = a.y;
+      d.inScene = a.inScene;
+      if (a.hasCommands) d.commands = a.commands;
+      scene->actorData.Set(a.character, d);
+    }
+    data::DataManager::sceneTable[scene->guid] = scene;
+    return scene;
+  }
+  // The same on the first built-in background.
+  data::ScenePtr MakeScene(const std::vector<Actor>& actors) { return MakeSceneOn(Background(), actors); }
+
+  data::StoryPtr MakeStory(const std::string& name, const std::vector<data::ScenePtr>& scenes) {
+    auto story = std::make_shared<data::StoryData>();
+    story->guid = Guid::NewGuid();
+    story->name = name;
+    for (auto& s : scenes) story->scenes.push_back(s ? s->guid : Guid::NewGuid());
+    data::DataManager::storyTable[story->guid] = story;
+    return story;
+  }
+
+  playback::StoryPlayer* Player() const { return playback::StoryPlayer::Instance; }
+
+  // Shows the scene alone and steps to the frame it starts on (2.75 s).
+  void PlaySceneToStart(const data::StoryPtr& story, const data::ScenePtr& scene) {
+    playback::StoryPlayer::Show(story, scene);
+    Step(SCENE_START);
+  }
+
+  bool PlayerOpen() const {
+    return Player() && Player()->element()->activeInHierarchy() && TopScreen() == Player();
+  }
+
+  // Steps until the player has closed; the number of frames it took, or -1 past `limit`.
+  int StepUntilClosed(int limit = 60 * 120) {
+    for (int n = 1; n <= limit; ++n) {
+      Step();
+      if (!PlayerOpen()) return n;
+    }
+    return -1;
+  }
+
+  playback::CharacterToken* Token(int i) const {
+    auto& list = Player()->m_characters;
+    return size_t(i) < list.size() ? list[size_t(i)].get() : nullptr;
+  }
+
+  std::vector<engine::Element*> TextBoxes() const {
+    std::vector<engine::Element*> out;
+    for (auto& r : Player()->m_textBoxes)
+      if (r) out.push_back(r.get());
+    return out;
+  }
+
+  static constexpr int SCENE_START = 165;        // 2.75 s
+  static constexpr int STORY_SCENE_START = 285;  // 4.75 s
+  data::DataManager* store = nullptr;
+};
+
+}  // namespace testing_playback

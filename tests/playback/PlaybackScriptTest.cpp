@@ -1,0 +1,391 @@
+// The interpreter: the tree from the flat list, dispatch, repeats and the walking look-ahead,
+// broadcasts, and what it does with malformed programs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "playback/PlaybackFixture.h"
+#include "playback/PlaybackNode.h"
+
+namespace {
+
+using namespace testing_playback;
+using playback::CharacterAnimation;
+
+// --- the tree, on its own ---------------------------------------------------------------------
+
+std::vector<data::CommandFunction> Functions(const std::vector<playback::PlaybackNode*>& nodes) {
+  std::vector<data::CommandFunction> out;
+  for (auto* n : nodes) out.push_back(n->command->function);
+  return out;
+}
+
+TEST(PlaybackTree, RebuildsNestingFromParentsInListOrder) {
+  Program p;
+  p.Add(CommandFunction::StartOnPlay);
+  Guid outer = p.Repeat(2);
+  p.Move(0, 0, outer);
+  Guid inner = p.Repeat(3, outer);
+  p.Say("hi", 1, inner);
+  p.Move(1, 0, outer);
+  p.Wait(1);
+
+  playback::PlaybackTree tree;
+  tree.Build(p.list);
+  using F = CommandFunction;
+  ASSERT_EQ(Functions(tree.playbackList), (std::vector<F>{F::StartOnPlay, F::Repeat, F::WaitForTime}));
+  auto* repeat = tree.playbackList[1];
+  EXPECT_EQ(Functions(repeat->children), (std::vector<F>{F::Move, F::Repeat, F::Move}));
+  EXPECT_EQ(Functions(repeat->children[1]->children), (std::vector<F>{F::Say}));
+  EXPECT_EQ(tree.nodeTable.size(), 7u);
+  EXPECT_EQ(tree.nodeTable.at(inner), repeat->children[1]);
+  // The nodes share the records of the list.
+  EXPECT_EQ(repeat->command, &p.list[1]);
+}
+
+TEST(PlaybackTree, MalformedListsAreTrimmedNotFatal) {
+  Program p;
+  Guid later = Guid::NewGuid();
+  p.Move(0, 0, later);                  // parent comes later: left out
+  auto& repeat = p.Add(CommandFunction::Repeat);
+  repeat.id = later;
+  p.Move(1, 0, Guid::NewGuid());        // parent nowhere: left out
+  Guid orphanParent = p.list[2].id;
+  p.Say("orphan's child", 1, orphanParent);  // under a left-out command: left out too
+  Guid dup = p.Wait(1);
+  auto& twin = p.Add(CommandFunction::Say);  // same id as the wait: the later one is left out
+  twin.id = dup;
+  auto& selfParent = p.Add(CommandFunction::Move);
+  selfParent.parent = selfParent.id;    // its own parent: not earlier, left out
+  p.Move(2, 0, later);                  // a proper child of the repeat
+  auto& noId = p.Add(CommandFunction::Visible);
+  noId.id = Guid();                     // kept, but cannot be a parent
+  p.Move(3, 0, Guid());
+
+  playback::PlaybackTree tree;
+  tree.Build(p.list);
+  using F = CommandFunction;
+  EXPECT_EQ(Functions(tree.playbackList), (std::vector<F>{F::Repeat, F::WaitForTime, F::Visible, F::Move}));
+  ASSERT_EQ(tree.playbackList[0]->children.size(), 1u);
+  EXPECT_EQ(playback::IntArg(*tree.playbackList[0]->children[0]->command, "Direction"), 2);
+}
+
+TEST(PlaybackTree, MissingArgumentsReadTheirKindsDefaults) {
+  CommandData say;
+  say.function = CommandFunction::Say;  // no arguments stored at all
+  EXPECT_EQ(playback::IntArg(say, "Time"), 3);
+  EXPECT_EQ(playback::StringArg(say, "Text"), "");
+  CommandData sound;
+  sound.function = CommandFunction::PlaySound;
+  EXPECT_EQ(playback::StringArg(sound, "Text"), "None");
+  CommandData emote;
+  emote.function = CommandFunction::Emote;
+  emote.intArgs.Set("State", 4);
+  EXPECT_EQ(playback::IntArg(emote, "State"), 4);
+  EXPECT_EQ(playback::IntArg(emote, "Time"), 3);
+  CommandData wait;
+  wait.function = CommandFunction::WaitForTime;
+  EXPECT_EQ(playback::IntArg(wait, "Time"), 1);
+  CommandData odd;
+  odd.function = static_cast<CommandFunction>(42);
+  EXPECT_EQ(playback::IntArg(odd, "Time"), 0);
+}
+
+// --- performances on the stage ------------------------------------------------------------------
+
+class PlaybackScriptTest : public PlaybackTest {};
+
+// The walk runs on through moves that follow each other; a move followed by anything else (or
+// by nothing) ends in standing.
+TEST_F(PlaybackScriptTest, WalkLookAheadThroughARepeat) {
+  Program p;
+  Guid repeat = p.Repeat(2);
+  p.Move(0, 0, repeat);
+  p.Move(0, 0, repeat);
+  p.Move(0, 0);
+  auto scene = MakeScene({{Character(0), 1, 1, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  playback::CharacterToken* token = Token(0);
+  ASSERT_NE(token, nullptr);
+  ASSERT_EQ(token->animationSwitches, 2);  // Init: Idle; the first move: Walk
+  ASSERT_TRUE(token->IsPlaying(CharacterAnimation::Walk));
+
+  struct Arrival {
+    int frame, tileX, switches;
+    bool walking;
+    int walkFrame;
+  };
+  std::vector<Arrival> arrivals;
+  int lastX = token->tileX;
+  for (int frame = 1; frame <= 6 * 62 && token->performing; ++frame) {
+    Step();
+    if (token->tileX != lastX) {
+      lastX = token->tileX;
+      arrivals.push_back({frame, token->tileX, token->animationSwitches, token->IsPlaying(CharacterAnimation::Walk), token->frame});
+    }
+  }
+  ASSERT_EQ(arrivals.size(), 5u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(arrivals[size_t(i)].switches, 2) << "move " << i;  // never stood in between
+    EXPECT_TRUE(arrivals[size_t(i)].walking);
+  }
+  // The fourth move's look-ahead is none: Idle, then the fifth move walks again from its first frame.
+  EXPECT_EQ(token->animationSwitches, 5);
+  EXPECT_TRUE(token->IsPlaying(CharacterAnimation::Idle));
+  EXPECT_EQ(token->tileX, 6);
+  // Every move takes the same time: 1 s plus one frame.
+  for (size_t i = 1; i < arrivals.size(); ++i) EXPECT_EQ(arrivals[i].frame - arrivals[i - 1].frame, 61) << i;
+}
+
+TEST_F(PlaybackScriptTest, AMoveBeforeARepeatStandsAndTheRepeatRestartsTheWalk) {
+  Program p;
+  p.Move(1, 2);
+  Guid repeat = p.Repeat(1);
+  p.Move(1, 2, repeat);
+  auto scene = MakeScene({{Character(0), 1, 1, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  playback::CharacterToken* token = Token(0);
+  int switchesOnArrival = -1, frameOnRestart = -1;
+  while (token->performing) {
+    Step();
+    if (token->tileY == 2 && switchesOnArrival < 0) switchesOnArrival = token->animationSwitches;
+    if (token->animationSwitches == 4 && frameOnRestart < 0) frameOnRestart = token->frame;
+  }
+  EXPECT_EQ(switchesOnArrival, 2);  // still walking when the first move arrives
+  EXPECT_EQ(frameOnRestart, 0);     // then Idle, and the repeat's move walks from the first frame
+  EXPECT_EQ(token->animationSwitches, 5);
+  EXPECT_EQ(token->tileY, 3);
+}
+
+TEST_F(PlaybackScriptTest, NestedRepeatsMultiply) {
+  Program p;
+  Guid outer = p.Repeat(2);
+  Guid inner = p.Repeat(3, outer);
+  p.Move(0, 2, inner);
+  auto scene = MakeScene({{Character(0), 0, 4, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  while (Token(0)->performing) Step();
+  EXPECT_EQ(Token(0)->tileX, 6);
+  // The inner repeat's last move on its last round has no look-ahead: the character stands
+  // for a moment between the two outer rounds.
+  EXPECT_EQ(Token(0)->animationSwitches, 5);
+}
+
+TEST_F(PlaybackScriptTest, EmptyAndZeroRepeatsAndMarkersTakeNoTime) {
+  Program p;
+  p.Add(CommandFunction::StartOnPlay);
+  p.Repeat(3);                       // no children
+  Guid zero = p.Repeat(0);
+  p.Move(0, 0, zero);
+  Guid negative = p.Repeat(-2);
+  p.Move(0, 0, negative);
+  p.Add(CommandFunction::Null);
+  p.Add(static_cast<CommandFunction>(77));  // a kind this version does not know
+  p.Say("Right away", 1);
+  auto scene = MakeScene({{Character(0), 3, 3, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  ASSERT_EQ(TextBoxes().size(), 1u);  // spoken in the scene's first frame
+  EXPECT_EQ(Token(0)->tileX, 3);
+  EXPECT_EQ(Token(0)->animationSwitches, 1);
+}
+
+TEST_F(PlaybackScriptTest, StartOnPlayDoesNotGateTheBlocksAfterIt) {
+  Program p;
+  p.Add(CommandFunction::StartOnPlay);
+  p.Move(0, 2);
+  p.Add(CommandFunction::StartOnPlay);
+  p.Move(1, 2);
+  auto scene = MakeScene({{Character(0), 3, 3, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  while (Token(0)->performing) Step();
+  EXPECT_EQ(Token(0)->tileX, 4);
+  EXPECT_EQ(Token(0)->tileY, 4);
+}
+
+TEST_F(PlaybackScriptTest, AnActorWithoutCommandsPerformsForOneFrame) {
+  auto scene = MakeScene({{Character(0), 3, 3, {}}, {Character(1), 4, 3, {}, true, false}});
+  playback::StoryPlayer::Show(MakeStory("S", {scene}), scene);
+  Step(SCENE_START - 1);
+  EXPECT_TRUE(Player()->m_characters.empty());
+  Step();
+  // Set at once when the performance starts and cleared at the end of the same frame.
+  ASSERT_EQ(Player()->m_characters.size(), 2u);
+  EXPECT_FALSE(Token(0)->performing);
+  EXPECT_FALSE(Token(1)->performing);
+  EXPECT_FALSE(Player()->ActorsActive());
+}
+
+TEST_F(PlaybackScriptTest, MalformedProgramStillEndsTheScene) {
+  Program p;
+  Guid later = Guid::NewGuid();
+  p.Move(1, 0, later);                    // parent later: skipped with its subtree
+  auto& repeat = p.Add(CommandFunction::Repeat);
+  repeat.id = later;
+  repeat.intArgs.clear();                 // no "Time": the default, once
+  p.Move(0, 2, later);
+  auto& bare = p.Add(CommandFunction::Move);
+  bare.intArgs.clear();                   // no arguments: right, slowest
+  Guid dup = p.Move(1, 2);
+  auto& twin = p.Add(CommandFunction::Move);
+  twin.id = dup;                          // duplicate id: skipped
+  twin.intArgs.Set("Direction", 3);
+  p.Add(static_cast<CommandFunction>(-5));
+  p.Add(CommandFunction::Broadcast);      // no characters chosen: nothing sent, one frame
+  p.Add(CommandFunction::WaitForBroadcast);  // the same: no wait at all
+  auto scene = MakeScene({{Character(0), 2, 2, p.list}});
+  playback::StoryPlayer::Show(MakeStory("S", {scene}), scene);
+  EXPECT_GT(StepUntilClosed(), 0);
+  EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
+  EXPECT_FALSE(log().ContainsSubstring("Waiting for broadcast from"));
+}
+
+TEST_F(PlaybackScriptTest, MalformedProgramPerformsWhatIsWellFormed) {
+  Program p;
+  Guid later = Guid::NewGuid();
+  p.Move(1, 0, later);
+  auto& repeat = p.Add(CommandFunction::Repeat);
+  repeat.id = later;
+  repeat.intArgs.clear();
+  p.Move(0, 2, later);
+  auto& bare = p.Add(CommandFunction::Move);
+  bare.intArgs.clear();
+  Guid dup = p.Move(1, 2);
+  auto& twin = p.Add(CommandFunction::Move);
+  twin.id = dup;
+  twin.intArgs.Set("Direction", 3);
+  auto scene = MakeScene({{Character(0), 2, 2, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  while (Token(0)->performing) Step();
+  // Performed: the repeat's one move right, the bare move right, the first of the twins (up).
+  EXPECT_EQ(Token(0)->tileX, 4);
+  EXPECT_EQ(Token(0)->tileY, 3);
+}
+
+TEST_F(PlaybackScriptTest, ALoopThatNeverWaitsDoesNotFreezeTheStage) {
+  Program spin;
+  Guid loop = spin.Repeat(1000000000);
+  spin.Add(CommandFunction::Null, loop);
+  Program walk;
+  walk.Move(0, 2);
+  auto scene = MakeScene({{Character(0), 1, 1, spin.list}, {Character(1), 1, 5, walk.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  Step(40);
+  EXPECT_EQ(Token(1)->tileX, 2);
+  EXPECT_TRUE(Token(0)->performing);
+}
+
+// --- broadcasts ----------------------------------------------------------------------------------
+
+TEST_F(PlaybackScriptTest, TakingABroadcastRemovesExactlyOneMatchingEntry) {
+  auto scene = MakeScene({});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  playback::StoryPlayer* p = Player();
+  Guid a = Character(0), b = Character(1), c = Character(2);
+  p->m_broadcasts = {{a, b}, {a, c}, {a, b}, {b, a}};
+  EXPECT_FALSE(p->GetBroadcast(c, a));
+  EXPECT_EQ(p->m_broadcasts.size(), 4u);
+  EXPECT_TRUE(p->GetBroadcast(a, b));
+  // The newest match goes first.
+  EXPECT_EQ(p->m_broadcasts, (std::vector<playback::CharBroadcast>{{a, b}, {a, c}, {b, a}}));
+  EXPECT_TRUE(p->GetBroadcast(a, b));
+  EXPECT_FALSE(p->GetBroadcast(a, b));
+  EXPECT_EQ(p->m_broadcasts, (std::vector<playback::CharBroadcast>{{a, c}, {b, a}}));
+}
+
+TEST_F(PlaybackScriptTest, ListenerSpeaksOnlyAfterTheBroadcast) {
+  Guid a = Character(0), b = Character(1);
+  Program sender;
+  sender.Wait(1);
+  sender.Broadcast(a, b);
+  sender.Say("Now!", 5);
+  Program listener;
+  listener.WaitFor(a, b);
+  listener.Say("Here I come", 5);
+  auto scene = MakeScene({{b, 6, 1, listener.list}, {a, 1, 1, sender.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Waiting for broadcast from " + a.ToString()));
+  Step(59);
+  EXPECT_TRUE(TextBoxes().empty());
+  // The sender broadcasts at 1 s; the listener, resumed next, takes it in the following frame.
+  Step(2);
+  ASSERT_EQ(TextBoxes().size(), 2u);
+  EXPECT_TRUE(Player()->m_broadcasts.empty());
+}
+
+TEST_F(PlaybackScriptTest, ABroadcastSentBeforeTheWaitIsTakenAtOnce) {
+  Guid a = Character(0), b = Character(1);
+  Program sender;
+  sender.Broadcast(a, b);
+  Program listener;
+  listener.Wait(1);
+  listener.WaitFor(a, b);
+  listener.Say("Got it", 5);
+  auto scene = MakeScene({{a, 1, 1, sender.list}, {b, 6, 1, listener.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  EXPECT_EQ(Player()->m_broadcasts.size(), 1u);
+  Step(59);
+  EXPECT_TRUE(TextBoxes().empty());
+  Step(1);  // the wait ends and the listener speaks in the same step
+  EXPECT_EQ(TextBoxes().size(), 1u);
+  EXPECT_TRUE(Player()->m_broadcasts.empty());
+}
+
+TEST_F(PlaybackScriptTest, TwoBroadcastsOneWaitLeaveOnePendingForALaterScene) {
+  Guid a = Character(0), b = Character(1);
+  Program twice;
+  twice.Broadcast(a, b);
+  twice.Broadcast(a, b);
+  Program once;
+  once.WaitFor(a, b);
+  Program later;
+  later.WaitFor(a, b);
+  later.Say("Still pending", 1);
+  auto first = MakeScene({{a, 1, 1, twice.list}, {b, 2, 1, once.list}});
+  auto second = MakeScene({{b, 2, 1, later.list}});
+  playback::StoryPlayer::Show(MakeStory("S", {first, second}), nullptr);
+  Step(STORY_SCENE_START + 10);
+  EXPECT_EQ(Player()->m_broadcasts.size(), 1u);
+  // The first scene ends 2 s after its last performance; the second speaks at its first frame.
+  int spokeAt = -1;
+  for (int frame = 1; frame <= 400 && spokeAt < 0; ++frame) {
+    Step();
+    if (!TextBoxes().empty()) spokeAt = frame;
+  }
+  EXPECT_GT(spokeAt, 0);
+  EXPECT_TRUE(Player()->m_broadcasts.empty());
+  ASSERT_EQ(Player()->m_characters.size(), 1u);
+}
+
+TEST_F(PlaybackScriptTest, AWaitForTheWrongSenderKeepsTheSceneGoing) {
+  Guid a = Character(0), b = Character(1), c = Character(2);
+  Program sender;
+  sender.Broadcast(a, c);
+  Program listener;
+  listener.WaitFor(a, b);
+  auto scene = MakeScene({{a, 1, 1, sender.list}, {b, 2, 1, listener.list}, {c, 3, 1, {}}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  Step(60 * 30);
+  EXPECT_TRUE(PlayerOpen());
+  EXPECT_TRUE(Token(1)->performing);
+  EXPECT_FALSE(Token(0)->performing);
+  EXPECT_EQ(Player()->m_broadcasts, (std::vector<playback::CharBroadcast>{{a, c}}));
+  BackKey();
+  EXPECT_FALSE(PlayerOpen());
+}
+
+TEST_F(PlaybackScriptTest, BroadcastsArePendingForOneRunOnly) {
+  Guid a = Character(0), b = Character(1);
+  Program sender;
+  sender.Broadcast(a, b);
+  auto scene = MakeScene({{a, 1, 1, sender.list}});
+  auto story = MakeStory("S", {scene});
+  PlaySceneToStart(story, scene);
+  Step(2);
+  ASSERT_EQ(Player()->m_broadcasts.size(), 1u);
+  ASSERT_GT(StepUntilClosed(), 0);
+  playback::StoryPlayer::Show(story, scene);
+  EXPECT_TRUE(Player()->m_broadcasts.empty());
+}
+
+}  // namespace
