@@ -65,7 +65,8 @@ bool Tween::Step(float dt) {
     return false;
   }
   m_elapsed += dt;
-  float progress = m_duration <= 0 ? 1.0f : std::min(1.0f, m_elapsed / m_duration);
+  // The tolerance keeps a 0.5 s tween at 60 fps ending on frame 30 despite float sums.
+  float progress = m_duration <= 0 || m_elapsed >= m_duration - 1e-5f ? 1.0f : m_elapsed / m_duration;
   if (m_apply) m_apply(Evaluate(m_ease, progress));
   if (progress < 1) return true;
   if (!IsAlive()) return false;  // killed from inside apply

@@ -1,0 +1,249 @@
+// Hit testing and pointer routing through the frame loop, with graphics that draw nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Graphic.h"
+#include "engine/Input.h"
+#include "support/HeadlessApp.h"
+
+using namespace engine;
+using testing_support::HeadlessApp;
+
+namespace {
+
+class Blank : public Graphic {
+ public:
+  void Draw(Renderer&, const Affine&, float) override {}
+};
+
+using Log = std::vector<std::string>;
+
+class PointerSpy : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerClickHandler,
+                   public PointerEnterHandler,
+                   public PointerExitHandler,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler {
+ public:
+  PointerSpy(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
+  void OnPointerDown(PointerEventData&) override { Add("down"); }
+  void OnPointerUp(PointerEventData&) override { Add("up"); }
+  void OnPointerClick(PointerEventData&) override { Add("click"); }
+  void OnPointerEnter(PointerEventData&) override { Add("enter"); }
+  void OnPointerExit(PointerEventData&) override { Add("exit"); }
+  void OnBeginDrag(PointerEventData&) override { Add("begin"); }
+  void OnDrag(PointerEventData& d) override {
+    Add("drag");
+    lastDrag = d.position;
+  }
+  void OnEndDrag(PointerEventData&) override { Add("end"); }
+  Vec2 lastDrag;
+
+ private:
+  void Add(const char* what) { m_log->push_back(element()->name + ":" + what); }
+  std::shared_ptr<Log> m_log;
+};
+
+// Only clicks: no press handler of its own.
+class ClickOnly : public Component, public PointerClickHandler {
+ public:
+  int clicks = 0;
+  void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+
+class EngineInput : public ::testing::Test {
+ protected:
+  HeadlessApp app;
+  std::shared_ptr<Log> log = std::make_shared<Log>();
+
+  // A box placed by its lower-left corner on the canvas, with a blank graphic.
+  Element* Box(Element* parent, const std::string& name, Rect r, bool spy = true) {
+    Element* e = parent->CreateChild(name);
+    e->SetAnchorsAndPivot({0, 0});
+    Vec2 origin = parent == app.root() ? Vec2{0, 0} : parent->WorldRect().min();
+    e->anchoredPosition = r.min() - origin;
+    e->sizeDelta = r.size();
+    e->AddComponent<Blank>();
+    if (spy) e->AddComponent<PointerSpy>(log);
+    return e;
+  }
+  Log Take() {
+    Log out = *log;
+    log->clear();
+    return out;
+  }
+};
+
+TEST_F(EngineInput, TheTopmostDrawnElementIsHit) {
+  Element* under = Box(app.root(), "under", {100, 100, 200, 200});
+  Element* over = Box(app.root(), "over", {150, 150, 200, 200});
+  EXPECT_EQ(HitTest({160, 160}), over);
+  EXPECT_EQ(HitTest({120, 120}), under);
+  EXPECT_EQ(HitTest({10, 10}), nullptr);
+
+  // A drawing layer with a higher sorting order wins over later siblings.
+  Element* front = Box(app.root(), "front", {0, 0, 500, 500});
+  front->SetAsFirstSibling();
+  front->AddComponent<Canvas>()->sortingOrder = 5;
+  EXPECT_EQ(HitTest({160, 160}), front);
+  front->GetComponent<Canvas>()->sortingOrder = -1;
+  EXPECT_EQ(HitTest({160, 160}), over);
+
+  // Children are drawn after their parents.
+  Element* child = Box(under, "child", {110, 110, 20, 20});
+  EXPECT_EQ(HitTest({115, 115}), child);
+}
+
+TEST_F(EngineInput, InactiveMaskedAndNonTargetElementsAreNotHit) {
+  Element* back = Box(app.root(), "back", {0, 0, 1000, 1000});
+  Element* hidden = Box(app.root(), "hidden", {100, 100, 100, 100});
+  hidden->SetActive(false);
+  EXPECT_EQ(HitTest({150, 150}), back);
+
+  Element* ghost = Box(app.root(), "ghost", {100, 100, 100, 100});
+  ghost->GetComponent<Blank>()->raycastTarget = false;
+  EXPECT_EQ(HitTest({150, 150}), back);
+  ghost->GetComponent<Blank>()->raycastTarget = true;
+  EXPECT_EQ(HitTest({150, 150}), ghost);
+  ghost->GetComponent<Blank>()->SetEnabled(false);
+  EXPECT_EQ(HitTest({150, 150}), back);
+
+  Element* window = Box(app.root(), "window", {300, 300, 100, 100});
+  window->AddComponent<Mask>();
+  Element* inside = Box(window, "inside", {250, 250, 100, 100});  // pokes out lower-left
+  EXPECT_EQ(HitTest({320, 320}), inside);
+  EXPECT_EQ(HitTest({270, 270}), back);  // outside the mask
+
+  Element* glass = Box(app.root(), "glass", {600, 600, 100, 100});
+  glass->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  Box(glass, "pane", {600, 600, 50, 50});
+  EXPECT_EQ(HitTest({620, 620}), back);
+}
+
+TEST_F(EngineInput, ATapClicksThePressedElement) {
+  Box(app.root(), "a", {100, 100, 100, 100});
+  app.Tap(150, 150);
+  EXPECT_EQ(Take(), (Log{"a:enter", "a:down", "a:up", "a:click"}));
+  EXPECT_TRUE(app.engine().input().pointerPosition() == (Vec2{150, 150}));
+  EXPECT_FALSE(app.engine().input().pointerPressed());
+}
+
+TEST_F(EngineInput, AClickNeedsTheReleaseOverTheSameElement) {
+  Box(app.root(), "a", {100, 100, 100, 100});
+  Box(app.root(), "b", {200, 100, 100, 100});
+  app.Press(195, 150);
+  app.Step();
+  app.MoveTo(205, 150);  // over b, within the drag threshold
+  app.Release();
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"a:enter", "a:down", "a:exit", "b:enter", "a:up"}));
+}
+
+TEST_F(EngineInput, ADragKeepsReportingToItsElementOutsideIt) {
+  PointerSpy* a = Box(app.root(), "a", {100, 100, 100, 100})->GetComponent<PointerSpy>();
+  Box(app.root(), "b", {500, 100, 100, 100});
+  app.Drag({150, 150}, {550, 150}, 4);
+  Log got = Take();
+  EXPECT_EQ(got, (Log{"a:enter", "a:down", "a:exit", "a:begin", "a:drag", "a:drag", "a:drag", "b:enter",
+                      "a:drag", "a:up", "a:end"}));
+  EXPECT_EQ(a->lastDrag, (Vec2{550, 150}));
+
+  // Below the threshold no drag begins.
+  app.Press(150, 150);
+  app.Step();
+  app.MoveTo(150 + DRAG_THRESHOLD - 1, 150);
+  app.Step();
+  app.Release();
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"b:exit", "a:enter", "a:down", "a:up", "a:click"}));
+}
+
+TEST_F(EngineInput, EventsGoToTheNearestHandlerAbove) {
+  Element* panel = Box(app.root(), "panel", {100, 100, 400, 400});
+  Element* icon = Box(panel, "icon", {150, 150, 50, 50}, false);  // draws, handles nothing
+  auto* clicker = Box(panel, "clicker", {300, 300, 50, 50}, false)->AddComponent<ClickOnly>();
+  Ref<Element> iconRef(icon);
+  app.Tap(160, 160);
+  EXPECT_EQ(Take(), (Log{"panel:enter", "panel:down", "panel:up", "panel:click"}));
+  // Moving between children of the panel: the panel neither exits nor enters. The press goes
+  // to the panel, the click to the nearer click handler.
+  app.Tap(310, 310);
+  EXPECT_EQ(clicker->clicks, 1);
+  EXPECT_EQ(Take(), (Log{"panel:down", "panel:up"}));
+  app.MoveTo(1000, 1000);
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"panel:exit"}));
+}
+
+TEST_F(EngineInput, ElementsDestroyedBetweenPressAndReleaseAreSkipped) {
+  Element* a = Box(app.root(), "a", {100, 100, 100, 100});
+  app.Press(150, 150);
+  app.Step();
+  a->Destroy();
+  app.Step();
+  app.Release();
+  EXPECT_NO_THROW(app.Step());
+  EXPECT_EQ(Take(), (Log{"a:enter", "a:down"}));
+  EXPECT_FALSE(app.engine().input().pointer().pointerEnter);
+}
+
+TEST_F(EngineInput, BackKeyAndTypingLastOneFrame) {
+  Input& in = app.engine().input();
+  in.BackKeyDown();
+  EXPECT_FALSE(in.backDown());
+  in.TypeText("h");
+  in.TypeText("i");
+  in.Backspace();
+  app.Step();
+  EXPECT_TRUE(in.backDown());
+  EXPECT_EQ(in.textTyped(), "hi");
+  EXPECT_TRUE(in.backspaceDown());
+  in.BackKeyUp();
+  app.Step();
+  EXPECT_FALSE(in.backDown());
+  EXPECT_TRUE(in.backUp());
+  EXPECT_EQ(in.textTyped(), "");
+  EXPECT_FALSE(in.backspaceDown());
+  app.Step();
+  EXPECT_FALSE(in.backUp());
+
+  // The fixture's back key spans two frames the same way.
+  struct BackSpy : Component {
+    int downs = 0, ups = 0;
+    void Update(float) override {
+      downs += Engine::Instance().input().backDown();
+      ups += Engine::Instance().input().backUp();
+    }
+  };
+  auto* spy = app.root()->CreateChild("spy")->AddComponent<BackSpy>();
+  app.BackKey();
+  EXPECT_EQ(spy->downs, 1);
+  EXPECT_EQ(spy->ups, 1);
+}
+
+TEST_F(EngineInput, PerFrameFlagsFollowThePointer) {
+  struct Flags : Component {
+    Log* seen;
+    void Update(float) override {
+      const Input& in = Engine::Instance().input();
+      if (in.pointerDownThisFrame()) seen->push_back("down");
+      if (in.pointerUpThisFrame()) seen->push_back("up");
+      if (in.pointerPressed()) seen->push_back("pressed");
+    }
+  };
+  Log seen;
+  app.root()->CreateChild("flags")->AddComponent<Flags>()->seen = &seen;
+  app.Tap(5, 5);
+  EXPECT_EQ(seen, (Log{"down", "pressed", "up"}));
+}
+
+}  // namespace
