@@ -550,7 +550,8 @@ int Engine::Run() {
     SDL_RendererInfo info;
     vsync = SDL_GetRendererInfo(im.renderer->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   }
-  if (im.window) SDL_StartTextInput();
+  // Text input (and a phone's keyboard) is on only while a text field has the focus.
+  if (im.window) SDL_StopTextInput();
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   bool running = true;
@@ -631,7 +632,6 @@ int Engine::Run() {
       if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
     }
   }
-  if (im.window) SDL_StopTextInput();
   return 0;
 }
 
