@@ -24,6 +24,7 @@ class Component : public Object {
   Element* element() const { return m_element; }
 
   bool enabled() const { return m_enabled; }
+  // OnEnable / OnDisable when it changes in the live tree; routines keep running either way.
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 

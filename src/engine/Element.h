@@ -12,7 +12,11 @@
 // below are canvas points.
 //
 // Elements own their children and their components. Destroy() is deferred to the end of the
-// frame; afterwards Ref<> handles read as null.
+// frame: then every enabled component of the subtree gets OnDisable, then every component
+// OnDestroy, parents before children, their routines stop and the subtree is deleted;
+// afterwards Ref<> handles read as null. A parentless element that is not in the live tree
+// belongs to whoever holds its unique_ptr, so Destroy() only marks it. Without an Engine,
+// Destroy() deletes at once.
 #include <memory>
 #include <string>
 #include <typeinfo>

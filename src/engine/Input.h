@@ -4,8 +4,9 @@
 // mask above it; each event then goes to the nearest element, from the hit upwards, that has a
 // component handling that event. The element that took the press gets the release, even when
 // the pointer is released elsewhere; a drag that began on an element keeps reporting to it.
-// A click is raised on release when the pointer is still over the pressed element and no drag
-// began. Mouse and the first touch finger are the primary pointer.
+// A click goes to the nearest click handler above the pressed point, on release, when the
+// release point finds that same handler and no drag began (the press handler may be another,
+// e.g. a scroll view above a button). Mouse and the first touch finger are the primary pointer.
 #include <string>
 #include <utility>
 #include <vector>
