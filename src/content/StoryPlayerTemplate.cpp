@@ -44,6 +44,7 @@ constexpr Color32 COVER = Color32::Hex(0x140e22);
 constexpr Color32 GOLD = Color32::Hex(0xe8b83a);
 constexpr Color32 GOLD_DARK = Color32::Hex(0x9a6a18);
 constexpr Color32 BUBBLE_LINE = Color32::Hex(0x2d2541);
+constexpr float BUBBLE_EDGE = 4;
 
 Color32 Shade(Color32 c, float f) {
   auto s = [f](uint8_t v) { return uint8_t(std::clamp(float(v) * f, 0.0f, 255.0f)); };
@@ -104,16 +105,19 @@ TexturePtr ValancePicture() {
 // side, hidden under the bubble) and pointed at the speaker.
 TexturePtr TailPicture() {
   static const TexturePtr picture = [] {
-    const int w = 48, h = 16;
+    // Drawn at twice the pixel size it shows at: rotated pictures this large are mapped
+    // smoothly by every renderer backend.
+    const int w = 80, h = 32;
     auto t = engine::Texture::Create(w, h);
-    const Color32 fill = Color32::White();
+    // Full width under the bubble, then a wedge over the part that shows.
+    const int taperFrom = 44;
     for (int x = 0; x < w; ++x) {
-      float half = 7.5f * (1.0f - float(x) / float(w)) + 0.6f;
+      float half = x < taperFrom ? 13.0f : 13.0f * float(w - x) / float(w - taperFrom) + 1.0f;
       for (int y = 0; y < h; ++y) {
-        float dy = std::fabs(float(y) + 0.5f - 8.0f);
+        float dy = std::fabs(float(y) + 0.5f - 16.0f);
         if (dy > half) continue;
-        bool edge = dy > half - 2.2f || x >= w - 2;
-        t->SetPixel(x, y, edge ? BUBBLE_LINE : fill);
+        bool edge = dy > half - 3.2f || x >= w - 2;
+        t->SetPixel(x, y, edge ? BUBBLE_LINE : Color32::White());
       }
     }
     t->Apply();
@@ -158,10 +162,20 @@ engine::Prefab SpeechBubblePrefab() {
     Element* tail = e->CreateChild("Tail");
     tail->SetAnchorsAndPivot({0.5f, 0.5f});
     tail->pivot = {0, 0.5f};
-    tail->sizeDelta = {0, 34};
+    tail->sizeDelta = {0, 44};
     auto* tailImage = tail->AddComponent<engine::Image>();
     tailImage->texture = TailPicture();
     tailImage->raycastTarget = false;
+
+    // The dark edge is a slightly larger rounded box behind the white one: two fills instead
+    // of the five an outline effect would draw.
+    Element* border = e->CreateChild("Border");
+    border->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
+    auto* borderImage = border->AddComponent<engine::Image>();
+    borderImage->color = BUBBLE_LINE;
+    borderImage->cornerRadius = 34 + BUBBLE_EDGE;
+    borderImage->raycastTarget = false;
+    ui::AddShadow(border, {0, -8}, Color32(0, 0, 0, 60));
 
     Element* box = e->CreateChild("Box");
     box->Stretch();
@@ -169,10 +183,6 @@ engine::Prefab SpeechBubblePrefab() {
     boxImage->color = Color32::White();
     boxImage->cornerRadius = 34;
     boxImage->raycastTarget = false;
-    auto* outline = box->AddComponent<engine::Outline>();
-    outline->effectColor = BUBBLE_LINE;
-    outline->effectDistance = {3, -3};
-    ui::AddShadow(box, {0, -8}, Color32(0, 0, 0, 60));
 
     Element* label = box->CreateChild("Text");
     label->Stretch(22, 14, 22, 14);
@@ -197,19 +207,23 @@ engine::Prefab EmotePrefab() {
     Element* tail = e->CreateChild("Tail");
     tail->SetAnchorsAndPivot({0.5f, 0.5f});
     tail->pivot = {0, 0.5f};
-    tail->sizeDelta = {0, 20};
+    tail->sizeDelta = {0, 26};
     auto* tailImage = tail->AddComponent<engine::Image>();
     tailImage->texture = TailPicture();
     tailImage->raycastTarget = false;
+
+    Element* ring = e->CreateChild("Ring");
+    ring->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->color = BUBBLE_LINE;
+    ringImage->cornerRadius = 999;
+    ringImage->raycastTarget = false;
 
     Element* badge = e->CreateChild("Badge");
     badge->Stretch();
     auto* badgeImage = badge->AddComponent<engine::Image>();
     badgeImage->cornerRadius = 999;  // as round as the badge's size allows
     badgeImage->raycastTarget = false;
-    auto* outline = badge->AddComponent<engine::Outline>();
-    outline->effectColor = BUBBLE_LINE;
-    outline->effectDistance = {2.5f, -2.5f};
 
     Element* picture = badge->CreateChild("Emoji");
     picture->Stretch(9, 9, 9, 9);
@@ -237,18 +251,31 @@ engine::Prefab StoryPlayerPrefab() {
     auto* walls = ui::Backdrop(root.get(), T::BACKDROP_DARK);
     walls->element()->name = "Surroundings";
 
-    // The proscenium: a gold frame just outside the stage.
+    // The proscenium: a gold frame just outside the stage, made of four bars (a filled
+    // rectangle behind the stage would be drawn in full and then covered).
     Element* frame = root->CreateChild("StageFrame");
     ui::Place(frame, {0.5f, 0}, {0, STAGE_BOTTOM - FRAME_WIDTH},
               {STAGE_SIDE + 2 * FRAME_WIDTH, STAGE_SIDE + 2 * FRAME_WIDTH});
-    frame->pivot = {0.5f, 0};
-    auto* frameImage = frame->AddComponent<engine::Image>();
-    frameImage->color = GOLD;
-    frameImage->cornerRadius = 6;
-    frameImage->raycastTarget = false;
-    auto* frameOutline = frame->AddComponent<engine::Outline>();
-    frameOutline->effectColor = GOLD_DARK;
-    frameOutline->effectDistance = {3, -3};
+    struct Bar {
+      const char* name;
+      Vec2 anchorMin, anchorMax, size;
+    };
+    const Bar bars[] = {{"Top", {0, 1}, {1, 1}, {0, FRAME_WIDTH}},
+                        {"Bottom", {0, 0}, {1, 0}, {0, FRAME_WIDTH}},
+                        {"Left", {0, 0}, {0, 1}, {FRAME_WIDTH, 0}},
+                        {"Right", {1, 0}, {1, 1}, {FRAME_WIDTH, 0}}};
+    for (const Bar& b : bars) {
+      Element* bar = frame->CreateChild(b.name);
+      bar->SetAnchors(b.anchorMin, b.anchorMax);
+      bar->pivot = {b.anchorMin.x, b.anchorMin.y};
+      bar->sizeDelta = b.size;
+      auto* gold = bar->AddComponent<engine::Image>();
+      gold->color = GOLD;
+      gold->raycastTarget = false;
+      auto* edge = bar->AddComponent<engine::Outline>();
+      edge->effectColor = GOLD_DARK;
+      edge->effectDistance = {1.5f, -1.5f};
+    }
 
     // The stage: pivot at its lower-left corner, so a child's position is a stage position.
     Element* stage = root->CreateChild("Stage");
@@ -311,9 +338,6 @@ engine::Prefab StoryPlayerPrefab() {
       auto* velvet = curtain->AddComponent<engine::Image>();
       velvet->texture = CurtainPicture(left);
       velvet->raycastTarget = false;
-      auto* shadow = curtain->AddComponent<engine::Shadow>();
-      shadow->effectColor = Color32(0, 0, 0, 110);
-      shadow->effectDistance = {left ? 12.0f : -12.0f, 0};
       (left ? player->m_leftCurtain : player->m_rightCurtain) = curtain;
     }
 

@@ -1,0 +1,172 @@
+// CPU cost of one frame of the busiest scene: 4 characters walking on an animated built-in
+// background, 4 speech bubbles and 4 emotes shown, the frame drawn offscreen at 1920 x 1080;
+// reported against the 16.7 ms budget of a 60 fps frame. And the cost of one redraw of the
+// stage canvas (TileCanvas::Apply: 169 cells composed into the 169 x 169 picture).
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "content/AppContent.h"
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "playback/StoryPlayer.h"
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+
+// The app in an offscreen engine with a throwaway data folder.
+class App {
+ public:
+  explicit App(bool draw = true) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "storystage-bench-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) m_dataPath = buf.data();
+    engine::Files::SetDataPath(m_dataPath);
+    engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
+    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+    engine::EngineOptions options;
+    options.headless = true;
+    options.windowWidth = 1920;
+    options.windowHeight = 1080;
+    options.drawEveryFrame = draw;
+    options.audio = false;
+    m_engine = std::make_unique<engine::Engine>(options);
+    engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
+    content::StartApp();
+    m_engine->Tick(DT);
+  }
+  ~App() {
+    m_engine.reset();
+    data::DataManager::DestroyInstance();
+    engine::App::SetScreenGroupLoader(nullptr);
+    engine::Log::SetSink({});
+    std::error_code ec;
+    if (!m_dataPath.empty()) std::filesystem::remove_all(m_dataPath, ec);
+  }
+  engine::Engine& engine() { return *m_engine; }
+
+ private:
+  std::string m_dataPath;
+  std::unique_ptr<engine::Engine> m_engine;
+};
+
+// The built-in background with the most animated cells.
+data::Guid AnimatedBackground() {
+  auto* store = data::DataManager::Instance;
+  data::Guid best = store->PremadeBackgrounds[0]->guid;
+  size_t bestCount = 0;
+  for (auto& bg : store->PremadeBackgrounds) {
+    size_t count = 0;
+    for (auto& id : bg->drawnTiles) {
+      auto it = store->tileTable.find(id);
+      if (it != store->tileTable.end() && it->second->frames.size() > 1) ++count;
+    }
+    if (count > bestCount) bestCount = count, best = bg->guid;
+  }
+  return best;
+}
+
+data::CommandData Command(data::CommandFunction f, data::Guid parent = {}) {
+  data::CommandData c;
+  c.id = data::Guid::NewGuid();
+  c.parent = parent;
+  c.function = f;
+  c.InitArguments();
+  return c;
+}
+
+// Four characters walking back and forth for ever; once the scene runs, each also gets a
+// speech bubble and an emote that stay for the whole measurement.
+playback::StoryPlayer* StartBusyScene(App& app) {
+  auto* store = data::DataManager::Instance;
+  auto scene = std::make_shared<data::SceneData>();
+  scene->guid = data::Guid::NewGuid();
+  scene->background = AnimatedBackground();
+  for (int i = 0; i < 4; ++i) {
+    std::vector<data::CommandData> program;
+    program.push_back(Command(data::CommandFunction::Repeat));
+    program.back().intArgs.Set("Time", 1000000);
+    data::Guid loop = program.back().id;
+    for (int direction : {0, 0, 2, 2}) {
+      program.push_back(Command(data::CommandFunction::Move, loop));
+      program.back().intArgs.Set("Direction", direction);
+      program.back().intArgs.Set("Speed", i % 3);
+    }
+    data::ActorData actor;
+    actor.startX = 1 + 3 * i;
+    actor.startY = 2 + 3 * i;
+    actor.inScene = true;
+    actor.commands = program;
+    scene->actorData.Set(store->premadeCharacterList[size_t(i)], actor);
+  }
+  data::DataManager::sceneTable[scene->guid] = scene;
+  auto story = std::make_shared<data::StoryData>();
+  story->guid = data::Guid::NewGuid();
+  story->name = "Busy";
+  story->scenes = {scene->guid};
+  data::DataManager::storyTable[story->guid] = story;
+
+  playback::StoryPlayer::Show(story, scene);
+  for (int f = 0; f < 166; ++f) app.engine().Tick(DT);
+  playback::StoryPlayer* player = playback::StoryPlayer::Instance;
+  for (auto& token : player->m_characters) {
+    player->StartRoutine(player->Say(token, "Look at me walking all the way over there!", 100000));
+    player->StartRoutine(player->Emote(token, 0, 100000));
+  }
+  for (int f = 0; f < 30; ++f) app.engine().Tick(DT);
+  return player;
+}
+
+// Argument 1: the frame drawn offscreen by the software rasteriser; 0: the frame's logic alone
+// (input, updates, routines, tweens, layout), which is what a GPU-drawn frame adds on the CPU
+// besides submitting the draw list.
+void BM_BusySceneFrame(benchmark::State& state) {
+  App app(state.range(0) != 0);
+  playback::StoryPlayer* player = StartBusyScene(app);
+  if (!player || player->m_characters.size() != 4 || player->m_textBoxes.size() != 8) {
+    state.SkipWithError("the scene did not start as planned");
+    return;
+  }
+  double totalMs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    app.engine().Tick(DT);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  // Percent of a 60 fps frame.
+  state.counters["budget_pct"] = totalMs / double(state.iterations()) / FRAME_BUDGET_MS * 100.0;
+}
+BENCHMARK(BM_BusySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_TileCanvasApply(benchmark::State& state) {
+  App app;
+  playback::StoryPlayer* player = StartBusyScene(app);
+  draw::TileCanvas* canvas = player ? player->m_background : nullptr;
+  if (!canvas) {
+    state.SkipWithError("no stage");
+    return;
+  }
+  for (auto _ : state) {
+    canvas->Apply();
+    benchmark::DoNotOptimize(canvas->canvasTexture->Pixels().data());
+  }
+}
+BENCHMARK(BM_TileCanvasApply)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
