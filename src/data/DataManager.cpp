@@ -338,6 +338,12 @@ CharacterPtr DataManager::GetCharacter(const Guid& id) const {
 
 bool DataManager::IsCharacterPremade(const Guid& id) const { return premadeCharacterTable.count(id) > 0; }
 
+bool DataManager::IsBackgroundPremade(const Guid& id) const {
+  for (const BackgroundPtr& bg : PremadeBackgrounds)
+    if (bg->guid == id) return true;
+  return false;
+}
+
 BackgroundPtr DataManager::GetBackground(const Guid& id) const {
   if (auto it = backgroundTable.find(id); it != backgroundTable.end()) return it->second;
   for (const BackgroundPtr& bg : PremadeBackgrounds)
@@ -556,12 +562,9 @@ void DataManager::DeleteCharacter(const CharacterData& c) {
 void DataManager::DeleteBackground(const BackgroundData& bg) {
   const Guid id = bg.guid;
   const std::vector<Guid> tileset = bg.tileset;
-  if (!backgroundTable.count(id)) {
-    for (const BackgroundPtr& premade : PremadeBackgrounds)
-      if (premade->guid == id) {
-        Error("Built-in background " + id.ToString() + " cannot be deleted");
-        return;
-      }
+  if (!backgroundTable.count(id) && IsBackgroundPremade(id)) {
+    Error("Built-in background " + id.ToString() + " cannot be deleted");
+    return;
   }
   engine::Files::Delete(Join(backgroundFolderPath, id.ToString() + ".json"));
   for (const Guid& tileId : tileset) {
@@ -632,8 +635,9 @@ bool DataManager::CharacterExistsInStory(const CharacterData& c) const {
 
 bool DataManager::TryDeleteCharacter(const CharacterData& c) {
   if (CharacterExistsInStory(c)) return false;
-  DeleteCharacter(c);
-  return true;
+  const bool builtIn = IsCharacterPremade(c.guid) && !customCharacters.count(c.guid);
+  DeleteCharacter(c);  // refuses a built-in one
+  return !builtIn;
 }
 
 bool DataManager::BackgroundExistsInStory(const BackgroundData& bg) const {
@@ -647,8 +651,9 @@ bool DataManager::BackgroundExistsInStory(const BackgroundData& bg) const {
 
 bool DataManager::TryDeleteBackground(const BackgroundData& bg) {
   if (BackgroundExistsInStory(bg)) return false;
-  DeleteBackground(bg);
-  return true;
+  const bool builtIn = !backgroundTable.count(bg.guid) && IsBackgroundPremade(bg.guid);
+  DeleteBackground(bg);  // refuses a built-in one
+  return !builtIn;
 }
 
 void DataManager::RemoveCharacterFromAllScenes(const StoryData& story, const Guid& c) {
@@ -697,12 +702,13 @@ engine::TexturePtr DataManager::CreateSceneTexture(const SceneData& scene) const
     if (!actor.inScene) continue;
     engine::TexturePtr frame = GetCharacterFrame(id, 0);
     if (!frame) continue;
-    const int ox = actor.startX * FRAME_SIZE, oy = actor.startY * FRAME_SIZE;
+    // Cells come from scene files and may be any int: wide arithmetic, clipped to the picture.
+    const int64_t ox = int64_t(actor.startX) * FRAME_SIZE, oy = int64_t(actor.startY) * FRAME_SIZE;
     for (int py = 0; py < frame->height(); ++py)
       for (int px = 0; px < frame->width(); ++px) {
-        const int x = ox + px, y = oy + py;
+        const int64_t x = ox + px, y = oy + py;
         if (x < 0 || y < 0 || x >= kPictureSize || y >= kPictureSize) continue;
-        picture->SetPixel(x, y, Blend(frame->GetPixel(px, py), picture->GetPixel(x, y)));
+        picture->SetPixel(int(x), int(y), Blend(frame->GetPixel(px, py), picture->GetPixel(int(x), int(y))));
       }
   }
   picture->Apply();

@@ -128,6 +128,7 @@ class DataManager {
 
   // --- reference checks ------------------------------------------------------------------
   bool CharacterExistsInStory(const CharacterData& c) const;
+  // Both false, deleting nothing, for a document used in a story and for a built-in one.
   bool TryDeleteCharacter(const CharacterData& c);
   bool BackgroundExistsInStory(const BackgroundData& bg) const;
   bool TryDeleteBackground(const BackgroundData& bg);
@@ -164,6 +165,7 @@ class DataManager {
   void LoadStories();
   void LoadSounds();
   void LogSceneStack() const;
+  bool IsBackgroundPremade(const Guid& id) const;
 
   CharacterPtr NewCharacter();
   engine::TexturePtr LoadFrameFile(const std::string& folder, const std::string& fileName) const;

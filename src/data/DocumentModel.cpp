@@ -1,8 +1,7 @@
 #include "data/DocumentModel.h"
 
+#include <random>
 #include <stdexcept>
-
-#include "engine/Random.h"
 
 namespace data {
 
@@ -37,9 +36,16 @@ std::optional<Guid> ParseDigits(std::string_view text, bool hyphens) {
 }  // namespace
 
 Guid Guid::NewGuid() {
+  // Identities name files: they get a generator of their own, fully seeded, that no reseeding
+  // of the shared random numbers can replay.
+  static std::mt19937_64 generator = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
   Guid g;
-  uint64_t a = engine::Random::Next64();
-  uint64_t b = engine::Random::Next64();
+  uint64_t a = generator();
+  uint64_t b = generator();
   for (int i = 0; i < 8; ++i) {
     g.bytes[size_t(i)] = uint8_t(a >> (8 * i));
     g.bytes[size_t(8 + i)] = uint8_t(b >> (8 * i));

@@ -111,6 +111,16 @@ TEST_F(LifecycleTest, BuiltInsAreNeverDeleted) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
 
+TEST_F(LifecycleTest, TryDeleteOfABuiltInReportsThatNothingWasDeleted) {
+  DataManager& dm = Create();
+  const Guid hero = *Guid::Parse(HERO);
+  EXPECT_FALSE(dm.TryDeleteCharacter(*dm.GetCharacter(hero)));
+  EXPECT_FALSE(dm.TryDeleteBackground(*dm.PremadeBackgrounds[0]));
+  EXPECT_TRUE(dm.premadeCharacterTable.count(hero));
+  ASSERT_EQ(dm.PremadeBackgrounds.size(), 1u);
+  EXPECT_EQ(dm.tileTable.size(), 2u);
+}
+
 TEST_F(LifecycleTest, BackgroundDeletionAndItsReferenceCheck) {
   DataManager& dm = Create();
   BackgroundPtr bg = dm.CreateNewCustomBackground();

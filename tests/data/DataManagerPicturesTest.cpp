@@ -1,4 +1,6 @@
 // Background and scene pictures, frame lookup.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "data/DataTestContent.h"
@@ -117,4 +119,22 @@ TEST_F(PicturesTest, GetCharacterFrame) {
   EXPECT_EQ(dm.GetCharacterFrame(hero, 3), dm.GetTexture(hero.ToString() + "_3.frame"));
   EXPECT_FALSE(dm.GetCharacterFrame(Guid::NewGuid(), 0));
   EXPECT_TRUE(log.ContainsSubstring("Failed to find character of ID"));
+}
+
+TEST_F(PicturesTest, ActorsOutsideTheGridDrawNothingWhateverTheirCell) {
+  DataManager& dm = Create();
+  const Guid hero = *Guid::Parse(HERO);
+  // Positions come from scene files; any int may be stored there.
+  const std::pair<int, int> cells[] = {{13, 0}, {0, 13}, {-1, 0}, {0, -1}, {INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, INT_MIN},
+                                       {INT_MAX / 13 + 1, 0}, {INT_MIN / 13 - 1, 5}};
+  for (const auto& [x, y] : cells) {
+    SceneData scene;
+    ActorData at;
+    at.startX = x;
+    at.startY = y;
+    at.inScene = true;
+    scene.actorData.Set(hero, at);
+    auto pic = dm.CreateSceneTexture(scene);
+    for (const Color32& p : pic->Pixels()) ASSERT_EQ(p, Color32(0, 0, 0, 0)) << x << "," << y;
+  }
 }

@@ -133,6 +133,24 @@ TEST_F(StartupTest, DarkPixelsOfTheFirstFourBuiltInBackgroundsOnly) {
   }
 }
 
+TEST_F(StartupTest, DarkPixelPositionCountsListEntriesThatFailedToLoad) {
+  // "Missing" takes position 0, so the fourth background that loads stands at position 4.
+  std::vector<std::string> names = {"Missing"};
+  std::vector<BackgroundData> bgs;
+  for (int j = 1; j < 5; ++j) {
+    names.push_back("bg" + std::to_string(j));
+    bgs.push_back(WriteBuiltinBackground(storage.resources(), names.back(), {{FrameBytes({0, 0, 0, 255})}}));
+  }
+  WriteBackgroundList(storage.resources(), names);
+  DataManager& dm = Create();
+  ASSERT_EQ(dm.PremadeBackgrounds.size(), 4u);
+  for (int j = 1; j < 5; ++j) {
+    auto image = dm.GetTexture(dm.tileTable.at(bgs[size_t(j - 1)].tileset[0])->frames[0]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixel(5, 5), j < 4 ? engine::Color32(28, 23, 23, 255) : engine::Color32(0, 0, 0, 255)) << j;
+  }
+}
+
 TEST_F(StartupTest, LookupsThatMiss) {
   DataManager& dm = Create();
   const Guid nobody = *Guid::Parse("01234567-89ab-4def-8123-456789abcdef");

@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/Random.h"
+
 using namespace data;
 
 TEST(Guid, TextForms) {
@@ -32,6 +34,13 @@ TEST(Guid, NewGuidsAreVersion4AndDistinct) {
     EXPECT_TRUE(seen.insert(g).second);
     EXPECT_EQ(Guid::Parse(g.ToString()), g);
   }
+}
+
+TEST(Guid, NewGuidsDoNotReplayWhenTheSharedRandomNumbersAreReseeded) {
+  engine::Random::Seed(7);
+  const Guid first = Guid::NewGuid();
+  engine::Random::Seed(7);
+  EXPECT_NE(Guid::NewGuid(), first);
 }
 
 TEST(TryParseGuid, ResultsAndNullArgument) {
