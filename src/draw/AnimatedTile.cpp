@@ -17,6 +17,10 @@ void AnimatedTile::OnEnable() {
   StartRoutine(Animate());
 }
 
+// A disabled component keeps its routines unless they are stopped: a disabled swatch would go
+// on changing its picture.
+void AnimatedTile::OnDisable() { StopAllRoutines(); }
+
 engine::Routine AnimatedTile::Animate() {
   for (;;) {
     co_await engine::Seconds(FramesPerSecond);

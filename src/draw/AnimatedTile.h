@@ -24,6 +24,7 @@ class AnimatedTile : public engine::Component {
   void Apply();
 
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   engine::Routine Animate();

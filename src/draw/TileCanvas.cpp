@@ -26,11 +26,14 @@ void TileCanvas::Awake() {
 
 void TileCanvas::OnEnable() {
   Apply();
+  StopAllRoutines();
   StartRoutine(Animate());
 }
 
 void TileCanvas::OnDisable() {
-  // The routine stops with the element; the cycle starts from frame 0 next time.
+  // Routines outlive a disabled component (only a deactivated element stops them): stop the
+  // cycle here, or it would run on while disabled and twice over once enabled again.
+  StopAllRoutines();
   m_animationFrame = 0;
 }
 
@@ -58,12 +61,14 @@ void TileCanvas::EnsureGrid() {
 }
 
 void TileCanvas::SetTile(int x, int y, const data::Guid& id) {
+  // A cell off the grid would land in another row, or outside the array.
+  if (!IsValidTile(x, y)) return;
   EnsureGrid();
   (*m_tileData)[size_t(x + y * m_width)] = id;
 }
 
 data::Guid TileCanvas::GetTile(int x, int y) const {
-  if (!m_tileData) return data::Guid::Empty();
+  if (!m_tileData || !IsValidTile(x, y)) return data::Guid::Empty();
   return (*m_tileData)[size_t(x + y * m_width)];
 }
 

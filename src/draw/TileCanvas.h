@@ -52,7 +52,7 @@ class TileCanvas : public engine::Component {
   void SetTiles(const std::vector<data::Guid>& source);
   std::vector<data::Guid> GetTiles() const;
   bool IsValidTile(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
-  // Callers test IsValidTile first; neither redraws.
+  // Callers test IsValidTile first; a cell off the grid is ignored (empty). Neither redraws.
   void SetTile(int x, int y, const data::Guid& id);
   data::Guid GetTile(int x, int y) const;
 

@@ -67,6 +67,7 @@ void StoryPlayer::ClearCharacters() {
   for (auto& box : m_textBoxes)
     if (box) Discard(box.get());
   m_textBoxes.clear();
+  m_instantSteps.clear();
 }
 
 void StoryPlayer::Stop() {

@@ -3,6 +3,7 @@
 // with every placed character performing its program side by side, "The End", curtains, and
 // the screen closes itself. Everything time-based is a step routine of this screen.
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,10 +108,15 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   void RemoveTextBox(engine::Element* e);
   engine::Element* Stage() const;
   // Guards the main thread against a stored program that loops without ever waiting: after
-  // this many commands in one frame that took no time, a repeat yields until the next frame.
+  // this many commands of one performance in one frame, its repeat yields until the next
+  // frame. Counted per performance (by token), so one character's endless loop does not slow
+  // the repeats of the others.
   static constexpr int MAX_INSTANT_STEPS_PER_FRAME = 10000;
-  uint64_t m_instantFrame = ~uint64_t(0);
-  int m_instantSteps = 0;
+  struct InstantSteps {
+    uint64_t frame = ~uint64_t(0);
+    int steps = 0;
+  };
+  std::unordered_map<const CharacterToken*, InstantSteps> m_instantSteps;
 };
 
 }  // namespace playback

@@ -81,11 +81,12 @@ engine::Routine StoryPlayer::WaitForRepeat(engine::Ref<CharacterToken> token, in
         next = children[0]->command;
 
       uint64_t frame = engine::Engine::Exists() ? engine::Engine::Instance().FrameCount() : 0;
-      if (frame != m_instantFrame) {
-        m_instantFrame = frame;
-        m_instantSteps = 0;
+      InstantSteps& count = m_instantSteps[token.get()];
+      if (frame != count.frame) {
+        count.frame = frame;
+        count.steps = 0;
       }
-      if (++m_instantSteps > MAX_INSTANT_STEPS_PER_FRAME) co_await engine::NextFrame{};
+      if (++count.steps > MAX_INSTANT_STEPS_PER_FRAME) co_await engine::NextFrame{};
 
       co_await WaitForCommand(token, children[j]->command, next, children[j]);
     }

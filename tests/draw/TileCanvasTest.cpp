@@ -188,6 +188,33 @@ TEST_F(TileCanvasTest, ReactivationStartsAgainFromFrameZeroAtOnce) {
   EXPECT_EQ(Cell(*canvas, 0, 0), GREEN);
 }
 
+// Switching the canvas component off (rather than its element) is a deactivation too: the
+// cycle stops at frame 0 and starts again once, not twice, when it is switched back on.
+TEST_F(TileCanvasTest, DisablingTheComponentStopsTheCycle) {
+  draw::TileCanvas* canvas = MakeCanvas();
+  auto grid = EmptyGrid();
+  grid[0] = AddTile({RED, GREEN, BLUE});
+  canvas->SetTiles(grid);
+  canvas->Apply();
+  StepSeconds(1.0);
+  ASSERT_EQ(Cell(*canvas, 0, 0), BLUE);
+
+  canvas->SetEnabled(false);
+  StepSeconds(1.0);
+  EXPECT_EQ(canvas->animationFrame(), 0);
+  EXPECT_EQ(Cell(*canvas, 0, 0), BLUE);
+
+  canvas->SetEnabled(true);
+  EXPECT_EQ(Cell(*canvas, 0, 0), RED);
+  std::vector<int> counter;
+  for (int step = 0; step < 3; ++step) {
+    StepSeconds(0.5);
+    counter.push_back(canvas->animationFrame());
+  }
+  EXPECT_EQ(counter, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Cell(*canvas, 0, 0), RED);
+}
+
 TEST_F(TileCanvasTest, EditsRedrawWithTheCurrentCounter) {
   draw::TileCanvas* canvas = MakeCanvas();
   Guid cycling = AddTile({RED, GREEN});
@@ -261,6 +288,23 @@ TEST_F(TileCanvasTest, ValidCells) {
   EXPECT_EQ(canvas->height(), 13);
 }
 
+// A caller's mistake must not write into another cell or past the grid.
+TEST_F(TileCanvasTest, CellsOffTheGridAreIgnored) {
+  draw::TileCanvas* canvas = MakeCanvas();
+  Guid red = AddTile({RED});
+  canvas->SetTiles(EmptyGrid());
+  struct Case {
+    int x, y;
+  };
+  for (const Case& c : {Case{13, 0}, Case{-1, 1}, Case{0, 13}, Case{12, -1}, Case{-1, 0}, Case{100, 100}}) {
+    canvas->SetTile(c.x, c.y, red);
+    EXPECT_EQ(canvas->GetTile(c.x, c.y), Guid()) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(canvas->GetTiles(), EmptyGrid());
+  canvas->Apply();
+  for (Color32 c : canvas->canvasTexture->Pixels()) ASSERT_EQ(c, CLEAR);
+}
+
 // --- AnimatedTile --------------------------------------------------------------------------
 
 class TileCanvasAnimatedTileTest : public TileCanvasTest {
@@ -307,6 +351,24 @@ TEST_F(TileCanvasAnimatedTileTest, CyclesAtItsOwnRateAndResumesWhereItWas) {
   StepSeconds(0.25);
   EXPECT_EQ(Shown(*swatch), RED);
   EXPECT_EQ(swatch->animationFrame(), 3);
+}
+
+TEST_F(TileCanvasAnimatedTileTest, ADisabledSwatchHoldsItsFrame) {
+  draw::AnimatedTile* swatch = MakeSwatch(0.25f);
+  swatch->tileData = store->tileTable[AddTile({RED, GREEN, BLUE})];
+  swatch->Apply();
+  StepSeconds(0.25);
+  ASSERT_EQ(Shown(*swatch), GREEN);
+
+  swatch->SetEnabled(false);
+  StepSeconds(1.0);
+  EXPECT_EQ(swatch->animationFrame(), 1);
+  EXPECT_EQ(Shown(*swatch), GREEN);
+
+  swatch->SetEnabled(true);
+  StepSeconds(0.25);
+  EXPECT_EQ(Shown(*swatch), BLUE);
+  EXPECT_EQ(swatch->animationFrame(), 2);
 }
 
 TEST_F(TileCanvasAnimatedTileTest, AFrameWithoutImageShowsNothing) {

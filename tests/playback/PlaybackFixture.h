@@ -61,8 +61,8 @@ class Program {
     c.intArgs.Set("Time", time);
     return c.id;
   }
-  Guid Visible(int state) {
-    auto& c = Add(CommandFunction::Visible);
+  Guid Visible(int state, Guid parent = Guid()) {
+    auto& c = Add(CommandFunction::Visible, parent);
     c.intArgs.Set("State", state);
     return c.id;
   }

@@ -275,6 +275,34 @@ TEST_F(PlaybackScriptTest, ALoopThatNeverWaitsDoesNotFreezeTheStage) {
   EXPECT_TRUE(Token(0)->performing);
 }
 
+// The guard against such a loop holds back only the looping character: the others' repeats
+// keep their one frame per Visible.
+TEST_F(PlaybackScriptTest, ALoopThatNeverWaitsDoesNotSlowTheOthers) {
+  for (bool withSpinner : {false, true}) {
+    SCOPED_TRACE(withSpinner ? "beside an endless loop" : "alone");
+    Program spin;
+    Guid loop = spin.Repeat(1000000000);
+    spin.Add(CommandFunction::Null, loop);
+    Program blink;
+    Guid repeat = blink.Repeat(4);
+    blink.Visible(1, repeat);
+    std::vector<Actor> actors;
+    if (withSpinner) actors.push_back({Character(0), 1, 1, spin.list});
+    actors.push_back({Character(1), 1, 5, blink.list});
+    auto scene = MakeScene(actors);
+    PlaySceneToStart(MakeStory("S", {scene}), scene);
+    playback::CharacterToken* blinker = Token(withSpinner ? 1 : 0);
+    ASSERT_NE(blinker, nullptr);
+    int frames = 0;
+    while (blinker->performing && frames < 100) {
+      Step();
+      ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    BackKey();
+  }
+}
+
 // --- broadcasts ----------------------------------------------------------------------------------
 
 TEST_F(PlaybackScriptTest, TakingABroadcastRemovesExactlyOneMatchingEntry) {
