@@ -23,12 +23,19 @@ void Follow(const engine::Prefab MenuManager::*field, const std::function<void()
 void MainMenu::Awake() {
   targetPositions.clear();
   for (auto& button : buttons) targetPositions.push_back(button ? button->anchoredPosition : engine::Vec2{});
-  if (!buttons.empty()) StartRoutine(Intro());
+  if (!buttons.empty()) m_intro = StartRoutine(Intro());
 }
 
 void MainMenu::OnEnable() {
   data::DataManager::OpenStory = nullptr;
   data::DataManager::OpenScene = nullptr;
+  // The intro does not run again; without this the buttons it never reached would stay off
+  // the right edge for the rest of the run.
+  if (m_intro && !IsRoutineRunning(m_intro)) {
+    m_intro = 0;
+    for (size_t i = m_introStarted; i < buttons.size(); ++i)
+      if (buttons[i]) buttons[i]->anchoredPosition = targetPositions[i];
+  }
 }
 
 engine::Routine MainMenu::Intro() {
@@ -36,6 +43,7 @@ engine::Routine MainMenu::Intro() {
     if (buttons[i]) buttons[i]->anchoredPosition = targetPositions[i] + engine::Vec2{INTRO_OFFSET, 0};
   co_await engine::Seconds(INTRO_DELAY);
   for (size_t i = 0; i < buttons.size(); ++i) {
+    m_introStarted = i + 1;
     if (buttons[i]) engine::Tweens::AnchorPosX(buttons[i].get(), targetPositions[i].x, INTRO_SLIDE)->SetEase(engine::Ease::OutBack);
     co_await engine::Seconds(INTRO_STAGGER);
   }

@@ -49,6 +49,11 @@ class MainMenu : public SimpleMenu<MainMenu> {
 
  private:
   engine::Routine Intro();
+
+  // The intro and how many buttons it has set moving; a screen opened over the menu stops the
+  // intro, and the buttons it had not reached yet go straight to their places.
+  engine::RoutineId m_intro = 0;
+  size_t m_introStarted = 0;
 };
 
 }  // namespace shell

@@ -75,6 +75,7 @@ TEST_F(NavigationTest, GotoOperationsSetTheOpenDocumentState) {
   EXPECT_EQ(DataManager::OpenStory->name, "New Story");
   EXPECT_FALSE(DataManager::OpenStory->guid.IsEmpty());
   EXPECT_TRUE(DataManager::OpenStory->scenes.empty());
+  EXPECT_TRUE(DataManager::OpenStory->characters.empty());
   EXPECT_TRUE(DataManager::InitialSelection);
   EXPECT_TRUE(DataManager::storyTable.empty());  // not registered until saved
   dm.GotoStoryEditor();

@@ -1,6 +1,8 @@
 // The three dialogs, driven through their real templates and controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,22 @@ TEST_F(ShellDialogs, TwoConfirmationsRunEachActionOnce) {
   EXPECT_EQ(StackSize(), 1);
 }
 
+TEST_F(ShellDialogs, ConfirmShownAgainWhileOpenRunsOnlyTheLatestAction) {
+  Seen first, second;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this character?", "Yes", "Cancel", Recorder(first));
+  Step();
+  shell::ConfirmMenu::Show("Are you sure you want to delete this background?", "Yes", "Cancel", Recorder(second));
+  Step();
+  EXPECT_EQ(StackSize(), 2);
+  EXPECT_EQ(TextOf("Message"), "Are you sure you want to delete this background?");
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(first.runs, 0);
+  EXPECT_EQ(second.runs, 1);
+  EXPECT_EQ(StackSize(), 1);
+  EXPECT_EQ(shell::ConfirmMenu::Instance, nullptr);
+}
+
 TEST_F(ShellDialogs, BoxSpringsAndSettlesAtItsSize) {
   shell::ConfirmMenu::Show("Are you sure you want to delete this tile frame?", "Yes", "Cancel", [] {});
   engine::Element* box = Find("Box");
@@ -136,6 +154,48 @@ TEST_F(ShellDialogs, BoxSpringsAndSettlesAtItsSize) {
   EXPECT_LE(largest, 1.1001f);
   StepSeconds(0.3);
   EXPECT_EQ(box->localScale, (engine::Vec3{1, 1, 1}));
+}
+
+TEST_F(ShellDialogs, EachDialogSpringsItsPartByItsOwnPunch) {
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    const char* part;
+    engine::Vec3 punch;
+    double duration;
+  };
+  const Case cases[] = {
+      {"confirm", [] { shell::ConfirmMenu::Show("Are you sure you want to delete this tile frame?", "Yes", "Cancel", [] {}); },
+       "Box", {0.1f, 0.1f, 0.1f}, 0.25},
+      {"message", [] { shell::MessageMenu::Show("Cannot replace character that is in a scene.", "OK"); }, "Box",
+       {0.1f, 0.1f, 0.1f}, 0.25},
+      {"colour", [] { shell::ColorSelectMenu::Show(); }, "Palette", {0.1f, 0.05f, 0}, 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show();
+    engine::Element* part = Find(c.part);
+    ASSERT_NE(part, nullptr);
+    // Every frame the scale is 1 + k * punch for one k with |k| <= 1: the punch's direction
+    // and size, whatever its wave.
+    bool moved = false;
+    const int frames = int(std::ceil(c.duration / testing_support::HeadlessApp::DT - 1e-6));
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      const engine::Vec3 s = part->localScale;
+      const float k = (s.x - 1) / c.punch.x;
+      EXPECT_LE(std::fabs(k), 1.0001f);
+      EXPECT_NEAR(s.y - 1, k * c.punch.y, 1e-5f);
+      EXPECT_NEAR(s.z - 1, k * c.punch.z, 1e-5f);
+      moved = moved || std::fabs(k) > 0.01f;
+    }
+    EXPECT_TRUE(moved);
+    Step();
+    EXPECT_EQ(part->localScale, (engine::Vec3{1, 1, 1}));  // settled once its time is up
+    BackKey();
+    Step();
+    EXPECT_EQ(StackSize(), 1);
+  }
 }
 
 TEST_F(ShellDialogs, MessageShowsItsTextAndItsButtonCloses) {

@@ -181,6 +181,23 @@ TEST_F(ShellMainMenu, IntroRunsOnlyWhenCreated) {
     EXPECT_EQ(menu()->buttons[i]->anchoredPosition, menu()->targetPositions[i]);
 }
 
+TEST_F(ShellMainMenu, IntroCutShortByAScreenLeavesNoButtonOffScreen) {
+  Manager()->CharacterSelectTemplate = AreaTemplate();
+  MainMenu::routes.newStory = [] { Area::Show(); };
+  StepSeconds(0.15);  // the first button has arrived, the last two have not started
+  Tap("NewStoryButton");
+  ASSERT_EQ(TopScreen(), Area::Instance);
+  EXPECT_EQ(menu()->RunningRoutineCount(), 0);
+  BackKey();
+  StepSeconds(1);
+  EXPECT_EQ(TopScreen(), menu());
+  for (size_t i = 0; i < menu()->buttons.size(); ++i) {
+    SCOPED_TRACE(BUTTONS[i]);
+    EXPECT_EQ(menu()->buttons[i]->anchoredPosition, menu()->targetPositions[i]);
+  }
+  MainMenu::routes = {};
+}
+
 TEST_F(ShellMainMenu, BackKeyQuitsOnlyOnTheMainMenu) {
   Manager()->StoryBrowseTemplate = AreaTemplate();
   Area::Show();
@@ -202,8 +219,12 @@ TEST_F(ShellMainMenu, LoadingTheScreenGroupRebuildsTheManagerOnTheMainMenu) {
   shell::ConfirmMenu::Show("Are you sure you want to delete this story?", "Yes", "Cancel", [] {});
   Step();
 
+  DataManager::OpenStory = std::make_shared<data::StoryData>();
+  DataManager::OpenScene = std::make_shared<data::SceneData>();
   engine::App::LoadScreenGroup(DataManager::SCENE_MAIN_MENU);
   Step();
+  EXPECT_EQ(DataManager::OpenStory, nullptr);  // the new menu's first showing clears them too
+  EXPECT_EQ(DataManager::OpenScene, nullptr);
   EXPECT_FALSE(oldManager);
   EXPECT_FALSE(oldMenu);
   ASSERT_NE(Manager(), nullptr);

@@ -1,6 +1,7 @@
 // The screen stack with small test screens registered in the manager's template fields.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ struct Kept : shell::SimpleMenu<Kept> {
   Kept() { DestroyWhenClosed = false; }
   int enables = 0;
   void OnEnable() override { ++enables; }
+};
+// Stands in for any screen type when every template field holds its template.
+struct Probe : shell::SimpleMenu<Probe> {
+  static constexpr const char* TYPE_NAME = "Probe";
 };
 // No template anywhere.
 struct Orphan : shell::SimpleMenu<Orphan> {
@@ -132,6 +137,33 @@ TEST_F(ShellMenuStack, TemplateIsTheFirstFieldHoldingTheType) {
   Popup::Show();
   ASSERT_NE(Popup::Instance, nullptr);
   EXPECT_EQ(Popup::Instance->element()->name, "FirstPopup");
+}
+
+TEST_F(ShellMenuStack, TemplatesAreLookedUpInTheFifteenFieldsInDeclarationOrder) {
+  using Field = engine::Prefab MenuManager::*;
+  const Field fields[] = {
+      &MenuManager::MainMenuTemplate,         &MenuManager::ConfirmMenuTemplate,
+      &MenuManager::MessageMenuTemplate,      &MenuManager::CharacterSelectTemplate,
+      &MenuManager::AssetBrowseMenuTemplate,  &MenuManager::StoryBrowseTemplate,
+      &MenuManager::CharacterEditorTemplate,  &MenuManager::PixelEditorTemplate,
+      &MenuManager::BackgroundEditorTemplate, &MenuManager::TileEditorTemplate,
+      &MenuManager::StoryEditorTemplate,      &MenuManager::SceneEditorTemplate,
+      &MenuManager::CodeEditorTemplate,       &MenuManager::StoryPlayerTemplate,
+      &MenuManager::ColorSelectTemplate,
+  };
+  const int count = int(std::size(fields));
+  for (int i = 0; i < count; ++i) manager->*fields[i] = ScreenTemplate<Probe>("Probe" + std::to_string(i));
+  // Emptying the fields one by one in that order moves the lookup to the next one each time.
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    Probe::Show();
+    ASSERT_NE(Probe::Instance, nullptr);
+    EXPECT_EQ(Probe::Instance->element()->name, "Probe" + std::to_string(i));
+    Probe::Hide();
+    app->Step();
+    manager->*fields[i] = engine::Prefab();
+  }
+  EXPECT_THROW(Probe::Show(), shell::MissingReferenceError);
 }
 
 TEST_F(ShellMenuStack, ClosingAScreenNotOnTopLogsAndChangesNothing) {

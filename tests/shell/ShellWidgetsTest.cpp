@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/Element.h"
 #include "engine/Text.h"
 #include "engine/TextInput.h"
+#include "shell/ColorPalette.h"
 #include "shell/CopyText.h"
 #include "shell/HideOnAwake.h"
 #include "support/HeadlessApp.h"
@@ -46,6 +48,36 @@ TEST_F(ShellWidgets, CopyTextMirrorsTheFieldAsItChanges) {
   EXPECT_EQ(shown->text, "");
   copy->Copy();
   EXPECT_EQ(shown->text, "Quiet");
+}
+
+TEST_F(ShellWidgets, PaletteStartsOnItsStartIndexAndShowsThatMark) {
+  const std::vector<engine::Color32> colors = {engine::Color32(255, 0, 0, 255), engine::Color32(0, 255, 0, 255),
+                                               engine::Color32(0, 0, 255, 0), engine::Color32(9, 9, 9, 255)};
+  struct Case {
+    int start;  // -1: the default
+    int selected;
+  };
+  for (const Case c : {Case{-1, 1}, Case{0, 0}, Case{3, 3}}) {
+    SCOPED_TRACE(c.start);
+    auto e = std::make_unique<engine::Element>("Palette");
+    auto* palette = e->AddComponent<shell::ColorPalette>();
+    palette->SetColors(colors);
+    if (c.start >= 0) palette->StartSelectIndex = c.start;
+    for (size_t i = 0; i < colors.size(); ++i) palette->selectionMarks.emplace_back(e->CreateChild("Mark"));
+    int raised = 0;
+    auto sub = palette->OnSelect.Subscribe([&](shell::ColorPalette*) { ++raised; });
+    app.root()->AddChild(std::move(e));
+    EXPECT_EQ(palette->SelectIndex(), c.selected);
+    EXPECT_EQ(palette->SelectedColor(), colors[size_t(c.selected)]);
+    for (size_t i = 0; i < colors.size(); ++i)
+      EXPECT_EQ(palette->selectionMarks[i]->activeSelf(), int(i) == c.selected) << i;
+    EXPECT_EQ(raised, 0);  // the start selection is not a choice
+
+    palette->SetColorIndex(c.selected);  // choosing the selected colour again still tells
+    EXPECT_EQ(raised, 1);
+    palette->element()->Destroy();
+    app.Step();
+  }
 }
 
 }  // namespace
