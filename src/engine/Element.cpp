@@ -129,7 +129,10 @@ Rect Element::WorldRect() const {
 
 Vec2 Element::ScreenToLocal(Vec2 canvasPoint) const { return LocalToWorld().Inverse().Apply(canvasPoint); }
 Vec2 Element::LocalToScreen(Vec2 localPoint) const { return LocalToWorld().Apply(localPoint); }
-bool Element::ContainsScreenPoint(Vec2 canvasPoint) const { return rect().Contains(ScreenToLocal(canvasPoint)); }
+bool Element::ContainsScreenPoint(Vec2 canvasPoint) const {
+  Affine m = LocalToWorld();
+  return m.Invertible() && rect().Contains(m.Inverse().Apply(canvasPoint));
+}
 
 // --- tree -------------------------------------------------------------------------------
 

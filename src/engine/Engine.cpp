@@ -149,6 +149,15 @@ struct Engine::Impl {
     return error;
   }
 
+  // Ends every routine. Index walk without compaction: a stopped frame's locals may start new
+  // routines, which end here too.
+  void FinishAll() {
+    ++iterating;
+    for (size_t i = 0; i < routines.size(); ++i) Finish(*routines[i]);
+    --iterating;
+    routines.clear();
+  }
+
   void Compact() {
     if (iterating > 0) return;
     routines.erase(std::remove_if(routines.begin(), routines.end(), [](const auto& r) { return r->dead; }),
@@ -254,13 +263,11 @@ Engine::~Engine() {
         }
       for (auto& r : all) CallOnDestroy(r);
     }
-    for (auto& r : im.routines) im.Finish(*r);
-    im.routines.clear();
+    im.FinishAll();
     im.tweens.clear();
     im.root.reset();
   }
-  for (auto& r : im.routines) im.Finish(*r);
-  im.routines.clear();
+  im.FinishAll();
   im.renderer.reset();
   if (im.window) SDL_DestroyWindow(im.window);
   if (im.audioInit) Audio::Shutdown();

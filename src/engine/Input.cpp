@@ -69,7 +69,7 @@ Element* HitTest(Vec2 p) {
       if (op->kind != detail::DrawOp::Graphics || op->blocked) continue;
       if (op->clipped && !op->clip.Contains(p)) continue;
       Element* e = op->element;
-      if (!RaycastTarget(e)) continue;
+      if (!RaycastTarget(e) || !op->world.Invertible()) continue;  // a zero scale covers nothing
       if (!e->rect().Contains(op->world.Inverse().Apply(p))) continue;
       return e;
     }
@@ -116,20 +116,24 @@ void Input::ProcessEvents() {
 void Input::UpdateHover(Vec2 p) {
   Element* hit = HitTest(p);
   m_data.rawHit = hit;
-  Element* old = m_data.pointerEnter.get();
-  if (old == hit) return;
-  // Elements above both get neither exit nor enter.
-  Element* common = nullptr;
-  if (old && hit)
-    for (Element* a = old; a && !common; a = a->parent())
-      if (hit->IsChildOf(a)) common = a;
-  Ref<Element> hitRef(hit);
+  // Enter and exit go by the whole chain that got enter, not by the last hit alone: when that
+  // element is destroyed its ancestors are still entered and must not be entered again.
+  std::vector<Ref<Element>> chain;
+  for (Element* e = hit; e; e = e->parent()) chain.emplace_back(e);
+  auto contains = [](const std::vector<Ref<Element>>& list, const Element* e) {
+    for (auto& r : list)
+      if (r.get() == e) return true;
+    return false;
+  };
   std::vector<Ref<Element>> exits, enters;
-  for (Element* e = old; e && e != common; e = e->parent()) exits.emplace_back(e);
-  for (Element* e = hit; e && e != common; e = e->parent()) enters.emplace_back(e);
+  for (auto& r : m_hovered)
+    if (Element* e = r.get(); e && !contains(chain, e)) exits.push_back(r);
+  for (auto& r : chain)
+    if (!contains(m_hovered, r.get())) enters.push_back(r);
+  m_hovered = chain;
   for (auto& r : exits)
     if (Element* e = r.get()) Send<PointerExitHandler>(e, [&](PointerExitHandler& h) { h.OnPointerExit(m_data); });
-  m_data.pointerEnter = hitRef;
+  m_data.pointerEnter = hit;
   for (auto& r : enters)
     if (Element* e = r.get()) Send<PointerEnterHandler>(e, [&](PointerEnterHandler& h) { h.OnPointerEnter(m_data); });
 }
@@ -151,6 +155,7 @@ void Input::RouteDown(Vec2 p) {
   if (!drag) drag = FindHandler<BeginDragHandler>(hit);
   m_data.pointerPress = down ? down : click;
   m_data.pointerDrag = drag;
+  m_pressHadDrag = drag != nullptr;
   m_clickTarget = click;
   if (down) Send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(m_data); });
 }
@@ -162,15 +167,17 @@ void Input::RouteMove(Vec2 p) {
   UpdateHover(p);
   if (!m_pressed) return;
   Element* drag = m_data.pointerDrag.get();
-  if (!drag) return;
+  if (drag) m_pressHadDrag = true;  // a press handler may hand the drag on
+  if (!m_pressHadDrag) return;
   if (!m_data.dragging) {
     if ((p - m_data.pressPosition).Length() <= DRAG_THRESHOLD) return;
-    m_data.dragging = true;  // from here on no click
+    // From here on no click, even when the dragged element went away before the drag began.
+    m_data.dragging = true;
+    if (!drag) return;
     Send<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(m_data); });
     drag = m_data.pointerDrag.get();
-    if (!drag) return;
   }
-  Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(m_data); });
+  if (drag) Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(m_data); });
 }
 
 void Input::RouteUp(Vec2 p) {
@@ -196,6 +203,7 @@ void Input::RouteUp(Vec2 p) {
   m_data.dragging = false;
   m_data.pointerPress = nullptr;
   m_data.pointerDrag = nullptr;
+  m_pressHadDrag = false;
   m_clickTarget = nullptr;
   UpdateHover(p);
 }

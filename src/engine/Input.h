@@ -84,6 +84,8 @@ class Input {
   std::vector<Queued> m_queue;
   PointerEventData m_data;
   Ref<Element> m_clickTarget;  // click handler found at the press
+  std::vector<Ref<Element>> m_hovered;  // the hit element and its ancestors, which got enter
+  bool m_pressHadDrag = false; // the press found a drag handler (it may be gone since)
   Vec2 m_position;
   bool m_pressed = false;
   bool m_downThisFrame = false, m_upThisFrame = false;

@@ -59,6 +59,8 @@ struct Affine {
     return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
             a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
+  // False when the transform flattens the plane (a zero scale): no point maps back into it.
+  bool Invertible() const { return a * d - b * c != 0; }
   Affine Inverse() const {
     float det = a * d - b * c;
     if (det == 0) return {0, 0, 0, 0, 0, 0};
@@ -72,7 +74,8 @@ struct Affine {
   }
 };
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+// Exact at both ends: a + (b - a) * 1 can miss b by a rounding step.
+inline float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 inline float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
 

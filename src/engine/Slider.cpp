@@ -15,7 +15,11 @@ void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
 void Slider::Set(float v, bool notify) {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   v = Clamp(v, lo, hi);
-  if (wholeNumbers) v = std::round(v);
+  if (wholeNumbers) {
+    // Rounding must not leave the range when its ends are not whole.
+    float first = std::ceil(lo), last = std::floor(hi);
+    if (first <= last) v = Clamp(std::round(v), first, last);
+  }
   if (v == m_value) {
     UpdateVisuals();
     return;

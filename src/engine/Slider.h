@@ -23,7 +23,7 @@ class Slider : public Component, public PointerDownHandler, public DragHandler, 
 
   float value() const { return m_value; }
   float normalizedValue() const;
-  void SetValue(float v);               // clamped (and rounded with wholeNumbers); notifies
+  void SetValue(float v);               // clamped (with wholeNumbers: to a whole number inside); notifies
   void SetValueWithoutNotify(float v);
 
   void OnPointerDown(PointerEventData&) override;

@@ -1,6 +1,9 @@
 #include "engine/Tween.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -132,7 +135,30 @@ TweenPtr Rotation(Element* e, float toDegrees, float duration) {
   return OnElement(e, duration, [from, toDegrees](Element& el, float t) { el.localRotation = Lerp(from, toDegrees, t); });
 }
 
+namespace {
+
+// Punches still shaking, by element: a new punch first finishes the running one, so that it
+// starts from the scale before that punch rather than from one caught mid-swing.
+std::vector<std::pair<Ref<Element>, std::weak_ptr<Tween>>>& RunningPunches() {
+  static std::vector<std::pair<Ref<Element>, std::weak_ptr<Tween>>> punches;
+  return punches;
+}
+
+}  // namespace
+
 TweenPtr PunchScale(Element* e, Vec3 punch, float duration, int vibrato, float elasticity) {
+  auto& running = RunningPunches();
+  std::vector<TweenPtr> earlier;
+  running.erase(std::remove_if(running.begin(), running.end(),
+                               [&](const auto& entry) {
+                                 TweenPtr t = entry.second.lock();
+                                 if (!entry.first || !t || !t->IsAlive()) return true;
+                                 if (entry.first.get() != e) return false;
+                                 earlier.push_back(t);
+                                 return true;
+                               }),
+                running.end());
+  for (const TweenPtr& t : earlier) t->Complete();  // puts the scale back exactly
   Vec3 start = e ? e->localScale : Vec3{1, 1, 1};
   int swings = std::max(1, vibrato);
   float elastic = Clamp(elasticity, 0, 1);
@@ -149,6 +175,7 @@ TweenPtr PunchScale(Element* e, Vec3 punch, float duration, int vibrato, float e
     el.localScale = start + punch * k;
   });
   t->SetEase(Ease::Linear);
+  if (e) RunningPunches().emplace_back(e, t);
   return t;
 }
 

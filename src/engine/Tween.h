@@ -61,7 +61,8 @@ TweenPtr Scale(Element* e, Vec3 to, float duration);
 TweenPtr Rotation(Element* e, float toDegrees, float duration);
 // Shakes the scale around its value at creation and returns exactly to it. `punch` is the
 // largest offset, `vibrato` the number of swings, `elasticity` (0..1) how far each swing goes
-// back past the start value.
+// back past the start value. A punch on an element still shaking from another first completes
+// that one, so repeated punches settle on the scale from before them.
 TweenPtr PunchScale(Element* e, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 // A free value (no element).
 TweenPtr Value(float from, float to, float duration, std::function<void(float)> set);

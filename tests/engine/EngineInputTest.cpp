@@ -60,6 +60,13 @@ class ClickOnly : public Component, public PointerClickHandler {
   void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
 
+// Only drags: the click goes to a handler above.
+class DragOnly : public Component, public DragHandler {
+ public:
+  int drags = 0;
+  void OnDrag(PointerEventData&) override { ++drags; }
+};
+
 class EngineInput : public ::testing::Test {
  protected:
   HeadlessApp app;
@@ -194,6 +201,97 @@ TEST_F(EngineInput, ElementsDestroyedBetweenPressAndReleaseAreSkipped) {
   EXPECT_NO_THROW(app.Step());
   EXPECT_EQ(Take(), (Log{"a:enter", "a:down"}));
   EXPECT_FALSE(app.engine().input().pointer().pointerEnter);
+}
+
+// A transform with a zero scale flattens its element to a point or a line: nothing is inside it,
+// least of all the whole canvas.
+TEST_F(EngineInput, AFlattenedElementCoversNothing) {
+  Element* back = Box(app.root(), "back", {0, 0, 1920, 1080}, false);
+  struct Case {
+    Vec3 scale;
+    float rotation;
+    bool covers;  // the point under its pivot
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, 0, false}, {{0, 1, 1}, 0, false}, {{1, 0, 1}, 30, false},
+      {{0.5f, 2, 1}, 30, true}, {{-1, 1, 1}, 180, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.scale.x << " x " << c.scale.y << " at " << c.rotation);
+    Element* e = Box(app.root(), "flat", {900, 500, 120, 80}, false);
+    e->pivot = {0.5f, 0.5f};
+    e->anchoredPosition = {960, 540};
+    e->localScale = c.scale;
+    e->localRotation = c.rotation;
+    EXPECT_EQ(HitTest({960, 540}), c.covers ? e : back);
+    EXPECT_EQ(e->ContainsScreenPoint({960, 540}), c.covers);
+    EXPECT_EQ(HitTest({100, 100}), back);
+    EXPECT_FALSE(e->ContainsScreenPoint({100, 100}));
+    e->Destroy();
+    app.Step();
+  }
+}
+
+// The press found a draggable element that went away before the drag began: moving past the
+// threshold still makes it a drag, so the click handler above does not get a click.
+TEST_F(EngineInput, ADragWhoseElementWentAwayNeverClicks) {
+  struct Case {
+    const char* what;
+    float moveBy;
+    bool dragBeganFirst;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"gone before the drag, moved far", 400, false, 0},
+      {"gone before the drag, moved a little", DRAG_THRESHOLD - 2, false, 1},
+      {"gone during the drag", 400, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Element* panel = Box(app.root(), "panel", {100, 100, 1000, 800}, false);
+    auto* clicker = panel->AddComponent<ClickOnly>();
+    Element* item = Box(panel, "item", {150, 150, 100, 100}, false);
+    auto* dragger = item->AddComponent<DragOnly>();
+    app.Press(200, 200);
+    app.Step();
+    if (c.dragBeganFirst) {
+      app.MoveTo(200 + DRAG_THRESHOLD + 5, 200);
+      app.Step();
+      EXPECT_EQ(dragger->drags, 1);
+    }
+    item->Destroy();
+    app.Step();
+    app.MoveTo(200 + c.moveBy, 200);
+    app.Step();
+    app.Release();
+    app.Step();
+    EXPECT_EQ(clicker->clicks, c.clicks);
+    panel->Destroy();
+    app.Step();
+  }
+}
+
+// Elements above a hovered element that is destroyed stay entered: moving on within them is
+// neither a second enter nor an exit.
+TEST_F(EngineInput, AncestorsStayEnteredWhenTheHoveredChildIsDestroyed) {
+  Element* panel = Box(app.root(), "panel", {100, 100, 1000, 800});
+  Element* child = Box(panel, "child", {150, 150, 100, 100});
+  app.MoveTo(200, 200);
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"child:enter", "panel:enter"}));
+  child->Destroy();
+  app.Step();
+  for (Vec2 p : {Vec2{600, 600}, Vec2{200, 200}, Vec2{700, 300}}) {
+    app.MoveTo(p.x, p.y);
+    app.Step();
+  }
+  EXPECT_TRUE(Take().empty());
+  app.MoveTo(1500, 1000);
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"panel:exit"}));
+  app.MoveTo(200, 200);
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"panel:enter"}));
 }
 
 TEST_F(EngineInput, BackKeyAndTypingLastOneFrame) {

@@ -253,4 +253,35 @@ TEST(EngineRoutineDetached, StartingOnAnElementOutsideTheLiveTreeRunsNothing) {
   EXPECT_TRUE(trace.lines.empty());
 }
 
+// A stopped routine's locals may start routines of their own as they go, also while the engine
+// ends; those end with it, every local included.
+Routine Spawns(Component* c, int* alive, int depth) {
+  struct OnEnd {
+    Component* c;
+    int* alive;
+    int depth;
+    ~OnEnd() {
+      for (int i = 0; depth > 0 && i < 12; ++i) c->StartRoutine(Spawns(c, alive, depth - 1));
+    }
+  };
+  Alive held(alive);
+  OnEnd onEnd{c, alive, depth};
+  co_await Seconds(100);
+}
+
+TEST(EngineRoutineEnd, RoutinesStartedWhileTheEngineEndsEndToo) {
+  for (int depth : {1, 2}) {
+    SCOPED_TRACE(depth);
+    int alive = 0;
+    {
+      HeadlessApp app;
+      auto* c = app.root()->CreateChild("host")->AddComponent<Component>();
+      for (int i = 0; i < 3; ++i) c->StartRoutine(Spawns(c, &alive, depth));
+      app.Step(2);
+      EXPECT_EQ(alive, 3);
+    }
+    EXPECT_EQ(alive, 0);
+  }
+}
+
 }  // namespace

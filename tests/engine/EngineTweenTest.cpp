@@ -1,6 +1,8 @@
 // Easing curves and tweens stepped by the frame loop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
@@ -84,6 +86,58 @@ TEST_F(EngineTween, PropertyTweensReachTheirTargets) {
   EXPECT_FLOAT_EQ(app.root()->Find("zero")->anchoredPosition.y, 50);
 }
 
+// A tween ends on its target value exactly, also where start + (end - start) rounds off it.
+TEST_F(EngineTween, PropertyTweensLandExactlyOnAwkwardTargets) {
+  float value = 0;
+  struct Case {
+    const char* what;
+    float from, to;
+    std::function<TweenPtr(Element*, float from, float to)> start;
+    std::function<float(const Element*)> read;
+  };
+  const Case cases[] = {
+      {"position x", -45.6f, -200.2f,
+       [](Element* el, float from, float to) {
+         el->anchoredPosition.x = from;
+         return Tweens::AnchorPosX(el, to, 0.25f);
+       },
+       [](const Element* el) { return el->anchoredPosition.x; }},
+      {"position y", 100.7f, 2.9f,
+       [](Element* el, float from, float to) {
+         el->anchoredPosition.y = from;
+         return Tweens::AnchorPosY(el, to, 0.25f);
+       },
+       [](const Element* el) { return el->anchoredPosition.y; }},
+      {"rotation", 333.3f, 45.6f,
+       [](Element* el, float from, float to) {
+         el->localRotation = from;
+         return Tweens::Rotation(el, to, 0.25f);
+       },
+       [](const Element* el) { return el->localRotation; }},
+      {"scale", 12.3f, 0.3f,
+       [](Element* el, float from, float to) {
+         el->localScale = {from, 1, 1};
+         return Tweens::Scale(el, {to, 1, 1}, 0.25f);
+       },
+       [](const Element* el) { return el->localScale.x; }},
+      {"free value", -7.7f, 1.1f,
+       [&value](Element*, float from, float to) {
+         return Tweens::Value(from, to, 0.25f, [&value](float v) { value = v; });
+       },
+       [&value](const Element*) { return value; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Lerp(c.from, c.to, 0), c.from);
+    EXPECT_EQ(Lerp(c.from, c.to, 1), c.to);
+    TweenPtr t = c.start(e, c.from, c.to);
+    t->SetEase(Ease::OutBack);
+    app.Step(15);
+    ASSERT_TRUE(t->IsComplete());
+    EXPECT_EQ(c.read(e), c.to);
+  }
+}
+
 TEST_F(EngineTween, PunchShakesAndReturnsExactlyToTheStart) {
   e->localScale = {1.5f, 0.75f, 1};
   auto t = Tweens::PunchScale(e, {0.2f, 0.2f, 0}, 0.5f, 6, 0.5f);
@@ -100,6 +154,28 @@ TEST_F(EngineTween, PunchShakesAndReturnsExactlyToTheStart) {
   EXPECT_LT(lowest, 1.5f - 0.03f);                    // swings back past the start...
   EXPECT_GT(lowest, 1.5f - 0.2f * 0.5f - 1e-4f);      // ...but only by the elasticity
   EXPECT_EQ(e->localScale, (Vec3{1.5f, 0.75f, 1}));   // exactly, not nearly
+}
+
+// Punching again while a punch is still shaking (a menu opened twice in quick succession)
+// settles on the scale from before the first punch, not on a scale caught mid-swing.
+TEST_F(EngineTween, APunchOverARunningPunchSettlesOnTheFirstStart) {
+  const Vec3 start{1.5f, 0.75f, 1};
+  for (int gap : {1, 3, 7, 12}) {
+    SCOPED_TRACE(gap);
+    e->localScale = start;
+    int completed = 0;
+    auto first = Tweens::PunchScale(e, {0.3f, 0.3f, 0}, 0.25f, 6, 1);
+    first->OnComplete([&] { ++completed; });
+    app.Step(gap);
+    ASSERT_NE(e->localScale, start);  // caught mid-swing
+    auto second = Tweens::PunchScale(e, {0.3f, 0.3f, 0}, 0.25f, 6, 1);
+    EXPECT_FALSE(first->IsAlive());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(e->localScale, start);
+    app.Step(20);
+    EXPECT_TRUE(second->IsComplete());
+    EXPECT_EQ(e->localScale, start);
+  }
 }
 
 TEST_F(EngineTween, KillCompleteAndADestroyedTargetEndQuietly) {

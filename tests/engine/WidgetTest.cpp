@@ -264,6 +264,36 @@ TEST_F(EngineWidgetSlider, WholeNumbersAndChangeEventsOnlyOnChange) {
   EXPECT_EQ(values.size(), 1u);
 }
 
+// Whole numbers stay inside the range when its ends are not whole; a range without a whole
+// number in it keeps the plain clamped value.
+TEST_F(EngineWidgetSlider, WholeNumbersStayInsideARangeWithUnevenEnds) {
+  struct Case {
+    float min, max, set, expected;
+  };
+  const Case cases[] = {
+      {0.5f, 3.5f, 3.5f, 3},   {0.5f, 3.5f, 9, 3},        {0.5f, 3.5f, 0.5f, 1},  {0.5f, 3.5f, 2.4f, 2},
+      {3.5f, 0.5f, 3.5f, 3},   {-2.5f, -0.5f, -3, -2},    {-2.5f, -0.5f, 0, -1},  {0, 10, 4.5f, 5},
+      {0.2f, 0.8f, 0.7f, 0.7f}, {0.2f, 0.8f, 5, 0.8f},
+  };
+  slider->wholeNumbers = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " set " << c.set);
+    slider->minValue = c.min;
+    slider->maxValue = c.max;
+    slider->SetValue(c.set);
+    EXPECT_FLOAT_EQ(slider->value(), c.expected);
+    app.Step();  // the range check of every frame keeps it there
+    EXPECT_FLOAT_EQ(slider->value(), c.expected);
+  }
+  // Pressing at either end picks the last whole number inside.
+  slider->minValue = 0.5f;
+  slider->maxValue = 3.5f;
+  app.Tap(560 + 799, 530);
+  EXPECT_FLOAT_EQ(slider->value(), 3);
+  app.Tap(561, 530);
+  EXPECT_FLOAT_EQ(slider->value(), 1);
+}
+
 TEST_F(EngineWidgetSlider, NotInteractableIgnoresThePointer) {
   slider->interactable = false;
   app.Drag({580, 530}, {1300, 530});
