@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <SDL.h>
+
 #include "engine/Files.h"
 
 namespace engine {
@@ -64,12 +66,24 @@ const std::map<std::string, std::string>& FolderIndex(const std::string& folder)
   return s.folders.emplace(folder, std::move(index)).first->second;
 }
 
+// The build puts the resources beside the program; a copied or installed program takes the
+// folder beside it, and falls back to the build's own folder.
+std::string DefaultRoot() {
+  if (char* base = SDL_GetBasePath()) {
+    std::string beside = std::string(base) + "resources";
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+  }
+  return STORYSTAGE_RESOURCES_DIR;
+}
+
 }  // namespace
 
 std::string Root() {
   State& s = S();
   if (!s.rootSet) {
-    s.root = STORYSTAGE_RESOURCES_DIR;
+    s.root = DefaultRoot();
     s.rootSet = true;
   }
   return s.root;
