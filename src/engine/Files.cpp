@@ -20,6 +20,23 @@ namespace Files {
 
 namespace {
 
+// Apple platforms spell the stat time fields differently.
+timespec ModifiedTime(const struct stat& st) {
+#ifdef __APPLE__
+  return st.st_mtimespec;
+#else
+  return st.st_mtim;
+#endif
+}
+
+timespec AccessedTime(const struct stat& st) {
+#ifdef __APPLE__
+  return st.st_atimespec;
+#else
+  return st.st_atim;
+#endif
+}
+
 std::string& DataPathOverride() {
   static std::string path;
   return path;
@@ -120,7 +137,7 @@ bool AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
   // Keep the replaced file's time: listings order documents by it.
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    struct timespec times[2] = {old.st_atim, old.st_mtim};
+    struct timespec times[2] = {AccessedTime(old), ModifiedTime(old)};
     if (::futimens(fd, times) != 0) return fail("keep time", fd);
   }
   if (::fsync(fd) != 0) return fail("flush", fd);
@@ -229,7 +246,8 @@ std::vector<Entry> List(const std::string& folder, const std::string& pattern) {
     Entry e;
     e.name = de->d_name;
     e.path = Join(folder, e.name);
-    e.createdNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const timespec modified = ModifiedTime(st);
+    e.createdNs = int64_t(modified.tv_sec) * 1000000000 + modified.tv_nsec;
     entries.push_back(std::move(e));
   }
   ::closedir(dir);
