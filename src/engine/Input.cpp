@@ -71,6 +71,10 @@ Element* HitTest(Vec2 p) {
       Element* e = op->element;
       if (!RaycastTarget(e) || !op->world.Invertible()) continue;  // a zero scale covers nothing
       if (!e->rect().Contains(op->world.Inverse().Apply(p))) continue;
+      // Several events can arrive in one slow frame: what is going away at its end still
+      // covers what lies beneath, but takes no more input.
+      for (const Element* a = e; a; a = a->parent())
+        if (a->IsDestroying()) return nullptr;
       return e;
     }
   }

@@ -141,6 +141,25 @@ TEST_F(ShellDialogs, ConfirmShownAgainWhileOpenRunsOnlyTheLatestAction) {
   EXPECT_EQ(shell::ConfirmMenu::Instance, nullptr);
 }
 
+TEST_F(ShellDialogs, TwoTapsInOneSlowFrameConfirmOnce) {
+  // A slow frame can bring both taps of a double tap at once; the dialog is closing after the
+  // first and must not take the second.
+  Seen seen;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this character?", "Yes", "Cancel", Recorder(seen));
+  StepSeconds(0.5);
+  engine::Element* yes = Find("ConfirmButton");
+  ASSERT_NE(yes, nullptr);
+  const engine::Vec2 at = yes->WorldRect().center();
+  for (int tap = 0; tap < 2; ++tap) {
+    app().Press(at.x, at.y);
+    app().Release();
+  }
+  Step();
+  Step();
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(StackSize(), 1);
+}
+
 TEST_F(ShellDialogs, BoxSpringsAndSettlesAtItsSize) {
   shell::ConfirmMenu::Show("Are you sure you want to delete this tile frame?", "Yes", "Cancel", [] {});
   engine::Element* box = Find("Box");
