@@ -168,51 +168,48 @@ TEST_F(TileCanvasTest, StepsExactlyAtEachHalfSecond) {
   EXPECT_EQ(canvas->animationFrame(), 2);
 }
 
-TEST_F(TileCanvasTest, ReactivationStartsAgainFromFrameZeroAtOnce) {
-  draw::TileCanvas* canvas = MakeCanvas();
-  auto grid = EmptyGrid();
-  grid[0] = AddTile({RED, GREEN, BLUE});
-  canvas->SetTiles(grid);
-  canvas->Apply();
-  StepSeconds(1.0);
-  ASSERT_EQ(Cell(*canvas, 0, 0), BLUE);
+// Switching the canvas off, by its element or by the component alone, stops the cycle at
+// frame 0; switched on again it redraws at once and cycles once, not twice, per half second.
+TEST_F(TileCanvasTest, SwitchedOffAndOnAgainStartsFromFrameZeroAtOnce) {
+  struct Case {
+    const char* name;
+    void (*set)(draw::TileCanvas&, bool);
+  };
+  const Case cases[] = {
+      {"element", [](draw::TileCanvas& c, bool on) { c.element()->SetActive(on); }},
+      {"component", [](draw::TileCanvas& c, bool on) { c.SetEnabled(on); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    draw::TileCanvas* canvas = MakeCanvas();
+    auto grid = EmptyGrid();
+    grid[0] = AddTile({RED, GREEN, BLUE});
+    canvas->SetTiles(grid);
+    canvas->Apply();
+    StepSeconds(1.0);
+    ASSERT_EQ(Cell(*canvas, 0, 0), BLUE);
 
-  canvas->element()->SetActive(false);
-  EXPECT_EQ(canvas->animationFrame(), 0);
-  StepSeconds(1.0);  // no animation while inactive
-  EXPECT_EQ(Cell(*canvas, 0, 0), BLUE);
+    test.set(*canvas, false);
+    EXPECT_EQ(canvas->animationFrame(), 0);
+    StepSeconds(1.0);  // no animation while off
+    EXPECT_EQ(canvas->animationFrame(), 0);
+    EXPECT_EQ(Cell(*canvas, 0, 0), BLUE);
 
-  canvas->element()->SetActive(true);
-  EXPECT_EQ(Cell(*canvas, 0, 0), RED);  // redrawn on activation, before any frame
-  StepSeconds(0.5);
-  EXPECT_EQ(Cell(*canvas, 0, 0), GREEN);
-}
-
-// Switching the canvas component off (rather than its element) is a deactivation too: the
-// cycle stops at frame 0 and starts again once, not twice, when it is switched back on.
-TEST_F(TileCanvasTest, DisablingTheComponentStopsTheCycle) {
-  draw::TileCanvas* canvas = MakeCanvas();
-  auto grid = EmptyGrid();
-  grid[0] = AddTile({RED, GREEN, BLUE});
-  canvas->SetTiles(grid);
-  canvas->Apply();
-  StepSeconds(1.0);
-  ASSERT_EQ(Cell(*canvas, 0, 0), BLUE);
-
-  canvas->SetEnabled(false);
-  StepSeconds(1.0);
-  EXPECT_EQ(canvas->animationFrame(), 0);
-  EXPECT_EQ(Cell(*canvas, 0, 0), BLUE);
-
-  canvas->SetEnabled(true);
-  EXPECT_EQ(Cell(*canvas, 0, 0), RED);
-  std::vector<int> counter;
-  for (int step = 0; step < 3; ++step) {
-    StepSeconds(0.5);
-    counter.push_back(canvas->animationFrame());
+    test.set(*canvas, true);
+    EXPECT_EQ(Cell(*canvas, 0, 0), RED);  // redrawn on switching on, before any frame
+    std::vector<int> counter;
+    for (int step = 0; step < 3; ++step) {
+      StepSeconds(0.5);
+      counter.push_back(canvas->animationFrame());
+      if (step == 0) {
+        EXPECT_EQ(Cell(*canvas, 0, 0), GREEN);
+      }
+    }
+    EXPECT_EQ(counter, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Cell(*canvas, 0, 0), RED);
+    canvas->element()->Destroy();
+    Step();
   }
-  EXPECT_EQ(counter, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(Cell(*canvas, 0, 0), RED);
 }
 
 TEST_F(TileCanvasTest, EditsRedrawWithTheCurrentCounter) {
