@@ -1,5 +1,6 @@
 #include "content/MainMenuTemplate.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "content/IconArt.h"
@@ -30,8 +31,14 @@ void AddBackground(Element* root) {
   if (store && !store->PremadeBackgrounds.empty() && store->PremadeBackgrounds[0]) {
     picture->texture = data::DataManager::CreateBackgroundTexture(*store->PremadeBackgrounds[0]);
     // The square picture is as wide as the canvas; show a band of it that keeps the ground.
+    // The band's top ends just under a row of cells (half a pixel under, clear of rounding):
+    // a sliver of a tile row at the screen's top edge (the foot of a cloud, the lowest rays of
+    // a sun) reads as stray pixels.
     const float band = T::CANVAS_HEIGHT / T::CANVAS_WIDTH;
-    picture->uvRect = {0, 0.3f, 1, band};
+    const float cells = float(data::GRID_SIZE);
+    const float pixel = 1.0f / (cells * float(data::FRAME_SIZE));
+    const float top = std::floor((0.3f + band) * cells) / cells - 0.5f * pixel;
+    picture->uvRect = {0, top - band, 1, band};
   }
   // A soft veil keeps the buttons and the title in front.
   auto* veil = ui::Panel(root, "Veil", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, Color32(255, 248, 235, 70), 0, false);

@@ -234,6 +234,9 @@ TEST(BackgroundSource, RejectsBrokenSourcesNamingTheProblem) {
       {without("frame\n" + Rows('a')), "has no frames"},
       {fourFrames, "more than 3 frames"},
       {replaced("palette", "colours"), "unknown line"},
+      {replaced("sky 102030\n", "sky 102030\nname Other\n"), "second 'name' line"},
+      {replaced("sky 102030\n", "sky 102030\nguid 1f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9\n"), "second 'guid' line"},
+      {replaced("palette", "sky 203040\npalette"), "second 'sky' line"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -273,9 +276,28 @@ TEST(SoundRecipe, SynthesisHitsThePeakAndRejectsBadRecipes) {
 
   for (const char* bad : {"voice sine freq=440\n", "voice harp dur=0.1 freq=440\n", "voice sine dur=0.1 freq=5\n",
                           "voice sine dur=0.1 freq=440 wobble=2\n", "rate 8000\nvoice sine dur=0.1\n", "peak 2\n",
-                          "# only a comment\n", "voice sine dur=0.1 freq=abc\n"}) {
+                          "# only a comment\n", "voice sine dur=0.1 freq=abc\n",
+                          // silent, or a later value quietly replacing an earlier one
+                          "voice sine dur=0.2 freq=440 vol=0\nvoice noise dur=0.2 vol=0\n",
+                          "rate 22050\nrate 44100\nvoice sine dur=0.2\n", "peak 0.5\npeak 0.9\nvoice sine dur=0.2\n",
+                          "voice sine dur=0.2 freq=440 dur=0.9\n"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(contentgen::ParseSound(bad, "t.sfx"), contentgen::ContentError);
+  }
+}
+
+TEST(SoundRecipe, ClipNamesMustBeNamesAPlaySoundCanReach) {
+  const struct {
+    const char* name;
+    bool ok;
+  } cases[] = {{"Pop", true}, {"Dog Bark", true}, {"None", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.ok) {
+      EXPECT_NO_THROW(contentgen::CheckSoundName(c.name, "x.sfx"));
+    } else {
+      EXPECT_THROW(contentgen::CheckSoundName(c.name, "x.sfx"), contentgen::ContentError);
+    }
   }
 }
 

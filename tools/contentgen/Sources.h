@@ -214,6 +214,9 @@ inline BackgroundSource ParseBackground(std::string_view text, const std::string
     std::string_view word = line.substr(0, space);
     std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
 
+    // A second header line would silently replace the first (a pasted guid, say).
+    if ((word == "name" && haveName) || (word == "guid" && haveGuid) || (word == "sky" && haveSky))
+      throw fail(at, "second '" + std::string(word) + "' line");
     if (word == "name") {
       if (rest.empty()) throw fail(at, "empty name");
       bg.name = std::string(rest);
@@ -350,6 +353,7 @@ inline SoundRecipe ParseSound(std::string_view text, const std::string& file) {
   using detail::Trim;
   detail::Lines lines(text);
   SoundRecipe recipe;
+  bool haveRate = false, havePeak = false;
   for (size_t i = 0; i < lines.text.size(); ++i) {
     std::string where = file + ":" + std::to_string(i + 1);
     std::string_view line = Trim(lines.text[i]);
@@ -362,12 +366,16 @@ inline SoundRecipe ParseSound(std::string_view text, const std::string& file) {
       if (e > p) words.push_back(line.substr(p, e - p));
       p = e + 1;
     }
+    if ((words[0] == "rate" && haveRate) || (words[0] == "peak" && havePeak))
+      throw ContentError(where + ": second '" + std::string(words[0]) + "' line");
     if (words[0] == "rate") {
+      haveRate = true;
       if (words.size() != 2) throw ContentError(where + ": expected 'rate <hz>'");
       double r = ParseNumber(words[1], where);
       if (r != 22050 && r != 44100) throw ContentError(where + ": rate must be 22050 or 44100");
       recipe.rate = int(r);
     } else if (words[0] == "peak") {
+      havePeak = true;
       if (words.size() != 2) throw ContentError(where + ": expected 'peak <0..0.95>'");
       recipe.peak = ParseNumber(words[1], where);
       if (recipe.peak <= 0 || recipe.peak > 0.95) throw ContentError(where + ": peak must be in (0, 0.95]");
@@ -383,10 +391,14 @@ inline SoundRecipe ParseSound(std::string_view text, const std::string& file) {
       else throw ContentError(where + ": unknown wave '" + std::string(w) + "'");
       if (v.wave == Wave::Noise) v.freq.clear();
       bool haveDur = false;
+      std::vector<std::string_view> keys;
       for (size_t k = 2; k < words.size(); ++k) {
         size_t eq = words[k].find('=');
         if (eq == std::string_view::npos) throw ContentError(where + ": expected key=value, got '" + std::string(words[k]) + "'");
         std::string_view key = words[k].substr(0, eq), value = words[k].substr(eq + 1);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end())
+          throw ContentError(where + ": '" + std::string(key) + "' given twice");
+        keys.push_back(key);
         if (key == "start") v.start = ParseNumber(value, where);
         else if (key == "dur") { v.dur = ParseNumber(value, where); haveDur = true; }
         else if (key == "vol") v.vol = ParseNumber(value, where);
@@ -428,7 +440,16 @@ inline SoundRecipe ParseSound(std::string_view text, const std::string& file) {
     }
   }
   if (recipe.voices.empty()) throw ContentError(file + ": no voices");
+  if (std::none_of(recipe.voices.begin(), recipe.voices.end(), [](const Voice& v) { return v.vol > 0; }))
+    throw ContentError(file + ": every voice has vol=0, the sound would be silent");
   return recipe;
+}
+
+// A sound is known by its file stem, and a PlaySound block whose name is "None" plays nothing:
+// a sound of that name could never be heard.
+inline void CheckSoundName(const std::string& name, const std::string& file) {
+  if (name.empty()) throw ContentError(file + ": a sound needs a name");
+  if (name == "None") throw ContentError(file + ": 'None' means no sound; give the sound another name");
 }
 
 // Renders a recipe to 16-bit samples, scaled to the recipe's peak. Deterministic: the noise

@@ -155,7 +155,9 @@ std::vector<Sound> LoadSounds(const fs::path& folder) {
   std::vector<Sound> sounds;
   for (auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().extension() != ".sfx") continue;
-    sounds.push_back({entry.path().stem().string(), ParseSound(ReadFile(entry.path()), entry.path().string())});
+    std::string name = entry.path().stem().string();
+    CheckSoundName(name, entry.path().string());
+    sounds.push_back({name, ParseSound(ReadFile(entry.path()), entry.path().string())});
   }
   std::sort(sounds.begin(), sounds.end(), [](const Sound& a, const Sound& b) { return a.name < b.name; });
   if (sounds.empty()) throw ContentError(folder.string() + ": no .sfx recipes");
@@ -166,7 +168,12 @@ void WriteSounds(const std::vector<Sound>& sounds, const fs::path& out) {
   fs::path root = out / "SFX";
   fs::remove_all(root);
   for (const auto& s : sounds) {
-    auto samples = Synthesize(s.recipe);
+    std::vector<int16_t> samples;
+    try {
+      samples = Synthesize(s.recipe);
+    } catch (const ContentError& e) {
+      throw ContentError(s.name + ".sfx: " + e.what());
+    }
     double seconds = double(samples.size()) / s.recipe.rate;
     if (seconds < 0.1 || seconds > 1.5)
       throw ContentError(s.name + ".sfx: " + std::to_string(seconds) + " s long, keep sounds within 0.1-1.5 s");
