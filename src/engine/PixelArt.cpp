@@ -32,6 +32,18 @@ uint8_t HexByte(std::string_view s, size_t at, std::string_view entry) {
 
 }  // namespace
 
+std::pair<char, Color32> ParsePaletteEntry(std::string_view entry) {
+  if (entry.size() < 8 || entry[1] != '=')
+    throw std::invalid_argument("bad palette entry '" + std::string(entry) + "'");
+  std::string_view hex = entry.substr(2);
+  Color32 c{HexByte(hex, 0, entry), HexByte(hex, 2, entry), HexByte(hex, 4, entry), 255};
+  if (hex.size() > 6) {
+    if (hex.size() != 9 || hex[6] != ':') throw std::invalid_argument("bad alpha in '" + std::string(entry) + "'");
+    c.a = HexByte(hex, 7, entry);
+  }
+  return {entry[0], c};
+}
+
 TexturePtr Parse(std::string_view palette, std::string_view rows, int width, int height) {
   std::unordered_map<char, Color32> keys;
   keys['.'] = Color32::Clear();
@@ -42,15 +54,8 @@ TexturePtr Parse(std::string_view palette, std::string_view rows, int width, int
     std::string_view entry = palette.substr(pos, end - pos);
     pos = end + 1;
     if (entry.empty()) continue;
-    if (entry.size() < 8 || entry[1] != '=')
-      throw std::invalid_argument("bad palette entry '" + std::string(entry) + "'");
-    std::string_view hex = entry.substr(2);
-    Color32 c{HexByte(hex, 0, entry), HexByte(hex, 2, entry), HexByte(hex, 4, entry), 255};
-    if (hex.size() > 6) {
-      if (hex.size() != 9 || hex[6] != ':') throw std::invalid_argument("bad alpha in '" + std::string(entry) + "'");
-      c.a = HexByte(hex, 7, entry);
-    }
-    keys[entry[0]] = c;
+    auto [key, colour] = ParsePaletteEntry(entry);
+    keys[key] = colour;
   }
 
   std::vector<std::string_view> lines;

@@ -6,11 +6,16 @@
 //   rows:    13 lines of 13 keys; blank lines and leading/trailing spaces are ignored
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Texture.h"
 
 namespace engine {
 namespace PixelArt {
+
+// One palette entry, "k=RRGGBB" or "k=RRGGBB:AA": its key and colour. Throws
+// std::invalid_argument naming the entry.
+std::pair<char, Color32> ParsePaletteEntry(std::string_view entry);
 
 // Throws std::invalid_argument naming the problem (unknown key, wrong row count or width):
 // built-in art is the application's own content and must be right.

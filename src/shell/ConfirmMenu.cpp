@@ -22,9 +22,7 @@ void ConfirmMenu::Show(const std::string& message, const std::string& confirmOpt
   dialog::SetButtonLabel(menu->m_cancelButton.get(), cancelOptionText);
   if (menu->m_confirmButton) {
     engine::Ref<ConfirmMenu> self = menu;
-    const int showing = ++menu->m_showing;
-    menu->m_confirmButton->onClick.AddListener([self, showing, confirmAction] {
-      if (self && self->m_showing != showing) return;
+    menu->m_confirmAction = menu->m_confirmButton->onClick.Subscribe([self, confirmAction] {
       if (self) self->OnBackPressed();
       if (confirmAction) confirmAction();
     });

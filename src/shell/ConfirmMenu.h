@@ -30,9 +30,9 @@ class ConfirmMenu : public Menu<ConfirmMenu> {
   engine::Ref<engine::Text> m_text;
   engine::Ref<engine::Button> m_confirmButton;
   engine::Ref<engine::Button> m_cancelButton;
-  // Counts the showings of this dialog object. Shown again while still open, it keeps the
-  // earlier showings' actions on its button; only the latest one may run.
-  int m_showing = 0;
+  // The action of the latest showing: shown again while still open, the dialog drops the
+  // earlier showing's action, so confirming runs only the latest.
+  engine::Subscription m_confirmAction;
 };
 
 }  // namespace shell

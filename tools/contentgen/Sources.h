@@ -236,14 +236,11 @@ inline BackgroundSource ParseBackground(std::string_view text, const std::string
         std::string_view entry = rest.substr(p, e - p);
         p = e + 1;
         if (entry.empty()) continue;
-        engine::Color32 c;
-        std::string_view colour = entry.size() > 2 ? entry.substr(2) : std::string_view{};
-        bool colourOk = colour.size() == 6 ? detail::ParseHexColor(colour, c)
-                        : colour.size() == 9 && colour[6] == ':'
-                            ? detail::ParseHexColor(std::string(colour.substr(0, 6)) + std::string(colour.substr(7)), c)
-                            : false;
-        if (entry.size() < 8 || entry[1] != '=' || !colourOk)
+        try {
+          engine::PixelArt::ParsePaletteEntry(entry);
+        } catch (const std::invalid_argument&) {
           throw fail(at, "bad palette entry '" + std::string(entry) + "'");
+        }
         if (entry[0] == '.' || entry[0] == '#') throw fail(at, std::string("palette key '") + entry[0] + "' is reserved");
         if (paletteKeys.count(entry[0])) throw fail(at, std::string("palette key '") + entry[0] + "' defined twice");
         paletteKeys[entry[0]] = true;
