@@ -2,6 +2,7 @@
 // The document records: characters, tiles, backgrounds, stories, scenes and the actor and
 // command records nested in a scene. Plain data; documents are shared, owned by the asset store.
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +31,12 @@ struct Guid {
   std::string ToString() const;
   bool IsEmpty() const;
   bool operator==(const Guid&) const = default;
-  auto operator<=>(const Guid&) const = default;
+  // Byte order; written out because libc++ 13 has no <=> for std::array.
+  std::strong_ordering operator<=>(const Guid& other) const {
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (bytes[i] != other.bytes[i]) return bytes[i] <=> other.bytes[i];
+    return std::strong_ordering::equal;
+  }
 };
 
 struct GuidHash {

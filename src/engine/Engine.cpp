@@ -142,7 +142,11 @@ struct Engine::Impl {
   std::exception_ptr Resume(RoutineEntry& r) {
     r.running = true;
     r.state->wait = detail::WaitKind::None;
-    r.state->current.resume();
+    // A child starting or ending hands over to the next frame, which runs in this same step.
+    do {
+      r.state->resumeCurrent = false;
+      r.state->current.resume();
+    } while (r.state->resumeCurrent);
     r.running = false;
     std::exception_ptr error = std::exchange(r.state->error, nullptr);
     if (r.state->done || r.stopRequested || error) Finish(r);

@@ -47,6 +47,11 @@ struct RoutineState {
   double waitStart = 0;               // engine time at which a Seconds wait was issued
   double waitSeconds = 0;
   std::weak_ptr<Tween> waitTween;
+  // Set when the frame that just suspended handed over to another (a child started, or ended and
+  // its parent goes on): the scheduler resumes `current` again at once. The handover goes through
+  // the scheduler's one resume site instead of a direct transfer, which clang needs wasm tail
+  // calls for.
+  bool resumeCurrent = false;
   bool done = false;
   std::exception_ptr error;
 };
@@ -68,14 +73,14 @@ class Routine {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(Handle h) noexcept {
+      void await_suspend(Handle h) noexcept {
         auto& p = h.promise();
         if (p.continuation) {
           p.state->current = p.continuation;
-          return p.continuation;
+          p.state->resumeCurrent = true;
+          return;
         }
         p.state->done = true;
-        return coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -134,12 +139,12 @@ class Routine {
 struct Routine::promise_type::NestedAwaiter {
   Routine child;
   bool await_ready() const noexcept { return !child.m_handle || child.m_handle.done(); }
-  coro::coroutine_handle<> await_suspend(Handle parent) {
+  void await_suspend(Handle parent) {
     auto& cp = child.m_handle.promise();
     cp.state = parent.promise().state;
     cp.continuation = parent;
     cp.state->current = child.m_handle;
-    return child.m_handle;
+    cp.state->resumeCurrent = true;
   }
   // An exception that ended the child goes on up through this routine.
   void await_resume() {

@@ -25,7 +25,7 @@ TEST(Guid, TextForms) {
   EXPECT_TRUE(Guid::Empty().IsEmpty());
 }
 
-TEST(Guid, NewGuidsAreVersion4AndDistinct) {
+TEST(Guid, NewGuidsAreVersion4DistinctAndOrderedAsText) {
   std::set<Guid> seen;
   for (int i = 0; i < 1000; ++i) {
     Guid g = Guid::NewGuid();
@@ -33,6 +33,12 @@ TEST(Guid, NewGuidsAreVersion4AndDistinct) {
     EXPECT_EQ(g.ToString()[14], '4');
     EXPECT_TRUE(seen.insert(g).second);
     EXPECT_EQ(Guid::Parse(g.ToString()), g);
+  }
+  // Ordered as their text is: a set of GUIDs lists them the way a sorted listing of names would.
+  std::string previous;
+  for (const Guid& g : seen) {
+    EXPECT_LT(previous, g.ToString());
+    previous = g.ToString();
   }
 }
 

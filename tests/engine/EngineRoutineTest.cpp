@@ -126,6 +126,38 @@ TEST_F(EngineRoutine, AWaitingRoutineResumesInTheFrameTheOtherEnds) {
   EXPECT_FALSE(host->IsRoutineRunning(id));
 }
 
+Routine Instant(int* runs) {
+  ++*runs;
+  co_return;
+}
+
+Routine ManyInstants(int* runs, Trace* t) {
+  for (int i = 0; i < 100000; ++i) co_await Instant(runs);
+  t->Add("instants done");
+}
+
+Routine Nested(int depth, Trace* t) {
+  if (depth == 0) {
+    co_await NextFrame{};
+    t->Add("innermost");
+    co_return;
+  }
+  co_await Nested(depth - 1, t);
+  t->Add("level " + std::to_string(depth));
+}
+
+// Every handover between a parent and its child goes through the scheduler: children that end
+// without waiting cost no stack, and a deep chain unwinds within the frame its innermost ends.
+TEST_F(EngineRoutine, NestedHandoversRunInOneStepWithoutGrowingTheStack) {
+  int runs = 0;
+  host->StartRoutine(ManyInstants(&runs, &trace));
+  EXPECT_EQ(runs, 100000);
+  host->StartRoutine(Nested(3, &trace));
+  app.Step(2);
+  EXPECT_EQ(trace.lines,
+            (std::vector<std::string>{"instants done@0", "innermost@1", "level 1@1", "level 2@1", "level 3@1"}));
+}
+
 TEST_F(EngineRoutine, StoppingStopsNestedRoutinesAndDestroysTheirLocals) {
   int alive = 0;
   RoutineId a = host->StartRoutine(Parent(&trace, &alive));
