@@ -1,8 +1,14 @@
 // Story Stage: makes the window, starts the app on its main menu and runs the frame loop until
-// the main menu's back action quits.
+// the main menu's back action quits (natively) or for as long as the page is open (in a browser).
+#include <memory>
+
 #include "content/AppContent.h"
 #include "content/Theme.h"
 #include "engine/Engine.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 int main() {
   engine::EngineOptions options;
@@ -10,8 +16,14 @@ int main() {
   options.windowWidth = 1280;
   options.windowHeight = 720;
   options.title = "Story Stage";
-  engine::Engine engine(options);
-  engine.SetClearColors(content::Theme::MARGIN, content::Theme::BACKDROP);
+  auto engine = std::make_unique<engine::Engine>(options);
+  engine->SetClearColors(content::Theme::MARGIN, content::Theme::BACKDROP);
   content::StartApp();
-  return engine.Run();
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame; main returns to it, and the engine lives as long as the page.
+  emscripten_set_main_loop_arg([](void* e) { static_cast<engine::Engine*>(e)->RunFrame(); }, engine.release(), 0, true);
+  return 0;
+#else
+  return engine->Run();
+#endif
 }

@@ -113,6 +113,11 @@ struct Engine::Impl {
 
   detail::DrawOrder drawOrder;
 
+  // The real loop's state between frames.
+  Uint64 lastFrame = 0;           // performance counter at the last tick; 0 before the first
+  SDL_FingerID finger = 0;        // the one finger that points
+  bool fingerDown = false;
+
   RoutineEntry* Find(RoutineId id) const {
     for (auto& r : routines)
       if (r->id == id && !r->dead) return r.get();
@@ -226,6 +231,8 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
     if (!im.window) {
       Log::Error(std::string("Failed to create the window: ") + SDL_GetError());
     }
+    // Text input (and a phone's keyboard) is on only while a text field has the focus.
+    if (im.window) SDL_StopTextInput();
   }
   im.renderer = std::make_unique<Renderer>(im.window, w, h, m_options.canvasSize);
   // The renderer works in drawable pixels, which differ from window units on high-DPI screens.
@@ -552,94 +559,93 @@ Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
 
 // --- the real loop ----------------------------------------------------------------------
 
+bool Engine::RunFrame() {
+  Impl& im = *m_impl;
+  bool open = true;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+          int w = 0, h = 0;
+          if (im.renderer->sdl() && SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) == 0 && w > 0 && h > 0)
+            im.renderer->Resize(w, h);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+          m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int ww = 0, wh = 0;
+        if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
+        Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
+        if (ev.type == SDL_FINGERDOWN) {
+          if (im.fingerDown) break;  // only the first finger points
+          im.fingerDown = true;
+          im.finger = ev.tfinger.fingerId;
+          m_input.PointerDown(pos);
+        } else if (im.fingerDown && ev.tfinger.fingerId == im.finger) {
+          if (ev.type == SDL_FINGERMOTION) {
+            m_input.PointerMove(pos);
+          } else {
+            im.fingerDown = false;
+            m_input.PointerUp(pos);
+          }
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (ev.key.repeat) {
+          if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+          break;
+        }
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
+        else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+        else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
+        break;
+      case SDL_KEYUP:
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
+        break;
+      case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
+      default: break;
+    }
+  }
+  if (!open || App::QuitRequested()) return false;
+
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
+  im.lastFrame = now;
+  Tick(float(std::min(dt, 0.1)));
+  return true;
+}
+
 int Engine::Run() {
   Impl& im = *m_impl;
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
   bool vsync = false;
   if (im.renderer->sdl() && im.window) {
     SDL_RendererInfo info;
     vsync = SDL_GetRendererInfo(im.renderer->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   }
-  // Text input (and a phone's keyboard) is on only while a text field has the focus.
-  if (im.window) SDL_StopTextInput();
-  SDL_FingerID finger = 0;
-  bool fingerDown = false;
-  bool running = true;
-
-  while (running && !App::QuitRequested()) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-            int w = 0, h = 0;
-            if (im.renderer->sdl() && SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) == 0 && w > 0 && h > 0)
-              im.renderer->Resize(w, h);
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-            m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-            m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-          break;
-        case SDL_MOUSEMOTION:
-          if (ev.motion.which != SDL_TOUCH_MOUSEID)
-            m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          int ww = 0, wh = 0;
-          if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
-          Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
-          if (ev.type == SDL_FINGERDOWN) {
-            if (fingerDown) break;  // only the first finger points
-            fingerDown = true;
-            finger = ev.tfinger.fingerId;
-            m_input.PointerDown(pos);
-          } else if (fingerDown && ev.tfinger.fingerId == finger) {
-            if (ev.type == SDL_FINGERMOTION) {
-              m_input.PointerMove(pos);
-            } else {
-              fingerDown = false;
-              m_input.PointerUp(pos);
-            }
-          }
-          break;
-        }
-        case SDL_KEYDOWN:
-          if (ev.key.repeat) {
-            if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-            break;
-          }
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
-          else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-          else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
-          break;
-        case SDL_KEYUP:
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
-          break;
-        case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
-        default: break;
-      }
-    }
-    if (!running || App::QuitRequested()) break;
-
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = double(now - last) / double(freq);
-    last = now;
-    Tick(float(std::min(dt, 0.1)));
-
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  for (;;) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (!RunFrame()) break;
     if (!vsync) {
       // No vsync to pace us: sleep off the rest of the frame at the target rate.
-      int fps = std::max(1, App::TargetFrameRate());
-      double frame = 1.0 / fps;
-      double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+      double frame = 1.0 / std::max(1, App::TargetFrameRate());
+      double spent = double(SDL_GetPerformanceCounter() - start) / double(freq);
       if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
     }
   }

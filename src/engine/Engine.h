@@ -3,8 +3,9 @@
 //
 // Tick(dt): input -> Update -> routines -> tweens -> LateUpdate -> layout -> draw ->
 //           end-of-frame routines -> deferred destruction.
-// The app calls Run(), which ticks at the display rate (60 fps target) with the real frame
-// time; tests call Tick with a fixed dt, so time is exact and repeatable.
+// The app calls Run() (natively) or RunFrame() once per display frame (in a browser), which tick
+// with the real frame time at the display rate (60 fps target); tests call Tick with a fixed dt,
+// so time is exact and repeatable.
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,10 @@ class Engine {
 
   // One frame of dt seconds.
   void Tick(float dt);
-  // Real loop: polls SDL events, ticks at the target rate until quit; returns the exit code.
+  // One frame of the real loop: handles the window's events, then ticks with the real frame
+  // time. False once the app should end. The browser calls it once per display frame.
+  bool RunFrame();
+  // The native loop around RunFrame, paced at the target rate; returns the exit code.
   int Run();
 
   double Time() const { return m_time; }
