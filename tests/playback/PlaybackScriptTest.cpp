@@ -284,15 +284,15 @@ TEST_F(PlaybackScriptTest, MalformedProgramPerformsWhatIsWellFormed) {
   EXPECT_EQ(Token(0)->tileY, 3);
 }
 
-// 100,000 nested Repeats: performed down to the limit, and the performance, stopped while
-// it runs, ends without exhausting the stack.
+// 100,000 nested Repeats with a wait at the bottom: cut at the limit, so what follows them is
+// performed at once, and the performance, stopped while it runs, ends without exhausting the
+// stack.
 TEST_F(PlaybackScriptTest, AVeryDeepProgramPlaysAndStops) {
   Program p;
-  Guid outer = p.Repeat(1);
-  p.Say("On my way down", 5, outer);
-  Guid parent = outer;
+  Guid parent;
   for (int i = 0; i < 100000; ++i) parent = p.Repeat(1, parent);
   p.Wait(5, parent);
+  p.Say("Back at the top", 5);
   auto scene = MakeScene({{Character(0), 1, 1, p.list}});
   PlaySceneToStart(MakeStory("S", {scene}), scene);
   Step(30);
