@@ -285,10 +285,11 @@ std::vector<Entry> List(const std::string& folder, const std::string& pattern) {
   return entries;
 }
 
-bool IsTemporaryName(const std::string& name) {
+bool IsTemporaryName(std::string_view name) {
   // "." + name + ".tmp" + digits + "_" + digits
+  if (name.size() < 2 || name[0] != '.') return false;
   const size_t tmp = name.rfind(".tmp");
-  if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return false;
+  if (tmp == std::string_view::npos || tmp < 2) return false;
   const size_t underscore = name.find('_', tmp);
   auto digits = [&](size_t from, size_t to) {
     if (from >= to) return false;
@@ -296,7 +297,7 @@ bool IsTemporaryName(const std::string& name) {
       if (name[i] < '0' || name[i] > '9') return false;
     return true;
   };
-  return underscore != std::string::npos && digits(tmp + 4, underscore) && digits(underscore + 1, name.size());
+  return underscore != std::string_view::npos && digits(tmp + 4, underscore) && digits(underscore + 1, name.size());
 }
 
 int RemoveTemporaryLeftovers(const std::string& folder) {

@@ -1,11 +1,13 @@
 #pragma once
 // File system services: the private data folder, folders, whole-file reads and atomic writes,
-// and listing with creation times. Paths are plain strings joined with the platform separator.
+// the sweep for what killed writes leave, and listing with creation times. Paths are plain
+// strings joined with the platform separator.
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -44,7 +46,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool Delete(const std::string& path);
 
 // True for the name of a write's temporary file: ".<name>.tmp<pid>_<n>".
-bool IsTemporaryName(const std::string& name);
+bool IsTemporaryName(std::string_view name);
 // Removes the temporary files a write killed part-way left in `folder` (regular files with a
 // temporary name only). Returns how many were removed.
 int RemoveTemporaryLeftovers(const std::string& folder);
