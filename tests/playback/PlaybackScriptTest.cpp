@@ -71,6 +71,28 @@ TEST(PlaybackTree, MalformedListsAreTrimmedNotFatal) {
   EXPECT_EQ(playback::IntArg(*tree.playbackList[0]->children[0]->command, "Direction"), 2);
 }
 
+// A crafted scene can nest far deeper than the editor: the tree stops at the limit.
+TEST(PlaybackTree, NestingBeyondTheLimitIsLeftOutWithAWarning) {
+  Program p;
+  Guid parent;
+  for (int i = 0; i < 1000; ++i) parent = p.Repeat(1, parent);
+  p.Say("too deep", 1, parent);
+  p.Wait(1);  // top level again
+  engine::LogCapture log;
+  playback::PlaybackTree tree;
+  tree.Build(p.list);
+  const int limit = playback::PlaybackTree::MAX_NESTING;
+  EXPECT_EQ(tree.nodes.size(), size_t(limit + 1 + 1));
+  const playback::PlaybackNode* node = tree.playbackList[0];
+  for (int depth = 0; depth < limit; ++depth) {
+    ASSERT_EQ(node->children.size(), 1u) << depth;
+    node = node->children[0];
+  }
+  EXPECT_TRUE(node->children.empty());
+  EXPECT_EQ(tree.playbackList.size(), 2u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
 TEST(PlaybackTree, MissingArgumentsReadTheirKindsDefaults) {
   CommandData say;
   say.function = CommandFunction::Say;  // no arguments stored at all
@@ -260,6 +282,25 @@ TEST_F(PlaybackScriptTest, MalformedProgramPerformsWhatIsWellFormed) {
   // Performed: the repeat's one move right, the bare move right, the first of the twins (up).
   EXPECT_EQ(Token(0)->tileX, 4);
   EXPECT_EQ(Token(0)->tileY, 3);
+}
+
+// 100,000 nested Repeats with a wait at the bottom: cut at the limit, so what follows them is
+// performed at once, and the performance, stopped while it runs, ends without exhausting the
+// stack.
+TEST_F(PlaybackScriptTest, AVeryDeepProgramPlaysAndStops) {
+  Program p;
+  Guid parent;
+  for (int i = 0; i < 100000; ++i) parent = p.Repeat(1, parent);
+  p.Wait(5, parent);
+  p.Say("Back at the top", 5);
+  auto scene = MakeScene({{Character(0), 1, 1, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  Step(30);
+  EXPECT_EQ(TextBoxes().size(), 1u);
+  EXPECT_TRUE(log().ContainsSubstring("nested more than 64 deep"));
+  BackKey();
+  Step(3);
+  EXPECT_FALSE(PlayerOpen());
 }
 
 TEST_F(PlaybackScriptTest, ALoopThatNeverWaitsDoesNotFreezeTheStage) {
