@@ -33,7 +33,6 @@ struct CharBroadcast {
 struct PlaybackTree {
   static constexpr int MAX_NESTING = 64;  // the code editor itself nests four deep
 
-
   std::deque<PlaybackNode> nodes;  // storage; stable addresses
   std::vector<PlaybackNode*> playbackList;
   std::unordered_map<data::Guid, PlaybackNode*, data::GuidHash> nodeTable;
