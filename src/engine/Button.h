@@ -9,11 +9,11 @@
 namespace engine {
 
 class Button : public Component,
-               public PointerDownHandler,
-               public PointerUpHandler,
-               public PointerClickHandler,
-               public PointerEnterHandler,
-               public PointerExitHandler {
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler,
+               public IPointerEnterHandler,
+               public IPointerExitHandler {
  public:
   Event<> onClick;
   bool interactable = true;

@@ -136,10 +136,10 @@ void Input::UpdateHover(Vec2 p) {
     if (!contains(m_hovered, r.get())) enters.push_back(r);
   m_hovered = chain;
   for (auto& r : exits)
-    if (Element* e = r.get()) Send<PointerExitHandler>(e, [&](PointerExitHandler& h) { h.OnPointerExit(m_data); });
+    if (Element* e = r.get()) Send<IPointerExitHandler>(e, [&](IPointerExitHandler& h) { h.OnPointerExit(m_data); });
   m_data.pointerEnter = hit;
   for (auto& r : enters)
-    if (Element* e = r.get()) Send<PointerEnterHandler>(e, [&](PointerEnterHandler& h) { h.OnPointerEnter(m_data); });
+    if (Element* e = r.get()) Send<IPointerEnterHandler>(e, [&](IPointerEnterHandler& h) { h.OnPointerEnter(m_data); });
 }
 
 void Input::RouteDown(Vec2 p) {
@@ -153,15 +153,15 @@ void Input::RouteDown(Vec2 p) {
   UpdateHover(p);
   Element* hit = m_data.rawHit.get();
 
-  Element* down = FindHandler<PointerDownHandler>(hit);
-  Element* click = FindHandler<PointerClickHandler>(hit);
-  Element* drag = FindHandler<DragHandler>(hit);
-  if (!drag) drag = FindHandler<BeginDragHandler>(hit);
+  Element* down = FindHandler<IPointerDownHandler>(hit);
+  Element* click = FindHandler<IPointerClickHandler>(hit);
+  Element* drag = FindHandler<IDragHandler>(hit);
+  if (!drag) drag = FindHandler<IBeginDragHandler>(hit);
   m_data.pointerPress = down ? down : click;
   m_data.pointerDrag = drag;
   m_pressHadDrag = drag != nullptr;
   m_clickTarget = click;
-  if (down) Send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(m_data); });
+  if (down) Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
 }
 
 void Input::RouteMove(Vec2 p) {
@@ -178,10 +178,10 @@ void Input::RouteMove(Vec2 p) {
     // From here on no click, even when the dragged element went away before the drag began.
     m_data.dragging = true;
     if (!drag) return;
-    Send<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(m_data); });
+    Send<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(m_data); });
     drag = m_data.pointerDrag.get();
   }
-  if (drag) Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(m_data); });
+  if (drag) Send<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(m_data); });
 }
 
 void Input::RouteUp(Vec2 p) {
@@ -192,17 +192,17 @@ void Input::RouteUp(Vec2 p) {
   m_data.position = p;
   Element* hit = HitTest(p);
   m_data.rawHit = hit;
-  Ref<Element> clickAtRelease(FindHandler<PointerClickHandler>(hit));
+  Ref<Element> clickAtRelease(FindHandler<IPointerClickHandler>(hit));
 
   // The press gets its release wherever the pointer is now.
   if (Element* press = m_data.pointerPress.get())
-    Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(m_data); });
+    Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
   if (m_data.dragging)
     if (Element* drag = m_data.pointerDrag.get())
-      Send<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(m_data); });
+      Send<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(m_data); });
   if (!m_data.dragging)
     if (Element* click = m_clickTarget.get(); click && click == clickAtRelease.get())
-      Send<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(m_data); });
+      Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(m_data); });
 
   m_data.dragging = false;
   m_data.pointerPress = nullptr;

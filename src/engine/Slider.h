@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Slider : public Component, public PointerDownHandler, public DragHandler, public BeginDragHandler {
+class Slider : public Component, public IPointerDownHandler, public IDragHandler, public IBeginDragHandler {
  public:
   enum class Direction { LeftToRight, BottomToTop };
 

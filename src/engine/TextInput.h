@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class TextInput : public Component, public PointerClickHandler {
+class TextInput : public Component, public IPointerClickHandler {
  public:
   ~TextInput() override;
   Event<const std::string&> onValueChanged;

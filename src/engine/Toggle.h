@@ -11,7 +11,7 @@ namespace engine {
 
 class ToggleGroup;
 
-class Toggle : public Component, public PointerClickHandler {
+class Toggle : public Component, public IPointerClickHandler {
  public:
   ~Toggle() override;
   Event<bool> onValueChanged;

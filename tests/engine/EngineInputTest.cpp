@@ -25,14 +25,14 @@ class Blank : public Graphic {
 using Log = std::vector<std::string>;
 
 class PointerSpy : public Component,
-                   public PointerDownHandler,
-                   public PointerUpHandler,
-                   public PointerClickHandler,
-                   public PointerEnterHandler,
-                   public PointerExitHandler,
-                   public BeginDragHandler,
-                   public DragHandler,
-                   public EndDragHandler {
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerClickHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
  public:
   PointerSpy(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
   void OnPointerDown(PointerEventData&) override { Add("down"); }
@@ -54,14 +54,14 @@ class PointerSpy : public Component,
 };
 
 // Only clicks: no press handler of its own.
-class ClickOnly : public Component, public PointerClickHandler {
+class ClickOnly : public Component, public IPointerClickHandler {
  public:
   int clicks = 0;
   void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
 
 // Only drags: the click goes to a handler above.
-class DragOnly : public Component, public DragHandler {
+class DragOnly : public Component, public IDragHandler {
  public:
   int drags = 0;
   void OnDrag(PointerEventData&) override { ++drags; }
