@@ -5,6 +5,8 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
+#include "engine/Selectable.h"
+#include "engine/TextInput.h"
 
 namespace engine {
 
@@ -33,12 +35,19 @@ Element* FindHandler(Element* e) {
   return nullptr;
 }
 
+// A control that is not interactable is still found (it covers what lies beneath) but is
+// handed nothing: the one place where controls are switched off for the pointer.
+bool Interactable(const Component* c) {
+  auto* s = dynamic_cast<const Selectable*>(c);
+  return !s || s->IsInteractable();
+}
+
 // Calls every handler of T on the element. Handlers may destroy or disable each other.
 template <class T, class F>
 void Send(Element* e, F call) {
   for (auto& r : HandlersOn<T>(e)) {
     Component* c = r.get();
-    if (!c || !WantsEvents(c)) continue;
+    if (!c || !WantsEvents(c) || !Interactable(c)) continue;
     call(*dynamic_cast<T*>(c));
   }
 }
@@ -113,6 +122,13 @@ void Input::ProcessEvents() {
       case Queued::Up: RouteUp(q.pos); break;
     }
   }
+  // The back key ends an open text edit first and goes no further: the screen beneath would
+  // otherwise run its back action (and save) before the field has handed over its text.
+  if (m_backDown)
+    if (TextInput* field = TextInput::Focused()) {
+      m_backDown = false;
+      field->DeactivateInputField();
+    }
 }
 
 // --- routing ----------------------------------------------------------------------------

@@ -49,7 +49,8 @@ class Input {
   bool pointerPressed() const { return m_pressed; }
   bool pointerDownThisFrame() const { return m_downThisFrame; }
   bool pointerUpThisFrame() const { return m_upThisFrame; }
-  bool backDown() const { return m_backDown; }     // back key went down this frame
+  // Back key went down this frame and no focused text field took it.
+  bool backDown() const { return m_backDown; }
   bool backUp() const { return m_backUp; }         // back key came up this frame
   // Text typed this frame (UTF-8) and editing keys, for the focused text input.
   const std::string& textTyped() const { return m_text; }

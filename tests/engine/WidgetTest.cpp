@@ -100,11 +100,65 @@ TEST_F(EngineWidgetButton, NotInteractableShowsDisabledAndIgnoresTaps) {
 
   button->SetInteractable(true);
   EXPECT_EQ(img->color, BASE);
-  // Setting the field directly is picked up too.
-  button->interactable = false;
-  app.Step();
-  EXPECT_EQ(img->color, Multiply(BASE, button->disabledColor));
   app.Tap(button->element());
+  EXPECT_EQ(clicks, 1);
+}
+
+// Editors set their buttons' state every frame: a setter that changes nothing does nothing,
+// so only the first of two equal calls refreshes (a colour written in between survives).
+TEST_F(EngineWidgetButton, EqualStateSetTwiceRefreshesOnce) {
+  Image* img = button->element()->GetComponent<Image>();
+  button->SetInteractable(false);
+  ASSERT_EQ(img->color, Multiply(BASE, button->disabledColor));
+  const Color32 probe{1, 2, 3, 255};
+  img->color = probe;
+  button->SetInteractable(false);
+  EXPECT_EQ(img->color, probe);
+  button->SetInteractable(true);
+  EXPECT_EQ(img->color, BASE);
+
+  button->selectedColor = Color32(255, 230, 120, 255);
+  Element* mark = Panel(button->element(), "mark", {0, 0, 20, 20});
+  button->selectedMark = mark;
+  button->SetSelected(true);
+  EXPECT_EQ(img->color, Multiply(BASE, button->selectedColor));
+  EXPECT_TRUE(mark->activeSelf());
+  img->color = probe;
+  button->SetSelected(true);
+  EXPECT_EQ(img->color, probe);
+  button->SetSelected(false);
+  EXPECT_EQ(img->color, BASE);
+  EXPECT_FALSE(mark->activeSelf());
+
+  // The face colour changes through the base colour, which the tints multiply.
+  button->SetBaseColor(Color32(10, 200, 10, 255));
+  EXPECT_EQ(img->color, Color32(10, 200, 10, 255));
+  button->SetInteractable(false);
+  EXPECT_EQ(img->color, Multiply(Color32(10, 200, 10, 255), button->disabledColor));
+}
+
+TEST_F(EngineWidgetButton, SwitchedOffMidPressRestoresTheScaleAndDoesNotClick) {
+  Vec2 c = Centre(button->element());
+  app.Press(c.x, c.y);
+  app.Step();
+  ASSERT_FLOAT_EQ(button->element()->localScale.x, button->pressedScale);
+  button->SetInteractable(false);
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+  app.Release();
+  app.Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+}
+
+// A control switched off still covers what lies beneath: its tap reaches no button behind.
+TEST_F(EngineWidgetButton, SwitchedOffButtonOverAnotherTakesTheTapForNothing) {
+  int behind = 0;
+  Element* cover = Panel(button->element(), "cover", {100, 30, 100, 60});
+  Button* front = cover->AddComponent<Button>();
+  front->onClick.AddListener([&] { ++behind; });
+  front->SetInteractable(false);
+  app.Tap(cover);
+  EXPECT_EQ(behind, 0);
   EXPECT_EQ(clicks, 0);
 }
 
@@ -278,13 +332,20 @@ TEST_F(EngineWidgetSlider, WholeNumbersStayInsideARangeWithUnevenEnds) {
   slider->wholeNumbers = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " set " << c.set);
-    slider->minValue = c.min;
-    slider->maxValue = c.max;
+    slider->SetRange(c.min, c.max);
     slider->SetValue(c.set);
     EXPECT_FLOAT_EQ(slider->value(), c.expected);
-    app.Step();  // the range check of every frame keeps it there
+    app.Step();
     EXPECT_FLOAT_EQ(slider->value(), c.expected);
   }
+  // A new range takes the value inside it, quietly.
+  slider->SetRange(0, 10);
+  slider->SetValue(9);
+  values.clear();
+  slider->SetRange(0, 4);
+  EXPECT_FLOAT_EQ(slider->value(), 4);
+  EXPECT_TRUE(values.empty());
+  EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 1);
   // Pressing at either end picks the last whole number inside.
   slider->minValue = 0.5f;
   slider->maxValue = 3.5f;
@@ -295,7 +356,7 @@ TEST_F(EngineWidgetSlider, WholeNumbersStayInsideARangeWithUnevenEnds) {
 }
 
 TEST_F(EngineWidgetSlider, NotInteractableIgnoresThePointer) {
-  slider->interactable = false;
+  slider->SetInteractable(false);
   app.Drag({580, 530}, {1300, 530});
   EXPECT_FLOAT_EQ(slider->value(), 0);
   EXPECT_TRUE(values.empty());
@@ -385,13 +446,19 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   input().TypeText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");  // four emoji
   app.Step();
   EXPECT_EQ(field->text(), "h\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
-  field->SetText("abcdefg");
-  EXPECT_EQ(field->text(), "abcd");
-  for (int i = 0; i < 5; ++i) {
+  // The limit stops typing only: a longer text set by code stays whole.
+  field->SetTextWithoutNotify("abcdefg");
+  EXPECT_EQ(field->text(), "abcdefg");
+  input().TypeText("x");
+  app.Step();
+  EXPECT_EQ(field->text(), "abcdefg");
+  for (int i = 0; i < 4; ++i) {
     input().Backspace();
     app.Step();
   }
-  EXPECT_EQ(field->text(), "");
+  input().TypeText("xyz");
+  app.Step();
+  EXPECT_EQ(field->text(), "abcx");
 }
 
 TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {
