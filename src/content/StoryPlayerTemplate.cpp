@@ -145,7 +145,7 @@ engine::Prefab CharacterTokenPrefab() {
     e->pivot = {0.5f, 0.5f};
     auto* picture = e->AddComponent<engine::Image>();
     picture->raycastTarget = false;
-    picture->texture = draw::EmptyPicture();
+    picture->texture = engine::EmptyPicture();
     e->AddComponent<playback::CharacterToken>();
     return e;
   });

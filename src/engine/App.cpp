@@ -17,6 +17,11 @@ void Quit() { g_quit = true; }
 bool QuitRequested() { return g_quit; }
 void ResetQuit() { g_quit = false; }
 
+Event<>& GoingAway() {
+  static Event<> event;
+  return event;
+}
+
 const std::string& ActiveScreenGroup() { return g_activeGroup; }
 
 void LoadScreenGroup(const std::string& name) {

@@ -59,16 +59,6 @@ void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
   for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
 }
 
-// Layout groups, innermost first: a group's children are laid out before the group measures them.
-void CollectLayouts(Element* e, std::vector<Ref<Component>>& out) {
-  if (!e->activeSelf()) return;
-  for (auto& ch : e->children()) CollectLayouts(ch.get(), out);
-  for (auto& c : e->components()) {
-    if (!c->enabled()) continue;
-    if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<GridLayoutGroup*>(c.get())) out.emplace_back(c.get());
-  }
-}
-
 void CollectSubtree(Element* e, std::vector<Ref<Component>>& comps) {
   for (auto& c : e->components()) comps.emplace_back(c.get());
   for (auto& ch : e->children()) CollectSubtree(ch.get(), comps);
@@ -112,6 +102,9 @@ struct Engine::Impl {
   std::vector<Ref<Component>> destroyComponents;
 
   detail::DrawOrder drawOrder;
+
+  SDL_FingerID finger = 0;  // the finger that points, while one is down
+  bool fingerDown = false;
 
   RoutineEntry* Find(RoutineId id) const {
     for (auto& r : routines)
@@ -230,6 +223,8 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
     if (SDL_GetRendererOutputSize(im.renderer->sdl(), &ow, &oh) == 0 && (ow != w || oh != h)) im.renderer->Resize(ow, oh);
   }
 
+  UpdateDisplayMetrics();
+
   im.root = std::make_unique<Element>("Canvas");
   Element* root = im.root.get();
   root->m_isRoot = true;
@@ -276,6 +271,21 @@ Engine::~Engine() {
   if (im.sdlInit)
     SDL_QuitSubSystem(m_options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER));
   g_instance = nullptr;
+}
+
+void Engine::UpdateDisplayMetrics() {
+  Impl& im = *m_impl;
+  float dpi = m_options.displayDpi;
+  if (dpi <= 0 && im.window) {
+    int display = SDL_GetWindowDisplayIndex(im.window);
+    float ddpi = 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
+  }
+  const float perUnit = im.renderer->PixelsPerUnit();
+  if (dpi > 0 && perUnit > 0)
+    m_input.SetDefaultDragThreshold(DRAG_THRESHOLD_MM / 25.4f * dpi / perUnit);
+  else
+    m_input.SetDefaultDragThreshold(FALLBACK_DRAG_THRESHOLD);
 }
 
 Engine& Engine::Instance() {
@@ -346,16 +356,7 @@ void Engine::Tick(float dt) {
   }
 
   m_phase = PHASE_LAYOUT;
-  {
-    std::vector<Ref<Component>> groups;
-    CollectLayouts(im.root.get(), groups);
-    for (auto& r : groups) {
-      Component* c = r.get();
-      if (!c || !c->isActiveAndEnabled()) continue;
-      if (auto* g = dynamic_cast<LayoutGroup*>(c)) g->Layout();
-      else if (auto* gg = dynamic_cast<GridLayoutGroup*>(c)) gg->Layout();
-    }
-  }
+  LayoutNow(im.root.get());
 
   m_phase = PHASE_DRAW;
   if (m_options.drawEveryFrame || im.window) Draw();
@@ -548,6 +549,76 @@ Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
 
 // --- the real loop ----------------------------------------------------------------------
 
+bool Engine::HandleEvent(const SDL_Event& ev) {
+  Impl& im = *m_impl;
+  switch (ev.type) {
+    case SDL_QUIT:
+      App::GoingAway().Invoke();
+      return false;
+    case SDL_APP_TERMINATING:
+      App::GoingAway().Invoke();
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND: App::GoingAway().Invoke(); break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+        int w = 0, h = 0;
+        if (im.renderer->sdl() && SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) == 0 && w > 0 && h > 0) {
+          im.renderer->Resize(w, h);
+          UpdateDisplayMetrics();
+        }
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+        m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+        m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which != SDL_TOUCH_MOUSEID)
+        m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 0, wh = 0;
+      if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
+      Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
+      if (ev.type == SDL_FINGERDOWN) {
+        if (im.fingerDown) break;  // only the first finger points
+        im.fingerDown = true;
+        im.finger = ev.tfinger.fingerId;
+        m_input.PointerDown(pos);
+      } else if (im.fingerDown && ev.tfinger.fingerId == im.finger) {
+        if (ev.type == SDL_FINGERMOTION) {
+          m_input.PointerMove(pos);
+        } else {
+          im.fingerDown = false;
+          m_input.PointerUp(pos);
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (ev.key.repeat) {
+        if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+        break;
+      }
+      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
+      else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+      else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
+      break;
+    case SDL_KEYUP:
+      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
+      break;
+    case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
+    default: break;
+  }
+  return true;
+}
+
 int Engine::Run() {
   Impl& im = *m_impl;
   Uint64 freq = SDL_GetPerformanceFrequency();
@@ -559,71 +630,12 @@ int Engine::Run() {
   }
   // Text input (and a phone's keyboard) is on only while a text field has the focus.
   if (im.window) SDL_StopTextInput();
-  SDL_FingerID finger = 0;
-  bool fingerDown = false;
   bool running = true;
 
   while (running && !App::QuitRequested()) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-            int w = 0, h = 0;
-            if (im.renderer->sdl() && SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) == 0 && w > 0 && h > 0)
-              im.renderer->Resize(w, h);
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-            m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-            m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-          break;
-        case SDL_MOUSEMOTION:
-          if (ev.motion.which != SDL_TOUCH_MOUSEID)
-            m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          int ww = 0, wh = 0;
-          if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
-          Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
-          if (ev.type == SDL_FINGERDOWN) {
-            if (fingerDown) break;  // only the first finger points
-            fingerDown = true;
-            finger = ev.tfinger.fingerId;
-            m_input.PointerDown(pos);
-          } else if (fingerDown && ev.tfinger.fingerId == finger) {
-            if (ev.type == SDL_FINGERMOTION) {
-              m_input.PointerMove(pos);
-            } else {
-              fingerDown = false;
-              m_input.PointerUp(pos);
-            }
-          }
-          break;
-        }
-        case SDL_KEYDOWN:
-          if (ev.key.repeat) {
-            if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-            break;
-          }
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
-          else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-          else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
-          break;
-        case SDL_KEYUP:
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
-          break;
-        case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
-        default: break;
-      }
-    }
+    while (SDL_PollEvent(&ev))
+      if (!HandleEvent(ev)) running = false;
     if (!running || App::QuitRequested()) break;
 
     Uint64 now = SDL_GetPerformanceCounter();

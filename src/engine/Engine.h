@@ -16,6 +16,8 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class Element;
@@ -30,6 +32,7 @@ struct EngineOptions {
   Vec2 canvasSize{1920, 1080};    // reference canvas, scaled to fit without stretching
   bool drawEveryFrame = true;     // headless tests may skip drawing until a screenshot
   bool audio = true;              // open the mixer (silent if there is no device)
+  float displayDpi = 0;           // pixels per inch of the display; 0: ask the display
 };
 
 class Engine {
@@ -52,6 +55,10 @@ class Engine {
   void Tick(float dt);
   // Real loop: polls SDL events, ticks at the target rate until quit; returns the exit code.
   int Run();
+  // One SDL event: pointer, keys and window changes become input and canvas changes; closing
+  // the window or the platform taking the app away raises App::GoingAway(). False when the
+  // loop should stop.
+  bool HandleEvent(const SDL_Event& event);
 
   double Time() const { return m_time; }
   float DeltaTime() const { return m_dt; }
@@ -80,6 +87,8 @@ class Engine {
  private:
   struct Impl;
   static void CallOnDestroy(const Ref<Component>& component);
+  // After the window or its size changed: the drag threshold in canvas units.
+  void UpdateDisplayMetrics();
   std::unique_ptr<Impl> m_impl;
   EngineOptions m_options;
   Input m_input;

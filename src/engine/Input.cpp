@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/DrawOrder.h"
 #include "engine/Element.h"
@@ -65,7 +67,24 @@ detail::DrawOrder& HitOrder() {
   return order;
 }
 
+// The threshold of the drag handlers on the element (the smallest), or the default.
+float ThresholdOf(Element* drag, float fallback) {
+  float threshold = -1;
+  if (drag)
+    for (auto& r : HandlersOn<IDragHandler>(drag)) {
+      float t = dynamic_cast<IDragHandler*>(r.get())->DragThreshold();
+      threshold = threshold < 0 ? t : std::min(threshold, t);
+    }
+  return threshold < 0 ? fallback : threshold;
+}
+
 }  // namespace
+
+float DefaultDragThreshold() {
+  return Engine::Exists() ? Engine::Instance().input().defaultDragThreshold() : FALLBACK_DRAG_THRESHOLD;
+}
+
+float IDragHandler::DragThreshold() const { return DefaultDragThreshold(); }
 
 Element* HitTest(Vec2 p) {
   if (!Engine::Exists()) return nullptr;
@@ -190,7 +209,7 @@ void Input::RouteMove(Vec2 p) {
   if (drag) m_pressHadDrag = true;  // a press handler may hand the drag on
   if (!m_pressHadDrag) return;
   if (!m_data.dragging) {
-    if ((p - m_data.pressPosition).Length() <= DRAG_THRESHOLD) return;
+    if ((p - m_data.pressPosition).Length() <= ThresholdOf(drag, m_defaultDragThreshold)) return;
     // From here on no click, even when the dragged element went away before the drag began.
     m_data.dragging = true;
     if (!drag) return;
