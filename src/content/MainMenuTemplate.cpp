@@ -1,5 +1,6 @@
 #include "content/MainMenuTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -7,6 +8,9 @@
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "data/DataManager.h"
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/Image.h"
 #include "shell/MainMenu.h"
 
 namespace content {
@@ -22,23 +26,49 @@ constexpr Vec2 BUTTON_SIZE{380, 440};
 constexpr float BUTTON_GAP = 52;
 constexpr float BUTTON_ROW_Y = -135;
 
-// The first built-in background, cropped to fill the landscape canvas; a warm plain colour
-// when there is none.
+// The band of the square backdrop picture that fills a canvas of `canvas` units without
+// stretching it. On landscape shapes it is the picture's whole width and keeps the ground; its
+// top ends just under a row of cells (half a pixel under, clear of rounding): a sliver of a
+// tile row at the screen's top edge (the foot of a cloud, the lowest rays of a sun) reads as
+// stray pixels.
+engine::Rect BackdropBand(Vec2 canvas) {
+  if (canvas.x <= 0 || canvas.y <= 0) return {0, 0, 1, 1};
+  if (canvas.y >= canvas.x) {
+    const float width = canvas.x / canvas.y;
+    return {(1 - width) * 0.5f, 0, width, 1};
+  }
+  const float band = canvas.y / canvas.x;
+  const float cells = float(data::GRID_SIZE);
+  const float pixel = 1.0f / (cells * float(data::FRAME_SIZE));
+  const float top = std::min(std::floor((0.3f + band) * cells) / cells, 1.0f) - 0.5f * pixel;
+  return {0, top - band, 1, band};
+}
+
+// Keeps the backdrop's band fitted to the canvas as the window changes shape.
+class BackdropCrop : public engine::Component {
+ public:
+  void Awake() override {
+    engine::Engine& engine = engine::Engine::Instance();
+    Fit(engine.CanvasSize());
+    m_resized = engine.onCanvasResized.Subscribe([this](Vec2 canvas) { Fit(canvas); });
+  }
+
+ private:
+  void Fit(Vec2 canvas) {
+    if (auto* picture = element()->GetComponent<engine::Image>()) picture->uvRect = BackdropBand(canvas);
+  }
+  engine::Subscription m_resized;
+};
+
+// The first built-in background, cropped to fill the canvas; a warm plain colour when there
+// is none.
 void AddBackground(Element* root) {
   auto* picture = ui::Panel(root, "Background", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, T::BACKDROP, 0, false);
   picture->element()->Stretch();
   auto* store = data::DataManager::Instance;
   if (store && !store->PremadeBackgrounds.empty() && store->PremadeBackgrounds[0]) {
     picture->texture = data::DataManager::CreateBackgroundTexture(*store->PremadeBackgrounds[0]);
-    // The square picture is as wide as the canvas; show a band of it that keeps the ground.
-    // The band's top ends just under a row of cells (half a pixel under, clear of rounding):
-    // a sliver of a tile row at the screen's top edge (the foot of a cloud, the lowest rays of
-    // a sun) reads as stray pixels.
-    const float band = T::CANVAS_HEIGHT / T::CANVAS_WIDTH;
-    const float cells = float(data::GRID_SIZE);
-    const float pixel = 1.0f / (cells * float(data::FRAME_SIZE));
-    const float top = std::floor((0.3f + band) * cells) / cells - 0.5f * pixel;
-    picture->uvRect = {0, top - band, 1, band};
+    picture->element()->AddComponent<BackdropCrop>();
   }
   // A soft veil keeps the buttons and the title in front.
   auto* veil = ui::Panel(root, "Veil", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, Color32(255, 248, 235, 70), 0, false);

@@ -32,12 +32,18 @@ constexpr float STAGE_SIDE = 1014;
 constexpr float STAGE_BOTTOM = 10;
 constexpr float FRAME_WIDTH = 8;
 constexpr float VALANCE_BOTTOM = STAGE_BOTTOM + STAGE_SIDE + FRAME_WIDTH;
+// The theatre (stage, frame, curtains, valance) is drawn at one scale, the largest at which its
+// reference height and the stage with room for the back button beside it fit the screen; wider
+// screens show more of the walls and curtains at the sides.
+constexpr engine::Vec2 THEATRE_NEEDS{STAGE_SIDE + 2 * FRAME_WIDTH + 2 * 200, T::CANVAS_HEIGHT};
 // The valance picture is 20 pixels high, the lowest 4 its tassels: its solid hem ends at the
-// top of the frame and only the tassels hang in front of it.
+// top of the frame and only the tassels hang in front of it. It is wider than any screen.
 constexpr float VALANCE_HEIGHT = (T::CANVAS_HEIGHT - VALANCE_BOTTOM) * 20.0f / 16.0f;
-// Each curtain reaches from the middle past the screen's edge when closed; open (inner edge at
-// +-560 from the middle) they hang at the sides of the stage.
-constexpr float CURTAIN_WIDTH = 1000;
+constexpr float VALANCE_WIDTH = 3200;
+// Each curtain reaches from the middle past the screen's edge when closed, on screens up to
+// 2.4 times as wide as high; open (inner edge at +-560 from the middle) they hang at the sides
+// of the stage.
+constexpr float CURTAIN_WIDTH = 1300;
 constexpr float CURTAIN_UNITS_PER_PIXEL = 5;
 
 constexpr Color32 COVER = Color32::Hex(0x140e22);
@@ -83,7 +89,7 @@ TexturePtr CurtainPicture(bool innerRight) {
 TexturePtr ValancePicture() {
   const TexturePtr& fabric = CurtainFabric();
   const TexturePtr& trim = CurtainTrim();
-  const int w = int(T::CANVAS_WIDTH / CURTAIN_UNITS_PER_PIXEL);
+  const int w = int(VALANCE_WIDTH / CURTAIN_UNITS_PER_PIXEL);
   const int h = 20;
   auto picture = engine::Texture::Create(w, h);
   for (int y = 0; y < h; ++y) {
@@ -251,9 +257,12 @@ engine::Prefab StoryPlayerPrefab() {
     auto* walls = ui::Backdrop(root.get(), T::BACKDROP_DARK);
     walls->element()->name = "Surroundings";
 
+    Element* theatre = root->CreateChild("Theatre");
+    ui::ScaleToFit(theatre, THEATRE_NEEDS);
+
     // The proscenium: a gold frame just outside the stage, made of four bars (a filled
     // rectangle behind the stage would be drawn in full and then covered).
-    Element* frame = root->CreateChild("StageFrame");
+    Element* frame = theatre->CreateChild("StageFrame");
     ui::Place(frame, {0.5f, 0}, {0, STAGE_BOTTOM - FRAME_WIDTH},
               {STAGE_SIDE + 2 * FRAME_WIDTH, STAGE_SIDE + 2 * FRAME_WIDTH});
     struct Bar {
@@ -278,7 +287,7 @@ engine::Prefab StoryPlayerPrefab() {
     }
 
     // The stage: pivot at its lower-left corner, so a child's position is a stage position.
-    Element* stage = root->CreateChild("Stage");
+    Element* stage = theatre->CreateChild("Stage");
     stage->SetAnchorsAndPivot({0.5f, 0});
     stage->pivot = {0, 0};
     stage->anchoredPosition = {-STAGE_SIDE * 0.5f, STAGE_BOTTOM};
@@ -299,7 +308,7 @@ engine::Prefab StoryPlayerPrefab() {
     player->m_emoteTemplate = EmotePrefab();
 
     // The cover over the stage, under the curtains; the intro text shows only with it.
-    Element* cover = root->CreateChild("Cover");
+    Element* cover = theatre->CreateChild("Cover");
     ui::Place(cover, {0.5f, 0}, {0, STAGE_BOTTOM}, {STAGE_SIDE, STAGE_SIDE});
     cover->pivot = {0.5f, 0};
     auto* fade = cover->AddComponent<engine::Image>();
@@ -326,7 +335,7 @@ engine::Prefab StoryPlayerPrefab() {
 
     // The curtains, anchored at the middle of the screen with their inner edges at the pivot:
     // anchored x 0 closed, +-560 open.
-    Element* curtains = root->CreateChild("Curtains");
+    Element* curtains = theatre->CreateChild("Curtains");
     curtains->Stretch();
     for (int side = 0; side < 2; ++side) {
       bool left = side == 0;
@@ -341,10 +350,9 @@ engine::Prefab StoryPlayerPrefab() {
       (left ? player->m_leftCurtain : player->m_rightCurtain) = curtain;
     }
 
-    Element* valance = root->CreateChild("Valance");
-    valance->SetAnchors({0, 1}, {1, 1});
-    valance->pivot = {0.5f, 1};
-    valance->sizeDelta = {0, VALANCE_HEIGHT};
+    Element* valance = theatre->CreateChild("Valance");
+    valance->SetAnchorsAndPivot({0.5f, 1});
+    valance->sizeDelta = {VALANCE_WIDTH, VALANCE_HEIGHT};
     auto* valanceImage = valance->AddComponent<engine::Image>();
     valanceImage->texture = ValancePicture();
     valanceImage->raycastTarget = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
+#include "engine/Event.h"
 #include "engine/Graphic.h"
 
 namespace content::ui {
@@ -32,7 +34,35 @@ engine::Text* ButtonLabel(Element* button, const std::string& text, Vec2 size, f
   return label;
 }
 
+// Keeps its element covering the parent at the scale at which `needed` fits.
+class FitInParent : public engine::Component {
+ public:
+  explicit FitInParent(Vec2 needed) : m_needed(needed) {}
+  void Awake() override {
+    Fit();
+    m_resized = engine::Engine::Instance().onCanvasResized.Subscribe([this](Vec2) { Fit(); });
+  }
+
+ private:
+  void Fit() {
+    Element* e = element();
+    if (!e->parent() || m_needed.x <= 0 || m_needed.y <= 0) return;
+    const Vec2 room = e->parent()->size();
+    const float scale = std::min(room.x / m_needed.x, room.y / m_needed.y);
+    if (scale <= 0) return;
+    e->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    e->pivot = {0.5f, 0.5f};
+    e->anchoredPosition = {0, 0};
+    e->sizeDelta = room / scale;
+    e->localScale = {scale, scale, 1};
+  }
+  Vec2 m_needed;
+  engine::Subscription m_resized;
+};
+
 }  // namespace
+
+void ScaleToFit(Element* e, Vec2 needed) { e->AddComponent<FitInParent>(needed); }
 
 Color32 Lighter(Color32 c, float amount) { return {Mix(c.r, 255, amount), Mix(c.g, 255, amount), Mix(c.b, 255, amount), c.a}; }
 Color32 Darker(Color32 c, float amount) { return {Mix(c.r, 0, amount), Mix(c.g, 0, amount), Mix(c.b, 0, amount), c.a}; }

@@ -66,6 +66,12 @@ engine::Button* LabelButton(engine::Element* parent, const std::string& name, co
 engine::Button* IconButton(engine::Element* parent, const std::string& name, content::IconId icon,
                            engine::Color32 color, float side = content::Theme::BUTTON_HEIGHT);
 
+// Makes `e` cover its parent at one uniform scale, the largest at which a box of `needed` units
+// still fits inside the parent, and keeps it so as the window changes shape. The element's
+// own size is the parent's divided by that scale, so what is anchored inside it reaches the
+// screen's edges while everything keeps its proportions (the theatre around a square stage).
+void ScaleToFit(engine::Element* e, engine::Vec2 needed);
+
 // A full-screen dimmed layer behind a dialog. It takes taps, so nothing beneath reacts while
 // the dialog is open.
 engine::Image* Backdrop(engine::Element* parent, engine::Color32 color = content::Theme::DIM);

@@ -223,14 +223,12 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
     if (SDL_GetRendererOutputSize(im.renderer->sdl(), &ow, &oh) == 0 && (ow != w || oh != h)) im.renderer->Resize(ow, oh);
   }
 
-  UpdateDisplayMetrics();
-
   im.root = std::make_unique<Element>("Canvas");
   Element* root = im.root.get();
   root->m_isRoot = true;
   root->anchorMin = root->anchorMax = root->pivot = {0, 0};
   root->anchoredPosition = {0, 0};
-  root->sizeDelta = m_options.canvasSize;
+  UpdateDisplayMetrics();
 }
 
 Engine::~Engine() {
@@ -273,8 +271,13 @@ Engine::~Engine() {
   g_instance = nullptr;
 }
 
+Vec2 Engine::CanvasSize() const { return m_impl->renderer->CanvasSize(); }
+
 void Engine::UpdateDisplayMetrics() {
   Impl& im = *m_impl;
+  const Vec2 canvas = im.renderer->CanvasSize();
+  const bool resized = !(im.root->sizeDelta == canvas);
+  im.root->sizeDelta = canvas;
   float dpi = m_options.displayDpi;
   if (dpi <= 0 && im.window) {
     int display = SDL_GetWindowDisplayIndex(im.window);
@@ -286,6 +289,7 @@ void Engine::UpdateDisplayMetrics() {
     m_input.SetDefaultDragThreshold(DRAG_THRESHOLD_MM / 25.4f * dpi / perUnit);
   else
     m_input.SetDefaultDragThreshold(FALLBACK_DRAG_THRESHOLD);
+  if (resized) onCanvasResized.Invoke(canvas);
 }
 
 Engine& Engine::Instance() {
@@ -561,11 +565,12 @@ bool Engine::HandleEvent(const SDL_Event& ev) {
     case SDL_APP_WILLENTERBACKGROUND: App::GoingAway().Invoke(); break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-        int w = 0, h = 0;
-        if (im.renderer->sdl() && SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) == 0 && w > 0 && h > 0) {
-          im.renderer->Resize(w, h);
-          UpdateDisplayMetrics();
-        }
+        // A window draws in its renderer's output pixels; an offscreen surface takes the size given.
+        int w = ev.window.data1, h = ev.window.data2;
+        if (im.window && (!im.renderer->sdl() || SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) != 0)) break;
+        if (w <= 0 || h <= 0) break;
+        im.renderer->Resize(w, h);
+        UpdateDisplayMetrics();
       }
       break;
     case SDL_MOUSEBUTTONDOWN:

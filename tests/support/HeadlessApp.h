@@ -1,7 +1,8 @@
 #pragma once
 // A headless engine for tests: offscreen drawing, a temporary private data folder, the real
 // resources, a fixed-step clock and a simulated pointer in canvas units (origin lower-left,
-// y up; the canvas is 1920 x 1080).
+// y up; the canvas is 1920 x 1080 at the default 960 x 540 pixels and grows along one axis on
+// other shapes).
 #include <memory>
 #include <string>
 
