@@ -64,7 +64,7 @@ engine::Prefab ConfirmMenuTemplate() {
     confirm->element()->anchoredPosition = {CHOICE_SIZE.x * 0.5f + 40, CHOICE_Y};
     cancel->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
-    menu->Bind(box, text, confirm, cancel);
+    menu->Bind({.box = box, .text = text, .confirmButton = confirm, .cancelButton = cancel});
     return root;
   });
 }
@@ -82,7 +82,7 @@ engine::Prefab MessageMenuTemplate() {
     ok->element()->anchoredPosition = {0, CHOICE_Y};
     ok->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
-    menu->Bind(box, text, ok);
+    menu->Bind({.box = box, .text = text, .confirmButton = ok});
     return root;
   });
 }
@@ -142,12 +142,13 @@ engine::Prefab ColorSelectTemplate() {
     shell::ColorPalette* palette = ui::SwatchGrid(face, "Palette", colors, COLUMNS, SWATCH, GAP);
     ui::Place(palette->element(), {0.5f, 1}, {0, -170 - gridSize.y * 0.5f}, gridSize);
     palette->element()->pivot = {0.5f, 0.5f};  // springs about its centre
-    menu->ColorPalette = palette;
 
     auto* done = ui::LabelButton(face, "DoneButton", "Done", T::POSITIVE, {400, 140}, IconId::Check);
     ui::Place(done->element(), {0.5f, 0}, {0, 40 + 70}, {400, 140});
     done->element()->pivot = {0.5f, 0.5f};
     done->onClick.AddListener([menu] { menu->OnBackPressed(); });
+
+    menu->Bind({.palette = palette});
     return root;
   });
 }

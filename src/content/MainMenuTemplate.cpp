@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "content/IconArt.h"
 #include "content/Theme.h"
@@ -95,8 +96,15 @@ void AddTitle(Element* root) {
 
 }  // namespace
 
-engine::Prefab MainMenuTemplate() {
-  return engine::Prefab::Of<shell::MainMenu>([] {
+shell::MainMenu::Routes MainMenuRoutes() {
+  shell::MainMenu::Routes routes;
+  // The screens the buttons open are added here as they join the app: the character choice
+  // (newStory), the asset browser on characters and on backgrounds, and the story list.
+  return routes;
+}
+
+engine::Prefab MainMenuTemplate(shell::MainMenu::Routes routes) {
+  return engine::Prefab::Of<shell::MainMenu>([routes] {
     auto root = ui::ScreenRoot("MainMenu", 0);
     AddBackground(root.get());
     AddTitle(root.get());
@@ -117,14 +125,16 @@ engine::Prefab MainMenuTemplate() {
     };
     const int count = int(std::size(entries));
     const float step = BUTTON_SIZE.x + BUTTON_GAP;
+    std::vector<Element*> buttons;
     for (int i = 0; i < count; ++i) {
       const Entry& entry = entries[i];
       auto* button = ui::BigButton(root.get(), entry.name, entry.icon, entry.label, entry.color, BUTTON_SIZE);
       button->element()->anchoredPosition = {(i - (count - 1) * 0.5f) * step, BUTTON_ROW_Y};
       auto action = entry.action;
       button->onClick.AddListener([menu, action] { (menu->*action)(); });
-      menu->buttons.emplace_back(button->element());
+      buttons.push_back(button->element());
     }
+    menu->Bind({.buttons = buttons, .routes = routes});
     return root;
   });
 }

@@ -136,10 +136,7 @@ void AddBackButton(Element* root, playback::StoryPlayer* player) {
   auto* back = ui::IconButton(root, "BackButton", IconId::Back, Color32::Hex(0xfff4e0), T::BUTTON_HEIGHT);
   ui::Place(back->element(), {0, 1}, {120, -150}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
   back->element()->pivot = {0.5f, 0.5f};
-  engine::Ref<playback::StoryPlayer> ref = player;
-  back->onClick.AddListener([ref] {
-    if (ref) ref->OnBackPressed();
-  });
+  back->onClick.AddListener([player] { player->OnBackPressed(); });
 }
 
 }  // namespace
@@ -251,7 +248,7 @@ engine::Prefab StoryPlayerPrefab() {
     // Kept between runs; each run clears the stage before it places anything.
     player->DestroyWhenClosed = false;
     player->DisableMenusUnderneath = true;
-    player->m_audioSource = root->AddComponent<playback::SoundPlayer>();
+    auto* sound = root->AddComponent<playback::SoundPlayer>();
 
     // The theatre's walls; they take taps so nothing reaches the screen beneath.
     auto* walls = ui::Backdrop(root.get(), T::BACKDROP_DARK);
@@ -301,11 +298,6 @@ engine::Prefab StoryPlayerPrefab() {
     picture->raycastTarget = false;
     auto* canvas = stage->AddComponent<draw::TileCanvas>(13, 13);
     canvas->canvasImage = picture;
-    player->m_background = canvas;
-
-    player->m_characterTemplate = CharacterTokenPrefab();
-    player->m_textTemplate = SpeechBubblePrefab();
-    player->m_emoteTemplate = EmotePrefab();
 
     // The cover over the stage, under the curtains; the intro text shows only with it.
     Element* cover = theatre->CreateChild("Cover");
@@ -314,7 +306,6 @@ engine::Prefab StoryPlayerPrefab() {
     auto* fade = cover->AddComponent<engine::Image>();
     fade->color = COVER;
     fade->raycastTarget = false;
-    player->m_fade = fade;
     Element* introElement = cover->CreateChild("IntroText");
     introElement->Stretch(60, 60, 60, 60);
     auto* intro = introElement->AddComponent<engine::Text>();
@@ -325,7 +316,6 @@ engine::Prefab StoryPlayerPrefab() {
     intro->bold = true;
     intro->color = T::TEXT_LIGHT;
     intro->raycastTarget = false;
-    player->m_introText = intro;
     auto* introOutline = introElement->AddComponent<engine::Outline>();
     introOutline->effectColor = Color32::Hex(0x6c3a9e);
     introOutline->effectDistance = {5, -5};
@@ -337,6 +327,7 @@ engine::Prefab StoryPlayerPrefab() {
     // anchored x 0 closed, +-560 open.
     Element* curtains = theatre->CreateChild("Curtains");
     curtains->Stretch();
+    Element* curtainHalves[2] = {};
     for (int side = 0; side < 2; ++side) {
       bool left = side == 0;
       Element* curtain = curtains->CreateChild(left ? "LeftCurtain" : "RightCurtain");
@@ -347,7 +338,7 @@ engine::Prefab StoryPlayerPrefab() {
       auto* velvet = curtain->AddComponent<engine::Image>();
       velvet->texture = CurtainPicture(left);
       velvet->raycastTarget = false;
-      (left ? player->m_leftCurtain : player->m_rightCurtain) = curtain;
+      curtainHalves[side] = curtain;
     }
 
     Element* valance = theatre->CreateChild("Valance");
@@ -361,6 +352,16 @@ engine::Prefab StoryPlayerPrefab() {
     valanceShadow->effectDistance = {0, -10};
 
     AddBackButton(root.get(), player);
+
+    player->Bind({.background = canvas,
+                  .characterTemplate = CharacterTokenPrefab(),
+                  .textTemplate = SpeechBubblePrefab(),
+                  .emoteTemplate = EmotePrefab(),
+                  .introText = intro,
+                  .fade = fade,
+                  .audioSource = sound,
+                  .leftCurtain = curtainHalves[0],
+                  .rightCurtain = curtainHalves[1]});
     return root;
   });
 }

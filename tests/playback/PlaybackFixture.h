@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "engine/Text.h"
 #include "playback/StoryPlayer.h"
 #include "shell/MenuManager.h"
 #include "support/AppTest.h"
@@ -160,16 +161,24 @@ class PlaybackTest : public testing_support::AppTest {
   }
 
   playback::CharacterToken* Token(int i) const {
-    auto& list = Player()->m_characters;
+    auto& list = Player()->Characters();
     return size_t(i) < list.size() ? list[size_t(i)].get() : nullptr;
   }
 
   std::vector<engine::Element*> TextBoxes() const {
     std::vector<engine::Element*> out;
-    for (auto& r : Player()->m_textBoxes)
+    for (auto& r : Player()->TextBoxes())
       if (r) out.push_back(r.get());
     return out;
   }
+
+  // The player's parts, found by name as a user sees them.
+  engine::Element* Part(const std::string& name) const { return FindElement(Player()->element(), name); }
+  engine::Text* IntroText() const { return Part("IntroText")->GetComponent<engine::Text>(); }
+  engine::Element* Cover() const { return Part("Cover"); }
+  engine::Element* LeftCurtain() const { return Part("LeftCurtain"); }
+  engine::Element* RightCurtain() const { return Part("RightCurtain"); }
+  engine::Element* StageElement() const { return Part("Stage"); }
 
   static constexpr int SCENE_START = 165;        // 2.75 s
   static constexpr int STORY_SCENE_START = 285;  // 4.75 s

@@ -78,11 +78,11 @@ TEST_P(PlaybackScreenshotTest, ARunFromCurtainsToTheEnd) {
   Shot("scene");
   Step(60 * 3 + 20);
   Shot("scene_later");
-  while (Player()->m_introText->text != "The End") Step();
+  while (IntroText()->text != "The End") Step();
   Step(30);
   Shot("the_end");
   Step(120 - 30 + 22);  // the curtains half-way in
-  ASSERT_TRUE(Player()->m_stopping);
+  ASSERT_TRUE(Player()->IsStopping());
   Shot("closing");
 }
 

@@ -232,7 +232,7 @@ TEST_F(ShellDialogs, ColourDialogSelectsTheTappedSwatch) {
   shell::ColorSelectMenu::Show();
   Step();
   ASSERT_NE(shell::ColorSelectMenu::Instance, nullptr);
-  shell::ColorPalette* palette = shell::ColorSelectMenu::Instance->ColorPalette.get();
+  shell::ColorPalette* palette = shell::ColorSelectMenu::Instance->Palette();
   ASSERT_NE(palette, nullptr);
   const auto sky = content::SkyColors();
   ASSERT_GE(sky.size(), 16u);

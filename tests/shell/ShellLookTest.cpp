@@ -32,7 +32,7 @@ class ShellLook : public AppTest, public ::testing::WithParamInterface<engine::V
 
 TEST_P(ShellLook, MainMenuAfterItsIntro) {
   StepSeconds(1);
-  for (auto& button : shell::MainMenu::Instance->buttons) EXPECT_TRUE(InsideCanvas(button.get())) << button->name;
+  for (auto& button : shell::MainMenu::Instance->Buttons()) EXPECT_TRUE(InsideCanvas(button.get())) << button->name;
   EXPECT_TRUE(InsideCanvas(Find("TitleText")));
   Shot(Name("main_menu"));
 }

@@ -26,7 +26,6 @@ void AppTest::TearDown() {
   engine::App::SetScreenGroupLoader(nullptr);
   engine::App::ResetQuit();
   engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
-  shell::MainMenu::routes = {};
 }
 
 void AppTest::Tap(const engine::Element* element) {
