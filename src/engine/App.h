@@ -32,4 +32,12 @@ void SetScreenGroupLoader(GroupLoader loader);
 void SetActiveScreenGroup(const std::string& name);
 
 }  // namespace App
+
+// Class-wide state (single instances, hand-over fields between screens, the quit request, the
+// active screen group) goes back to its start in one call, so a test begins where the app
+// begins. Each such state registers its reset once, when it is first set up; ResetAppState
+// runs every registered reset, newest first, then resets App's own state.
+void OnResetAppState(std::function<void()> reset);
+void ResetAppState();
+
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/Log.h"
 
 using namespace engine;

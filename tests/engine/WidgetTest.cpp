@@ -14,10 +14,13 @@
 #include "engine/Text.h"
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
+#include "support/EventLog.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;
+using testing_support::EventLog;
 using testing_support::HeadlessApp;
+using testing_support::Lines;
 
 namespace {
 
@@ -195,7 +198,7 @@ class EngineWidgetToggle : public ::testing::Test {
       Toggle* t = e->AddComponent<Toggle>();
       t->graphic = check;
       t->SetGroup(group);
-      t->onValueChanged.AddListener([this, i](bool on) { events.push_back({i, on}); });
+      events.Watch(t->onValueChanged, "toggle" + std::to_string(i));
       toggles.push_back(t);
     }
     toggles[0]->SetIsOnWithoutNotify(true);
@@ -205,34 +208,36 @@ class EngineWidgetToggle : public ::testing::Test {
     for (Toggle* t : toggles) s.push_back(t->isOn());
     return s;
   }
-  std::vector<std::pair<int, bool>> events;
+  EventLog events;
   HeadlessApp app;
   ToggleGroup* group = nullptr;
   std::vector<Toggle*> toggles;
 };
 
 TEST_F(EngineWidgetToggle, GroupKeepsOneOfManyOn) {
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(events.Entries().empty());
   EXPECT_EQ(States(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(group->ActiveToggle(), toggles[0]);
 
   app.Tap(toggles[2]->element());
   EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{0, false}, {2, true}}));
+  // Both in the frame of the release (the second of the tap), the one going off first.
+  EXPECT_EQ(events.Take(), (Lines{"toggle0(false)@2", "toggle2(true)@2"}));
   EXPECT_FALSE(toggles[0]->graphic->activeSelf());
   EXPECT_TRUE(toggles[2]->graphic->activeSelf());
   EXPECT_EQ(group->ActiveToggle(), toggles[2]);
 
   // Tapping the one that is on changes nothing.
-  events.clear();
   app.Tap(toggles[2]->element());
   EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(events.Entries().empty());
 
   // Turned on by code: the others still go off, quietly.
   toggles[1]->SetIsOnWithoutNotify(true);
   EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(toggles[1]->graphic->activeSelf());
+  EXPECT_FALSE(toggles[2]->graphic->activeSelf());
+  EXPECT_TRUE(events.Entries().empty());
 }
 
 TEST_F(EngineWidgetToggle, AllowSwitchOffLetsTheLastOneGoOff) {
@@ -240,7 +245,7 @@ TEST_F(EngineWidgetToggle, AllowSwitchOffLetsTheLastOneGoOff) {
   app.Tap(toggles[0]->element());
   EXPECT_EQ(States(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(group->ActiveToggle(), nullptr);
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{0, false}}));
+  EXPECT_EQ(events.Calls(), (Lines{"toggle0(false)"}));
 }
 
 TEST_F(EngineWidgetToggle, WithoutGroupEachTapFlipsAndDestroyedTogglesLeaveTheGroup) {
@@ -248,15 +253,14 @@ TEST_F(EngineWidgetToggle, WithoutGroupEachTapFlipsAndDestroyedTogglesLeaveTheGr
   app.Tap(toggles[1]->element());
   app.Tap(toggles[1]->element());
   app.Tap(toggles[1]->element());
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {1, true}}));
+  EXPECT_EQ(events.Take(), (Lines{"toggle1(true)@2", "toggle1(false)@4", "toggle1(true)@6"}));
   EXPECT_TRUE(toggles[0]->isOn());  // not in the group any more
 
   toggles[0]->element()->Destroy();
   app.Step();
   EXPECT_EQ(group->toggles().size(), 1u);
-  events.clear();
   app.Tap(toggles[2]->element());
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{2, true}}));
+  EXPECT_EQ(events.Calls(), (Lines{"toggle2(true)"}));
 }
 
 // --- Slider -------------------------------------------------------------------
@@ -376,8 +380,8 @@ class EngineWidgetTextInput : public ::testing::Test {
     field->textComponent = label->AddComponent<Text>();
     field->placeholder = hint->AddComponent<Text>();
     field->placeholder->text = "Name";
-    field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
-    field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
+    events.Watch(field->onValueChanged, name + ".changed");
+    events.Watch(field->onEndEdit, name + ".end");
     return field;
   }
   void SetUp() override {
@@ -388,8 +392,7 @@ class EngineWidgetTextInput : public ::testing::Test {
   bool PlaceholderShown() const { return field->placeholder->element()->activeSelf(); }
   Input& input() { return app.engine().input(); }
 
-  // Declared before the app: the fields end their edit as the tree goes away.
-  std::vector<std::string> changes, ends;
+  EventLog events;
   HeadlessApp app;
   TextInput* field = nullptr;
 };
@@ -407,21 +410,21 @@ TEST_F(EngineWidgetTextInput, TapFocusesTypingAppendsReturnEndsOnce) {
   input().TypeText("my");
   app.Step();
   EXPECT_EQ(field->text(), "Sammy");
-  EXPECT_EQ(changes, (std::vector<std::string>{"Sam", "Sammy"}));
 
   input().Return();
   app.Step();
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(TextInput::Focused(), nullptr);
-  EXPECT_EQ(ends, (std::vector<std::string>{"Sammy"}));
   EXPECT_EQ(Shown(), "Sammy");
+  // Set up on frame 1, tapped on 2 and 3: one change per frame of typing, one end.
+  EXPECT_EQ(events.Take(), (Lines{"field.changed(Sam)@4", "field.changed(Sammy)@5", "field.end(Sammy)@6"}));
 
   // Unfocused: typing and Return do nothing.
   input().TypeText("x");
   input().Return();
   app.Step(2);
   EXPECT_EQ(field->text(), "Sammy");
-  EXPECT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(events.Entries().empty());
 }
 
 TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
@@ -441,7 +444,8 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   input().Backspace();
   app.Step();
   EXPECT_EQ(field->text(), "h");  // the whole of é went at once
-  EXPECT_EQ(changes, (std::vector<std::string>{"h\xC3\xA9ll", "h\xC3\xA9l", "h\xC3\xA9", "h"}));
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(h\xC3\xA9ll)", "field.changed(h\xC3\xA9l)", "field.changed(h\xC3\xA9)",
+                                   "field.changed(h)"}));
 
   input().TypeText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");  // four emoji
   app.Step();
@@ -469,19 +473,19 @@ TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {
   app.Step();
   app.Tap(elsewhere);
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ(ends, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(events.Take(), (Lines{"field.changed(A)@4", "field.end(A)@5"}));  // ends as the finger lands
 
   app.Tap(field->element());
   app.Tap(other->element());
   EXPECT_FALSE(field->isFocused());
   EXPECT_TRUE(other->isFocused());
   EXPECT_EQ(TextInput::Focused(), other);
-  EXPECT_EQ(ends.size(), 2u);
+  EXPECT_EQ(events.Calls(), (Lines{"field.end(A)"}));
 
   // A tap on the empty canvas ends it too.
   app.Tap(1800, 100);
   EXPECT_FALSE(other->isFocused());
-  EXPECT_EQ(ends.size(), 3u);
+  EXPECT_EQ(events.Calls(), (Lines{"field.end(A)", "other.end()"}));
   // Tapping inside the focused field keeps it focused.
   app.Tap(field->element());
   app.Tap(field->element());
@@ -509,7 +513,7 @@ TEST_F(EngineWidgetTextInput, CaretBlinksWhileFocusedAndPlaceholderReturnsWhenEm
   field->DeactivateInputField();
   EXPECT_EQ(Shown(), "");
   EXPECT_TRUE(PlaceholderShown());
-  EXPECT_EQ(ends, (std::vector<std::string>{""}));
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(Hi)", "field.changed(H)", "field.changed()", "field.end()"}));
 }
 
 TEST_F(EngineWidgetTextInput, DisablingTheFieldEndsTheEdit) {
@@ -519,7 +523,7 @@ TEST_F(EngineWidgetTextInput, DisablingTheFieldEndsTheEdit) {
   field->element()->SetActive(false);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(TextInput::Focused(), nullptr);
-  EXPECT_EQ(ends, (std::vector<std::string>{"Tom"}));
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(Tom)", "field.end(Tom)"}));
 }
 
 // --- ScrollView ---------------------------------------------------------------

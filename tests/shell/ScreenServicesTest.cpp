@@ -1,5 +1,6 @@
-// What the engine gives every screen: the back key goes to an open text edit first, and the
-// going-away event reaches a screen that listens while the app is being closed.
+// What the engine gives every screen: the back key goes to an open text edit first, the
+// going-away event reaches a screen that listens while the app is being closed, and the
+// class-wide state resets in one call.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/TextInput.h"
+#include "shell/MainMenu.h"
 #include "shell/Menu.h"
 #include "shell/MenuManager.h"
 #include "support/AppTest.h"
@@ -101,6 +104,26 @@ TEST_F(ScreenServices, ClosingTheWindowReachesTheScreenThatListens) {
   SDL_Event terminating{};
   terminating.type = SDL_APP_TERMINATING;
   EXPECT_FALSE(app().engine().HandleEvent(terminating));
+  EXPECT_EQ(engine::App::GoingAway().ListenerCount(), 0);
+}
+
+// What one test leaves class-wide, the next must not find.
+TEST_F(ScreenServices, ResetAppStateReturnsClassWideStateToTheStart) {
+  data::DataManager::OpenStory = std::make_shared<data::StoryData>();
+  data::DataManager::InitialSelection = true;
+  engine::App::Quit();
+  engine::App::SetActiveScreenGroup(data::DataManager::SCENE_STORY_BROWSE);
+  ASSERT_NE(NameScreen::Instance, nullptr);
+  engine::ResetAppState();
+  EXPECT_EQ(data::DataManager::Instance, nullptr);
+  EXPECT_EQ(data::DataManager::OpenStory, nullptr);
+  EXPECT_FALSE(data::DataManager::InitialSelection);
+  EXPECT_TRUE(data::DataManager::sceneStack.empty());
+  EXPECT_FALSE(engine::App::QuitRequested());
+  EXPECT_EQ(engine::App::ActiveScreenGroup(), data::DataManager::SCENE_MAIN_MENU);
+  EXPECT_EQ(NameScreen::Instance, nullptr);
+  EXPECT_EQ(shell::MainMenu::Instance, nullptr);
+  EXPECT_EQ(shell::MenuManager::Instance, nullptr);
   EXPECT_EQ(engine::App::GoingAway().ListenerCount(), 0);
 }
 

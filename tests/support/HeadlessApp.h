@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 class Element;
@@ -21,13 +22,13 @@ class HeadlessApp {
   static constexpr float DT = 1.0f / 60.0f;
 
   explicit HeadlessApp(engine::EngineOptions options = DefaultOptions());
-  ~HeadlessApp();  // removes the temporary data folder
+  ~HeadlessApp();
 
   static engine::EngineOptions DefaultOptions();  // headless, 960 x 540 pixels, no per-frame draw
 
   engine::Engine& engine() { return *m_engine; }
   engine::Element* root() const;
-  const std::string& dataPath() const { return m_dataPath; }
+  std::string dataPath() const { return m_data.path(); }
   engine::LogCapture& log() { return *m_log; }
 
   // Fixed-step clock.
@@ -48,7 +49,7 @@ class HeadlessApp {
   bool Screenshot(const std::string& path);
 
  private:
-  std::string m_dataPath;
+  TempFolder m_data{"storystage-test"};  // the private data folder, removed at the end
   std::unique_ptr<engine::LogCapture> m_log;
   std::unique_ptr<engine::Engine> m_engine;
   engine::Vec2 m_pointer;
