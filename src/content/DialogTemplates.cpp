@@ -1,5 +1,7 @@
 #include "content/DialogTemplates.h"
 
+#include <iterator>
+
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
@@ -39,10 +41,7 @@ Element* FramedBox(Element* root, Vec2 size, Color32 frame, Element** face) {
   Element* box = ui::Panel(root, "Box", size, frame, T::CORNER + 8)->element();
   Element* inner = box->CreateChild("Face");
   inner->Stretch(14, 14, 14, 50);
-  auto* image = inner->AddComponent<engine::Image>();
-  image->color = T::PANEL;
-  image->cornerRadius = T::CORNER;
-  image->raycastTarget = false;
+  ui::Decor(inner, T::PANEL, T::CORNER);
   *face = inner;
   return box;
 }
@@ -87,28 +86,7 @@ engine::Prefab MessageMenuTemplate() {
   });
 }
 
-std::vector<Color32> SkyColors() {
-  return {
-      Color32::Hex(0xcdeefc),  // pale morning
-      Color32::Hex(0x6cc6f2),  // day blue
-      Color32::Hex(0x2f8fe0),  // noon
-      Color32::Hex(0xffe08a),  // golden hour
-      Color32::Hex(0xff9a4d),  // dusk orange
-      Color32::Hex(0xff8fa8),  // sunset pink
-      Color32::Hex(0x9a72d0),  // purple twilight
-      Color32::Hex(0x25306b),  // night navy
-      Color32::Hex(0x0e1030),  // midnight
-      Color32::Hex(0x2bb8ac),  // underwater teal
-      Color32::Hex(0x0f4f72),  // deep sea
-      Color32::Hex(0xffc4dd),  // candy pink
-      Color32::Hex(0xb8f2d2),  // mint
-      Color32::Hex(0xfff59a),  // lemon
-      Color32::Hex(0xd9ccff),  // lavender
-      Color32::Hex(0x7d8796),  // storm grey
-      Color32::Hex(0xc6f07a),  // alien green
-      Color32::Hex(0xffffff),  // white
-  };
-}
+std::vector<Color32> SkyColors() { return {std::begin(T::SKY_PALETTE), std::end(T::SKY_PALETTE)}; }
 
 engine::Prefab ColorSelectTemplate() {
   return engine::Prefab::Of<shell::ColorSelectMenu>([] {

@@ -72,9 +72,9 @@ void AddBackground(Element* root) {
     picture->element()->AddComponent<BackdropCrop>();
   }
   // A soft veil keeps the buttons and the title in front.
-  auto* veil = ui::Panel(root, "Veil", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, Color32(255, 248, 235, 70), 0, false);
-  veil->element()->Stretch();
-  veil->raycastTarget = false;
+  Element* veil = root->CreateChild("Veil");
+  veil->Stretch();
+  ui::Decor(veil, T::MENU_VEIL);
 }
 
 void AddTitle(Element* root) {
@@ -82,10 +82,10 @@ void AddTitle(Element* root) {
   ui::Place(title, {0.5f, 1}, {0, -110}, {1500, 230});
   auto* text = ui::Label(title, "TitleText", "Story Stage", {1120, 230}, T::FONT_TITLE * 1.2f, T::TEXT_LIGHT, true);
   auto* outline = text->element()->AddComponent<engine::Outline>();
-  outline->effectColor = Color32::Hex(0x3b2f7a);
+  outline->effectColor = T::TITLE_OUTLINE;
   outline->effectDistance = {5, -5};
   auto* shadow = text->element()->AddComponent<engine::Shadow>();
-  shadow->effectColor = Color32(40, 20, 80, 110);
+  shadow->effectColor = T::TITLE_SHADOW;
   shadow->effectDistance = {0, -14};
   for (int side = -1; side <= 1; side += 2) {
     auto* star = ui::Icon(title, side < 0 ? "StarLeft" : "StarRight", IconId::Star, 150);

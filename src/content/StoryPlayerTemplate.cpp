@@ -46,11 +46,8 @@ constexpr float VALANCE_WIDTH = 3200;
 constexpr float CURTAIN_WIDTH = 1300;
 constexpr float CURTAIN_UNITS_PER_PIXEL = 5;
 
-constexpr Color32 COVER = Color32::Hex(0x140e22);
-constexpr Color32 GOLD = Color32::Hex(0xe8b83a);
-constexpr Color32 GOLD_DARK = Color32::Hex(0x9a6a18);
-constexpr Color32 BUBBLE_LINE = Color32::Hex(0x2d2541);
 constexpr float BUBBLE_EDGE = 4;
+constexpr float BUBBLE_CORNER = 34;
 
 Color32 Shade(Color32 c, float f) {
   auto s = [f](uint8_t v) { return uint8_t(std::clamp(float(v) * f, 0.0f, 255.0f)); };
@@ -123,7 +120,7 @@ TexturePtr TailPicture() {
         float dy = std::fabs(float(y) + 0.5f - 16.0f);
         if (dy > half) continue;
         bool edge = dy > half - 3.2f || x >= w - 2;
-        t->SetPixel(x, y, edge ? BUBBLE_LINE : Color32::White());
+        t->SetPixel(x, y, edge ? T::BUBBLE_LINE : T::BUBBLE);
       }
     }
     t->Apply();
@@ -133,7 +130,7 @@ TexturePtr TailPicture() {
 }
 
 void AddBackButton(Element* root, playback::StoryPlayer* player) {
-  auto* back = ui::IconButton(root, "BackButton", IconId::Back, Color32::Hex(0xfff4e0), T::BUTTON_HEIGHT);
+  auto* back = ui::IconButton(root, "BackButton", IconId::Back, T::BACKDROP, T::BUTTON_HEIGHT);
   ui::Place(back->element(), {0, 1}, {120, -150}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
   back->element()->pivot = {0.5f, 0.5f};
   back->onClick.AddListener([player] { player->OnBackPressed(); });
@@ -146,9 +143,7 @@ engine::Prefab CharacterTokenPrefab() {
     auto e = std::make_unique<Element>("CharacterToken");
     e->SetAnchorsAndPivot({0, 0});
     e->pivot = {0.5f, 0.5f};
-    auto* picture = e->AddComponent<engine::Image>();
-    picture->raycastTarget = false;
-    picture->texture = engine::EmptyPicture();
+    ui::Decor(e.get())->texture = engine::EmptyPicture();
     e->AddComponent<playback::CharacterToken>();
     return e;
   });
@@ -166,36 +161,27 @@ engine::Prefab SpeechBubblePrefab() {
     tail->SetAnchorsAndPivot({0.5f, 0.5f});
     tail->pivot = {0, 0.5f};
     tail->sizeDelta = {0, 44};
-    auto* tailImage = tail->AddComponent<engine::Image>();
-    tailImage->texture = TailPicture();
-    tailImage->raycastTarget = false;
+    ui::Decor(tail)->texture = TailPicture();
 
     // The dark edge is a slightly larger rounded box behind the white one: two fills instead
     // of the five an outline effect would draw.
     Element* border = e->CreateChild("Border");
     border->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
-    auto* borderImage = border->AddComponent<engine::Image>();
-    borderImage->color = BUBBLE_LINE;
-    borderImage->cornerRadius = 34 + BUBBLE_EDGE;
-    borderImage->raycastTarget = false;
-    ui::AddShadow(border, {0, -8}, Color32(0, 0, 0, 60));
+    ui::Decor(border, T::BUBBLE_LINE, BUBBLE_CORNER + BUBBLE_EDGE);
+    ui::AddShadow(border, {0, -8}, T::BUBBLE_SHADOW);
 
     Element* box = e->CreateChild("Box");
     box->Stretch();
-    auto* boxImage = box->AddComponent<engine::Image>();
-    boxImage->color = Color32::White();
-    boxImage->cornerRadius = 34;
-    boxImage->raycastTarget = false;
+    ui::Decor(box, T::BUBBLE, BUBBLE_CORNER);
 
     Element* label = box->CreateChild("Text");
     label->Stretch(22, 14, 22, 14);
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 50;
-    text->minFontSize = 18;
+    auto* text = ui::Decor<engine::Text>(label);
+    text->fontSize = T::FONT_BUBBLE;
+    text->minFontSize = T::FONT_BUBBLE_MIN;
     text->fitToBox = true;
     text->bold = true;
     text->color = T::TEXT;
-    text->raycastTarget = false;
     return e;
   });
 }
@@ -211,28 +197,20 @@ engine::Prefab EmotePrefab() {
     tail->SetAnchorsAndPivot({0.5f, 0.5f});
     tail->pivot = {0, 0.5f};
     tail->sizeDelta = {0, 26};
-    auto* tailImage = tail->AddComponent<engine::Image>();
-    tailImage->texture = TailPicture();
-    tailImage->raycastTarget = false;
+    ui::Decor(tail)->texture = TailPicture();
 
     Element* ring = e->CreateChild("Ring");
     ring->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
-    auto* ringImage = ring->AddComponent<engine::Image>();
-    ringImage->color = BUBBLE_LINE;
-    ringImage->cornerRadius = 999;
-    ringImage->raycastTarget = false;
+    ui::Decor(ring, T::BUBBLE_LINE, 999);  // as round as the size allows
 
     Element* badge = e->CreateChild("Badge");
     badge->Stretch();
-    auto* badgeImage = badge->AddComponent<engine::Image>();
-    badgeImage->cornerRadius = 999;  // as round as the badge's size allows
-    badgeImage->raycastTarget = false;
+    ui::Decor(badge, T::BUBBLE, 999);
 
     Element* picture = badge->CreateChild("Emoji");
     picture->Stretch(9, 9, 9, 9);
-    auto* emoji = picture->AddComponent<engine::Image>();
+    auto* emoji = ui::Decor(picture);
     emoji->preserveAspect = true;
-    emoji->raycastTarget = false;
 
     auto* token = e->AddComponent<playback::EmoteToken>();
     token->emojis = EmotePictures();
@@ -275,11 +253,9 @@ engine::Prefab StoryPlayerPrefab() {
       bar->SetAnchors(b.anchorMin, b.anchorMax);
       bar->pivot = {b.anchorMin.x, b.anchorMin.y};
       bar->sizeDelta = b.size;
-      auto* gold = bar->AddComponent<engine::Image>();
-      gold->color = GOLD;
-      gold->raycastTarget = false;
+      ui::Decor(bar, T::STAGE_GOLD);
       auto* edge = bar->AddComponent<engine::Outline>();
-      edge->effectColor = GOLD_DARK;
+      edge->effectColor = T::STAGE_GOLD_DARK;
       edge->effectDistance = {1.5f, -1.5f};
     }
 
@@ -289,13 +265,10 @@ engine::Prefab StoryPlayerPrefab() {
     stage->pivot = {0, 0};
     stage->anchoredPosition = {-STAGE_SIDE * 0.5f, STAGE_BOTTOM};
     stage->sizeDelta = {STAGE_SIDE, STAGE_SIDE};
-    auto* sky = stage->AddComponent<engine::Image>();
-    sky->color = Color32::White();
-    sky->raycastTarget = false;
+    ui::Decor(stage, Color32::White());  // the sky, coloured by each scene's background
     Element* pictureElement = stage->CreateChild("Picture");
     pictureElement->Stretch();
-    auto* picture = pictureElement->AddComponent<engine::RawImage>();
-    picture->raycastTarget = false;
+    auto* picture = ui::Decor<engine::RawImage>(pictureElement);
     auto* canvas = stage->AddComponent<draw::TileCanvas>(13, 13);
     canvas->canvasImage = picture;
 
@@ -303,24 +276,21 @@ engine::Prefab StoryPlayerPrefab() {
     Element* cover = theatre->CreateChild("Cover");
     ui::Place(cover, {0.5f, 0}, {0, STAGE_BOTTOM}, {STAGE_SIDE, STAGE_SIDE});
     cover->pivot = {0.5f, 0};
-    auto* fade = cover->AddComponent<engine::Image>();
-    fade->color = COVER;
-    fade->raycastTarget = false;
+    auto* fade = ui::Decor(cover, T::STAGE_COVER);
     Element* introElement = cover->CreateChild("IntroText");
     introElement->Stretch(60, 60, 60, 60);
-    auto* intro = introElement->AddComponent<engine::Text>();
+    auto* intro = ui::Decor<engine::Text>(introElement);
     intro->text = "";
-    intro->fontSize = 200;
-    intro->minFontSize = 70;
+    intro->fontSize = T::FONT_INTRO;
+    intro->minFontSize = T::FONT_INTRO_MIN;
     intro->fitToBox = true;
     intro->bold = true;
     intro->color = T::TEXT_LIGHT;
-    intro->raycastTarget = false;
     auto* introOutline = introElement->AddComponent<engine::Outline>();
-    introOutline->effectColor = Color32::Hex(0x6c3a9e);
+    introOutline->effectColor = T::INTRO_OUTLINE;
     introOutline->effectDistance = {5, -5};
     auto* introShadow = introElement->AddComponent<engine::Shadow>();
-    introShadow->effectColor = Color32(0, 0, 0, 140);
+    introShadow->effectColor = T::INTRO_SHADOW;
     introShadow->effectDistance = {0, -14};
 
     // The curtains, anchored at the middle of the screen with their inner edges at the pivot:
@@ -335,20 +305,16 @@ engine::Prefab StoryPlayerPrefab() {
       curtain->pivot = {left ? 1.0f : 0.0f, 0.5f};
       curtain->sizeDelta = {CURTAIN_WIDTH, 0};
       curtain->anchoredPosition = {0, 0};
-      auto* velvet = curtain->AddComponent<engine::Image>();
-      velvet->texture = CurtainPicture(left);
-      velvet->raycastTarget = false;
+      ui::Decor(curtain)->texture = CurtainPicture(left);
       curtainHalves[side] = curtain;
     }
 
     Element* valance = theatre->CreateChild("Valance");
     valance->SetAnchorsAndPivot({0.5f, 1});
     valance->sizeDelta = {VALANCE_WIDTH, VALANCE_HEIGHT};
-    auto* valanceImage = valance->AddComponent<engine::Image>();
-    valanceImage->texture = ValancePicture();
-    valanceImage->raycastTarget = false;
+    ui::Decor(valance)->texture = ValancePicture();
     auto* valanceShadow = valance->AddComponent<engine::Shadow>();
-    valanceShadow->effectColor = Color32(0, 0, 0, 120);
+    valanceShadow->effectColor = T::VALANCE_SHADOW;
     valanceShadow->effectDistance = {0, -10};
 
     AddBackButton(root.get(), player);

@@ -29,6 +29,17 @@ std::unique_ptr<engine::Element> ScreenRoot(const std::string& name, int sorting
 // (0.5, 1) the element hangs from the parent's top edge, `position.y` below it.
 void Place(engine::Element* e, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
+// A graphic that only decorates: it takes no taps, so what lies beneath (the button, the card)
+// still gets them. `G` is engine::Image, engine::RawImage or engine::Text.
+template <class G = engine::Image>
+G* Decor(engine::Element* e) {
+  auto* graphic = e->AddComponent<G>();
+  graphic->raycastTarget = false;
+  return graphic;
+}
+// A plain-colour decoration, rounded by `radius`.
+engine::Image* Decor(engine::Element* e, engine::Color32 color, float radius = 0);
+
 // A soft drop shadow under an element's graphic (panels, buttons, titles).
 void AddShadow(engine::Element* e, engine::Vec2 offset = content::Theme::SHADOW_OFFSET,
                engine::Color32 color = content::Theme::SHADOW);

@@ -94,7 +94,7 @@ Element* HitTest(Vec2 p) {
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
     auto& ops = (*l)->ops;
     for (auto op = ops.rbegin(); op != ops.rend(); ++op) {
-      if (op->kind != detail::DrawOp::Graphics || op->blocked) continue;
+      if (op->kind != detail::DrawOp::Graphics || op->hitsPassThrough) continue;
       if (op->clipped && !op->clip.Contains(p)) continue;
       Element* e = op->element;
       if (!RaycastTarget(e) || !op->world.Invertible()) continue;  // a zero scale covers nothing
