@@ -1,8 +1,6 @@
 // The screens as StartApp builds them: what their templates show.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 
 #include "data/DocumentModel.h"
@@ -25,12 +23,7 @@ TEST_F(AppContent, MainMenuBackdropFillsEveryShapeStartingOnAWholeRowOfCells) {
   ASSERT_NE(picture->texture, nullptr);
   for (engine::Vec2 window : {engine::Vec2{960, 540}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}}) {
     SCOPED_TRACE(::testing::Message() << window.x << " x " << window.y);
-    SDL_Event resize{};
-    resize.type = SDL_WINDOWEVENT;
-    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    resize.window.data1 = int(window.x);
-    resize.window.data2 = int(window.y);
-    app().engine().HandleEvent(resize);
+    app().Resize(int(window.x), int(window.y));
     const engine::Rect uv = picture->uvRect;
     EXPECT_NEAR(uv.width / uv.height, window.x / window.y, 1e-4);  // the picture keeps its shape
     EXPECT_GE(uv.y, 0.0f);

@@ -343,12 +343,7 @@ TEST(EngineDrawCanvas, FillsTheWindowToItsCornersAndFollowsAResize) {
   }
 
   // Turned to 4:3: the canvas grows upwards, the corners follow.
-  SDL_Event resize{};
-  resize.type = SDL_WINDOWEVENT;
-  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  resize.window.data1 = 800;
-  resize.window.data2 = 600;
-  EXPECT_TRUE(app.engine().HandleEvent(resize));
+  app.Resize(800, 600);
   EXPECT_NEAR(app.engine().CanvasSize().x, 1920, 0.01f);
   EXPECT_NEAR(app.engine().CanvasSize().y, 1440, 0.01f);
   EXPECT_NEAR(topRight->WorldRect().xMax(), 1920, 0.01f);

@@ -283,4 +283,34 @@ TEST_F(PlaybackRunTest, BackButtonLeavesANeverEndingScene) {
   EXPECT_FALSE(PlayerOpen());
 }
 
+// A tablet turned mid-scene: the theatre refits as a whole, the stage stays square and as large
+// as fits, and every character stays on its cell.
+TEST_F(PlaybackRunTest, TheTheatreRefitsWhenTheWindowChangesShape) {
+  Program walk;
+  walk.Wait(5);
+  auto scene = MakeScene({{Character(0), 2, 3, walk.list}, {Character(1), 10, 9, walk.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  auto cellOf = [&](int i) {
+    const engine::Rect stage = StageElement()->WorldRect();
+    const engine::Vec2 at = Token(i)->element()->WorldRect().center();
+    return engine::Vec2{(at.x - stage.xMin()) / stage.width * 13, (at.y - stage.yMin()) / stage.height * 13};
+  };
+  const engine::Vec2 before[2] = {cellOf(0), cellOf(1)};
+  for (engine::Vec2 window : {engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}, engine::Vec2{960, 540}}) {
+    SCOPED_TRACE(::testing::Message() << window.x << " x " << window.y);
+    app().Resize(int(window.x), int(window.y));
+    Step();
+    const engine::Rect stage = StageElement()->WorldRect();
+    const engine::Vec2 canvas = app().engine().CanvasSize();
+    EXPECT_NEAR(stage.width, stage.height, 0.5f);
+    EXPECT_NEAR(stage.center().x, canvas.x * 0.5f, 0.5f);
+    EXPECT_GT(stage.height, canvas.y * 0.9f);
+    EXPECT_LE(stage.yMax(), canvas.y);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(cellOf(i).x, before[i].x, 1e-3f);
+      EXPECT_NEAR(cellOf(i).y, before[i].y, 1e-3f);
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/HeadlessApp.h"
 
+#include <SDL.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -87,6 +88,15 @@ void HeadlessApp::BackKey() {
   Step(1);
   m_engine->input().BackKeyUp();
   Step(1);
+}
+
+void HeadlessApp::Resize(int width, int height) {
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.data1 = width;
+  resize.window.data2 = height;
+  m_engine->HandleEvent(resize);
 }
 
 bool HeadlessApp::Screenshot(const std::string& path) { return m_engine->Screenshot(path); }

@@ -45,6 +45,10 @@ class HeadlessApp {
   void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10);
   void BackKey();                              // press and release Escape over two frames
 
+  // The window changes to `width` x `height` pixels, as the platform reports it (through the
+  // engine's event handling): the canvas grows to the new shape.
+  void Resize(int width, int height);
+
   // Draws the current state offscreen and writes a PNG.
   bool Screenshot(const std::string& path);
 
