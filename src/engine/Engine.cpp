@@ -556,9 +556,7 @@ Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
 bool Engine::HandleEvent(const SDL_Event& ev) {
   Impl& im = *m_impl;
   switch (ev.type) {
-    case SDL_QUIT:
-      App::GoingAway().Invoke();
-      return false;
+    case SDL_QUIT:  // the window closed
     case SDL_APP_TERMINATING:
       App::GoingAway().Invoke();
       return false;

@@ -28,7 +28,6 @@ class PlaybackRunTest : public PlaybackTest {
 
   Timeline Record(int limit = 60 * 60) {
     Timeline t;
-    playback::StoryPlayer* p = Player();
     std::string text = IntroText()->text;
     bool cover = Cover()->activeSelf();
     float lastX = RightCurtain()->anchoredPosition.x;
