@@ -106,6 +106,8 @@ void DataManager::DestroyInstance() {
 
 DataManager::DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars)
     : m_defaultChar(std::move(defaultChar)), m_premadeChars(std::move(premadeChars)) {
+  static const bool resettable = (engine::OnResetAppState(&DataManager::DestroyInstance), true);
+  (void)resettable;
   Instance = this;
   BuildPaths();
   RemoveTemporaryLeftovers();

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/Log.h"
 
 using namespace engine;
