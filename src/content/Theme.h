@@ -100,4 +100,18 @@ constexpr float FONT_INTRO_MIN = 70;
 constexpr float FONT_BUBBLE = 50;
 constexpr float FONT_BUBBLE_MIN = 18;
 
+// Document cards (FileIcon), the tile editor and the background editor.
+constexpr float CARD_WIDTH = 360;
+constexpr float CARD_HEIGHT = 520;
+constexpr float CARD_PREVIEW = 280;          // the document's picture
+constexpr float CARD_BUTTON = 104;           // edit, duplicate, delete
+constexpr engine::Vec2 CARD_SELECT{250, 104};  // the wide select button, hanging below the card
+constexpr float CARD_SELECT_BELOW = 74;      // how far it reaches below the card
+constexpr float CARD_RING = 20;              // the selected card's ring
+constexpr float CARD_BADGE = 100;
+constexpr float FONT_CARD = 46;
+constexpr Color32 CARD_PREVIEW_EDGE = Color32::Hex(0xd9d0ea);
+constexpr Color32 CHECKER_LIGHT = Color32::Hex(0xf6f3fa);  // behind transparent pixels
+constexpr Color32 CHECKER_DARK = Color32::Hex(0xe0d9ec);
+
 }  // namespace content::Theme

@@ -98,4 +98,16 @@ shell::ColorPalette* SwatchGrid(engine::Element* parent, const std::string& name
 engine::Color32 Lighter(engine::Color32 c, float amount);
 engine::Color32 Darker(engine::Color32 c, float amount);
 
+// --- cards and drawing editors ------------------------------------------------------------
+
+// A soft 13 x 13 checkerboard (one square per frame pixel), shown behind pictures so that
+// transparent pixels read as empty. Shared; callers that change pixels copy it first.
+engine::TexturePtr Checkerboard();
+
+// A rounded ring of `thickness` drawn in front, `outside` units beyond `parent`'s edges; its
+// outer corners are rounded by `radius`. The ring is the new child `name`, stretched over the
+// parent, and takes no taps.
+engine::Element* Ring(engine::Element* parent, const std::string& name, engine::Color32 color, float thickness,
+                      float outside, float radius);
+
 }  // namespace content::ui
