@@ -1,8 +1,13 @@
 #include "content/AppContent.h"
 
+#include "content/AssetBrowserTemplate.h"
+#include "content/CharacterEditorTemplate.h"
+#include "content/CharacterSelectTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PremadeCharacters.h"
+#include "content/StoryBrowserTemplate.h"
+#include "content/StoryEditorTemplate.h"
 #include "content/StoryPlayerTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
@@ -18,6 +23,11 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.CharacterSelectTemplate = CharacterSelectTemplate();
+  m.AssetBrowseMenuTemplate = AssetBrowserTemplate();
+  m.StoryBrowseTemplate = StoryBrowserTemplate();
+  m.CharacterEditorTemplate = CharacterEditorTemplate();
+  m.StoryEditorTemplate = StoryEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

@@ -19,7 +19,7 @@ constexpr float EDGE = 6;  // the picture's frame
 constexpr float NAME_HEIGHT = 60;
 constexpr float ROW_BOTTOM = 34;  // below the button row
 
-engine::Button* WideCheck(Element* card) {
+engine::Button* WideCheck(Element* card, IconId icon) {
   Element* e = card->CreateChild("SelectButton");
   ui::Place(e, {0.5f, 0}, {0, -T::CARD_SELECT_BELOW}, T::CARD_SELECT);
   auto* face = e->AddComponent<engine::Image>();
@@ -32,7 +32,7 @@ engine::Button* WideCheck(Element* card) {
   Element* back = e->CreateChild("IconDisc");
   ui::Place(back, {0.5f, 0.5f}, {0, 0}, {disc, disc});
   ui::Decor(back, T::PANEL, disc * 0.5f);
-  ui::Icon(back, "Icon", IconId::Check, disc * 0.72f);
+  ui::Icon(back, "Icon", icon, disc * 0.72f);
   e->SetActive(false);
   return button;
 }
@@ -56,8 +56,8 @@ Element* SelectedOverlay(Element* card) {
 
 }  // namespace
 
-engine::Prefab FileIconTemplate() {
-  return engine::Prefab::Of<shell::FileIcon>([] {
+engine::Prefab FileIconTemplate(IconId selectIcon) {
+  return engine::Prefab::Of<shell::FileIcon>([selectIcon] {
     auto root = std::make_unique<Element>("FileIcon");
     ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, {T::CARD_WIDTH, T::CARD_HEIGHT});
     auto* face = root->AddComponent<engine::Image>();
@@ -94,7 +94,7 @@ engine::Prefab FileIconTemplate() {
     auto* remove = ui::IconButton(row, "DeleteButton", IconId::Trash, T::NEGATIVE, T::CARD_BUTTON);
 
     Element* overlay = SelectedOverlay(root.get());
-    auto* select = WideCheck(root.get());  // in front of the ring it hangs across
+    auto* select = WideCheck(root.get(), selectIcon);  // in front of the ring it hangs across
 
     card->Bind({.previewImage = preview,
                 .nameText = name,

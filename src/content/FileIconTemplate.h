@@ -1,6 +1,7 @@
 #pragma once
 // The document card (shell::FileIcon), shared by the libraries, the story editor, the cast
 // choice and the tile editor.
+#include "content/IconArt.h"
 #include "engine/Prefab.h"
 
 namespace content {
@@ -12,6 +13,7 @@ namespace content {
 // selected card wears a thick sun-yellow ring and a check badge. Elements: "PreviewImage",
 // "NameText", "EditButton", "DuplicateButton", "DeleteButton", "SelectButton",
 // "SelectedOverlay".
-engine::Prefab FileIconTemplate();
+// `selectIcon` is the picture on the select button (a check; the cast choice's cards swap).
+engine::Prefab FileIconTemplate(IconId selectIcon = IconId::Check);
 
 }  // namespace content

@@ -44,6 +44,10 @@ enum class IconId {
   Palette,
   Curtain,
   Smile,
+  // Libraries and stories.
+  Swap,
+  Scene,
+  Point,
   Count
 };
 

@@ -12,6 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
+#include "library/AssetBrowser.h"
+#include "library/CharacterSelect.h"
+#include "library/StoryBrowser.h"
 #include "shell/MainMenu.h"
 
 namespace content {
@@ -98,8 +101,10 @@ void AddTitle(Element* root) {
 
 shell::MainMenu::Routes MainMenuRoutes() {
   shell::MainMenu::Routes routes;
-  // The screens the buttons open are added here as they join the app: the character choice
-  // (newStory), the asset browser on characters and on backgrounds, and the story list.
+  routes.newStory = [] { library::CharacterSelect::Show(data::DataManager::OpenStory, true); };
+  routes.characterLibrary = [] { library::AssetBrowser::Show(data::FileType::Character); };
+  routes.backgroundLibrary = [] { library::AssetBrowser::Show(data::FileType::Background); };
+  routes.storyBrowser = [] { library::StoryBrowser::Show(); };
   return routes;
 }
 

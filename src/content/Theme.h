@@ -74,6 +74,24 @@ constexpr Color32 SKY_PALETTE[] = {
     Color32::Hex(0xffffff),  // white
 };
 
+// Libraries and stories: the card rows of the libraries, the story list's folders, the story
+// editor and the cast choice.
+constexpr float CARD_SPACING = 44;            // between the cards of a row
+constexpr float HEADER_HEIGHT = 150;          // the big header of a library or editor
+constexpr float HEADER_ICON = 124;
+constexpr float FONT_HEADER = 96;
+constexpr float TAB_HEIGHT = 132;             // the story list's folder tabs
+constexpr float NAME_FIELD_HEIGHT = 140;
+constexpr Color32 CREATE_CARD = Color32::Hex(0xfffaf0);     // the "+" card that makes a new one
+constexpr Color32 CREATE_CARD_EDGE = Color32::Hex(0xffc93c);
+constexpr Color32 FOLDER_TAB = Color32::Hex(0xffb347);      // the selected tab; the other is darker
+constexpr Color32 FOLDER_INSIDE = Color32::Hex(0xfff1d6);
+constexpr Color32 NAME_FIELD = Color32::Hex(0xffffff);
+constexpr Color32 NAME_FIELD_EDGE = Color32::Hex(0xc9bde6);
+constexpr Color32 PREVIEW_SKY = Color32::Hex(0xbfe6fb);     // behind the character editor's preview
+constexpr Color32 CAST_SLOT = Color32::Hex(0xffffff, 150);  // an empty character picture
+constexpr Color32 BLOCKER = Color32::Hex(0x000000, 0);      // takes taps, shows nothing
+
 // Text.
 constexpr Color32 TEXT = Color32::Hex(0x2d2541);
 constexpr Color32 TEXT_LIGHT = Color32::Hex(0xffffff);

@@ -212,6 +212,15 @@ Text::~Text() {
   delete m_cache;
 }
 
+void Text::OnDisable() { m_cache->Release(); }
+
+size_t Text::RenderedBytes() {
+  size_t bytes = 0;
+  for (const Cache* c : AllCaches())
+    if (c->texture) bytes += size_t(c->texWidth) * size_t(c->texHeight) * 4;
+  return bytes;
+}
+
 void Text::ReleaseTextures(SDL_Renderer* renderer) {
   for (Cache* c : AllCaches())
     if (c->renderer == renderer) c->Release();

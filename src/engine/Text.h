@@ -1,6 +1,7 @@
 #pragma once
 // Text rendered with SDL2_ttf in the app's font (Andika), wrapped to the rectangle's width.
 // With fitToBox the font shrinks (down to minFontSize) until the text fits the rectangle.
+#include <cstddef>
 #include <string>
 
 #include "engine/Graphic.h"
@@ -36,7 +37,11 @@ class Text : public Graphic {
   Vec2 PreferredSize() const;
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+  // A text that is not shown gives its rendered picture back; it is rendered again when drawn.
+  void OnDisable() override;
 
+  // Bytes of every rendered text picture held now (4 per pixel).
+  static size_t RenderedBytes();
   // Drops every rendered text texture made with `renderer` (the renderer calls this before it
   // goes away).
   static void ReleaseTextures(SDL_Renderer* renderer);

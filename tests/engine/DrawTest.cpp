@@ -531,3 +531,23 @@ TEST_F(EngineDraw, EmptyTextMeasuresAndDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineDraw, HiddenTextGivesBackItsPictureAndDrawsAgainWhenShown) {
+  const size_t before = Text::RenderedBytes();
+  Text* t = MakeText(app.root(), "name", {400, 400, 600, 200}, "Copy of Kitty", 80);
+  Take("draw_text_hidden_before");
+  const size_t shown = Text::RenderedBytes();
+  EXPECT_GT(shown, before);
+
+  t->element()->SetActive(false);
+  EXPECT_EQ(Text::RenderedBytes(), before);
+
+  t->element()->SetActive(true);
+  auto shot = Take("draw_text_hidden_again");
+  EXPECT_EQ(Text::RenderedBytes(), shown);
+  EXPECT_GT(Ink(*shot, 0, 0, 960, 540).count, 0);
+}
+
+}  // namespace

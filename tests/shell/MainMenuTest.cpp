@@ -12,7 +12,9 @@
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Graphic.h"
+#include "engine/Text.h"
 #include "engine/Tween.h"
+#include "library/CharacterSelect.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuManager.h"
@@ -104,7 +106,7 @@ TEST_F(ShellMainMenu, ButtonsStartOffTheRightEdge) {
   EXPECT_GT(last->WorldRect().xMin(), 1920 - 200);  // the last one is (almost) out of sight
 }
 
-TEST_F(ShellMainMenu, NewStoryMakesAnUnsavedStoryAndStaysWithoutACharacterChoice) {
+TEST_F(ShellMainMenu, NewStoryMakesAnUnsavedStoryAndOpensTheCharacterChoice) {
   WaitForIntro();
   const size_t stories = DataManager::storyTable.size();
   Tap("NewStoryButton");
@@ -115,22 +117,40 @@ TEST_F(ShellMainMenu, NewStoryMakesAnUnsavedStoryAndStaysWithoutACharacterChoice
   EXPECT_TRUE(DataManager::OpenStory->scenes.empty());
   EXPECT_TRUE(DataManager::OpenStory->characters.empty());
   EXPECT_EQ(DataManager::storyTable.size(), stories);
-  EXPECT_EQ(StackSize(), 1);
+  ASSERT_NE(library::CharacterSelect::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), library::CharacterSelect::Instance);
+  EXPECT_TRUE(library::CharacterSelect::Instance->InitialSelect());
   EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
 
-  // A second tap makes another story.
+  // Leaving by the back key drops the story; a second tap makes another one.
   const auto first = DataManager::OpenStory;
+  BackKey();
+  Step();
+  EXPECT_EQ(TopScreen(), menu());
   Tap("NewStoryButton");
   EXPECT_NE(DataManager::OpenStory, first);
+  EXPECT_EQ(DataManager::storyTable.size(), stories);
 }
 
-TEST_F(ShellMainMenu, ButtonsWithoutTheirScreensDoNothing) {
+TEST_F(ShellMainMenu, EachButtonOpensItsArea) {
   WaitForIntro();
-  for (const char* name : {"CharactersButton", "BackgroundsButton", "StoriesButton"}) {
-    SCOPED_TRACE(name);
-    Tap(name);
+  struct Case {
+    const char* button;
+    const char* screen;
+    const char* header;
+  };
+  const Case cases[] = {{"CharactersButton", "AssetBrowser", "Character Library"},
+                        {"BackgroundsButton", "AssetBrowser", "Background Library"},
+                        {"StoriesButton", "StoryBrowser", "My Stories"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Tap(c.button);
     Step();
-    EXPECT_EQ(StackSize(), 1);
+    ASSERT_EQ(StackSize(), 2);
+    EXPECT_EQ(TopScreen()->TypeName(), c.screen);
+    EXPECT_EQ(FindComponent<engine::Text>("HeaderText")->text, c.header);
+    BackKey();
+    Step();
     EXPECT_EQ(TopScreen(), menu());
   }
   EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);

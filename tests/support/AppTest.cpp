@@ -18,6 +18,13 @@ void AppTest::SetUp() {
   Step();
 }
 
+void AppTest::Restart() {
+  m_app->Restart();
+  m_app->engine().SetClearColors(content::Theme::MARGIN, content::Theme::BACKDROP);
+  content::StartApp();
+  Step();
+}
+
 void AppTest::TearDown() {
   // The tree (screens, manager) goes with the engine; the store outlives it, as in a run, and
   // goes with the rest of the class-wide state.

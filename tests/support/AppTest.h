@@ -43,6 +43,9 @@ class AppTest : public ::testing::Test {
   // Taps the element of that name under the top screen; fails the test when there is none.
   void Tap(const std::string& name);
   void BackKey() { m_app->BackKey(); }
+  // A new run of the app on the same data folder: the engine and the store end (nothing is
+  // saved on the way out) and start again, back on the main menu.
+  void Restart();
   // Writes a screenshot to ShotPath(name) and fails the test when it could not.
   void Shot(const std::string& name);
 

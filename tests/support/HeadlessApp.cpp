@@ -28,7 +28,15 @@ HeadlessApp::HeadlessApp(engine::EngineOptions options) {
   engine::Files::SetDataPath(m_data.path());
   engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
   m_log = std::make_unique<engine::LogCapture>();
+  m_options = options;
   m_engine = std::make_unique<engine::Engine>(std::move(options));
+}
+
+void HeadlessApp::Restart() {
+  m_engine.reset();
+  engine::ResetAppState();
+  m_pointer = {};
+  m_engine = std::make_unique<engine::Engine>(m_options);
 }
 
 HeadlessApp::~HeadlessApp() {

@@ -49,6 +49,11 @@ class HeadlessApp {
   // engine's event handling): the canvas grows to the new shape.
   void Resize(int width, int height);
 
+  // Ends the engine (its tree goes with it) and the class-wide state (the asset store with it),
+  // then starts a new engine with the same options on the same data folder, as a new run of
+  // the app after it was ended. Nothing is raised on the way out: what was not saved is gone.
+  void Restart();
+
   // Draws the current state offscreen and writes a PNG.
   bool Screenshot(const std::string& path);
 
@@ -56,6 +61,7 @@ class HeadlessApp {
   TempFolder m_data{"storystage-test"};  // the private data folder, removed at the end
   std::unique_ptr<engine::LogCapture> m_log;
   std::unique_ptr<engine::Engine> m_engine;
+  engine::EngineOptions m_options;
   engine::Vec2 m_pointer;
 };
 

@@ -1,0 +1,47 @@
+#include "content/AssetBrowserTemplate.h"
+
+#include "content/FileIconTemplate.h"
+#include "content/IconArt.h"
+#include "content/LibraryKit.h"
+#include "content/Theme.h"
+#include "content/UiKit.h"
+#include "engine/Image.h"
+#include "engine/ScrollView.h"
+#include "library/AssetBrowser.h"
+
+namespace content {
+
+using engine::Element;
+namespace T = Theme;
+
+engine::Prefab AssetBrowserTemplate() {
+  return engine::Prefab::Of<library::AssetBrowser>([] {
+    auto root = ui::ScreenRoot("AssetBrowser");
+    ui::Backdrop(root.get(), T::BACKDROP);
+    auto* screen = root->AddComponent<library::AssetBrowser>();
+    ui::BackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
+    engine::Text* header = ui::Header(root.get(), IconId::Characters, "", 1100);
+    Element* banner = header->element()->parent();
+    Element* characterIcon = banner->Find("HeaderIcon");
+    characterIcon->name = "CharactersIcon";
+    auto* backgroundIcon = ui::Icon(banner, "BackgroundsIcon", IconId::Backgrounds, T::HEADER_ICON);
+    backgroundIcon->element()->anchoredPosition = characterIcon->anchoredPosition;
+
+    Element* row = ui::CardRow(root.get(), "Cards", 0, 60, 0, 240);
+    ui::CreateCard(row, "NewCard", "New")->onClick.AddListener([screen] { screen->CreateNew(); });
+
+    Element* blocker = root->CreateChild("Blocker");
+    blocker->Stretch();
+    blocker->AddComponent<engine::Image>()->color = T::BLOCKER;
+
+    screen->Bind({.headerText = header,
+                  .folderTransform = row,
+                  .fileTemplate = FileIconTemplate(),
+                  .scrollRect = row->parent()->GetComponent<engine::ScrollView>(),
+                  .blocker = blocker,
+                  .headerIcons = {characterIcon, backgroundIcon->element()}});
+    return root;
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,49 @@
+#pragma once
+// Builders shared by the library and story screens: the round back button and the big header,
+// the scrolled row of cards, the "+" card that makes a new document, and the small round
+// buttons of a card.
+#include <string>
+
+#include "content/IconArt.h"
+#include "engine/Button.h"
+#include "engine/Element.h"
+#include "engine/Text.h"
+#include "engine/TextInput.h"
+
+namespace content::ui {
+
+// The round back button in the top left corner.
+engine::Button* BackButton(engine::Element* root);
+
+// The big header at the top centre: a rounded banner with the screen's icon and title.
+// Returns the title.
+engine::Text* Header(engine::Element* root, IconId icon, const std::string& title, float width = 1000);
+
+// A scroll view stretched over `parent` with the given insets (left, bottom, right, top),
+// clipping a horizontal row of cards that starts at its left edge. Cards out of sight switch
+// their faces off (library::RowCulling). Returns the row; the scroll view's element is its
+// parent.
+engine::Element* CardRow(engine::Element* parent, const std::string& name, float left, float bottom, float right,
+                         float top);
+
+// The element of a card, CARD_WIDTH x CARD_HEIGHT, with its "Face" child that holds what it draws (see
+// library::RowCulling). Returns the face.
+engine::Element* CardFace(engine::Element* card);
+
+// The "+" card that makes a new document: a big plus and a word under it. Named `name`.
+engine::Button* CreateCard(engine::Element* row, const std::string& name, const std::string& label);
+
+// A round card button (edit, duplicate, delete...) of CARD_BUTTON units.
+engine::Button* CardButton(engine::Element* parent, const std::string& name, IconId icon, engine::Color32 color,
+                           engine::Vec2 position);
+
+// A picture on the soft checker, so see-through pixels read as empty: a rounded frame of
+// `side` units with the picture inside. Returns the frame; the picture is its child "Picture".
+engine::Element* CheckerFrame(engine::Element* parent, const std::string& name, float side);
+
+// A big rounded name field of `width` units with the screen's icon at its left and a pencil at
+// its right (a tap edits), for `limit` letters; "Text" shows the name, "Placeholder" the hint.
+engine::TextInput* NameField(engine::Element* parent, const std::string& name, IconId icon, float width, int limit,
+                             const std::string& hint);
+
+}  // namespace content::ui

@@ -1,0 +1,346 @@
+#include "library/AssetBrowser.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/DataManager.h"
+#if __has_include("draw/BackgroundEditor.h")
+#include "draw/BackgroundEditor.h"
+#define HAVE_BACKGROUND_EDITOR 1
+#endif
+#include "engine/LayoutGroup.h"
+#include "engine/Tween.h"
+#include "library/CardAnimations.h"
+#include "library/CharacterEditor.h"
+#include "library/RowCulling.h"
+#include "shell/ConfirmMenu.h"
+#include "shell/MessageMenu.h"
+#if __has_include("staging/SceneEditor.h")
+#include "staging/SceneEditor.h"
+#define HAVE_SCENE_EDITOR 1
+#endif
+
+namespace library {
+
+using data::DataManager;
+using data::FileType;
+
+void AssetBrowser::Bind(const Parts& parts) {
+  headerText = parts.headerText;
+  folderTransform = parts.folderTransform;
+  fileTemplate = parts.fileTemplate;
+  scrollRect = parts.scrollRect;
+  blocker = parts.blocker;
+  m_headerIcons.assign(parts.headerIcons.begin(), parts.headerIcons.end());
+  if (blocker) blocker->SetActive(false);
+}
+
+void AssetBrowser::Show(FileType fileType) {
+  Open();
+  AssetBrowser* screen = Instance;
+  if (!screen) return;
+  DataManager::OpenFileType = fileType;
+  screen->LoadAssets();
+  screen->lastEditedFile = nullptr;
+  screen->lastEditedFileID = data::Guid::Empty();
+}
+
+void AssetBrowser::LoadAssets() {
+  const bool story = DataManager::OpenStory != nullptr;
+  const bool characters = DataManager::OpenFileType == FileType::Character;
+  if (headerText)
+    headerText->SetText(characters ? (story ? "Select a Character" : "Character Library")
+                                   : (story ? "Select a Background" : "Background Library"));
+  for (size_t i = 0; i < m_headerIcons.size(); ++i)
+    if (m_headerIcons[i]) m_headerIcons[i]->SetActive(int(i) == int(DataManager::OpenFileType));
+  for (shell::FileIcon* card : Cards()) card->element()->Destroy();
+  if (characters) LoadCharacters();
+  else LoadBackgrounds();
+}
+
+std::vector<shell::FileIcon*> AssetBrowser::Cards() const {
+  std::vector<shell::FileIcon*> out;
+  if (!folderTransform) return out;
+  for (const auto& child : folderTransform->children())
+    if (auto* card = child->GetComponent<shell::FileIcon>(); card && !child->IsDestroying()) out.push_back(card);
+  return out;
+}
+
+shell::FileIcon* AssetBrowser::NewCard() {
+  if (!folderTransform) return nullptr;
+  auto* card = fileTemplate.InstantiateAs<shell::FileIcon>(folderTransform.get());
+  if (card) RowCulling::WrapInFace(card->element());
+  return card;
+}
+
+// --- cards ---------------------------------------------------------------------------------
+
+void AssetBrowser::ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn) {
+  DataManager* store = DataManager::Instance;
+  const data::Guid id = character->guid;
+  card->SetPicture(store->GetTexture(character->frames[0]));
+  card->SetName(character->name);
+  engine::Ref<shell::FileIcon> self = card;
+  shell::FileIcon::Actions actions{.duplicate = [this, character] { CreateNewCharacterFile(character); }};
+  if (builtIn) {
+    card->EditButton()->element()->SetActive(false);
+    card->DeleteButton()->element()->SetActive(false);
+  } else {
+    actions.edit = [this, self, id] { Edit(self, id); };
+    actions.remove = [this, self, character] { TryDeleteCharacter(self, character); };
+  }
+  if (const data::StoryPtr& story = DataManager::OpenStory) {
+    if (std::find(story->characters.begin(), story->characters.end(), id) != story->characters.end()) {
+      card->SetSelected(true);
+      card->DeleteButton()->element()->SetActive(false);
+    }
+    card->SetSelectable(true);
+    actions.select = [this, id] { SelectCharacter(id); };
+  }
+  card->SetActions(actions);
+}
+
+void AssetBrowser::ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn) {
+  const data::Guid id = bg->guid;
+  card->SetPicture(DataManager::CreateBackgroundTexture(*bg));
+  card->SetName(bg->name);
+  engine::Ref<shell::FileIcon> self = card;
+  shell::FileIcon::Actions actions{.duplicate = [this, bg] { CreateNewBackgroundFile(bg); }};
+  if (builtIn) {
+    card->EditButton()->element()->SetActive(false);
+    card->DeleteButton()->element()->SetActive(false);
+  } else {
+    actions.edit = [this, self, id] { Edit(self, id); };
+    actions.remove = [this, self, bg] { TryDeleteBackground(self, bg); };
+  }
+  if (const data::ScenePtr& scene = DataManager::OpenScene) {
+    if (scene->background == id) {
+      card->SetSelected(true);
+      card->DeleteButton()->element()->SetActive(false);
+    }
+    card->SetSelectable(true);
+    actions.select = [this, id] { SelectBackground(id); };
+  }
+  card->SetActions(actions);
+}
+
+void AssetBrowser::LoadCharacters() {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  for (auto it = store->sortedCharacterList.rbegin(); it != store->sortedCharacterList.rend(); ++it) {
+    auto found = store->customCharacters.find(*it);
+    if (found == store->customCharacters.end()) continue;
+    if (shell::FileIcon* card = NewCard()) ShowCharacter(card, found->second, false);
+  }
+  for (const data::Guid& id : store->premadeCharacterList) {
+    auto found = store->premadeCharacterTable.find(id);
+    if (found == store->premadeCharacterTable.end()) continue;
+    if (shell::FileIcon* card = NewCard()) ShowCharacter(card, found->second, true);
+  }
+}
+
+void AssetBrowser::LoadBackgrounds() {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  for (auto it = store->sortedBGList.rbegin(); it != store->sortedBGList.rend(); ++it) {
+    data::BackgroundPtr bg = store->GetBackground(*it);
+    if (!bg) continue;
+    if (shell::FileIcon* card = NewCard()) ShowBackground(card, bg, false);
+  }
+  for (const data::BackgroundPtr& bg : store->PremadeBackgrounds)
+    if (bg)
+      if (shell::FileIcon* card = NewCard()) ShowBackground(card, bg, true);
+}
+
+// --- creating ------------------------------------------------------------------------------
+
+void AssetBrowser::CreateNew() {
+  if (DataManager::OpenFileType == FileType::Background) CreateNewBackgroundFile(nullptr);
+  else CreateNewCharacterFile(nullptr);
+}
+
+void AssetBrowser::CreateNewCharacterFile(const data::CharacterPtr& source) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  // A copy is saved by the duplication; a new character is saved here.
+  data::CharacterPtr character = source ? store->DuplicateCharacter(*source) : store->CreateNewCustomCharacter();
+  if (!character) return;
+  shell::FileIcon* card = NewCard();
+  if (!card) return;
+  ShowCharacter(card, character, false);
+  card->SetSelected(false);
+  if (card->DeleteButton()) card->DeleteButton()->element()->SetActive(true);
+  if (!source) store->SaveCharacter(*character);
+  StartRoutine(WaitForNewCard(card));
+}
+
+void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  data::BackgroundPtr bg = source ? store->DuplicateBackground(*source) : store->CreateNewCustomBackground();
+  if (!bg) return;
+  if (!source) store->SaveBackground(*bg);
+  shell::FileIcon* card = NewCard();
+  if (!card) return;
+  ShowBackground(card, bg, false);
+  card->SetSelected(false);
+  if (card->DeleteButton()) card->DeleteButton()->element()->SetActive(true);
+  StartRoutine(WaitForNewCard(card));
+}
+
+engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) {
+  if (!card || !folderTransform) co_return;
+  card->element()->SetActive(false);
+  engine::Element* row = folderTransform.get();
+  // However far the row has gone, the way back is short: the new card is at its start.
+  const float seconds = std::min(std::abs(row->anchoredPosition.x) / SCROLL_BACK_SPEED, SCROLL_BACK_MAX);
+  if (scrollRect) scrollRect->SetNormalizedPosition(scrollRect->normalizedPosition());  // stops a fling
+  auto back = engine::Tweens::AnchorPosX(row, 0, seconds);
+  back->SetEase(engine::Ease::OutCubic);
+  co_await back;
+  if (!card) co_return;
+  card->element()->SetActive(true);
+  card->element()->SetSiblingIndex(1);
+  engine::Tweens::PunchScale(card->element(), {NEW_CARD_PUNCH, NEW_CARD_PUNCH, NEW_CARD_PUNCH}, NEW_CARD_PUNCH_TIME, 10, 1);
+  engine::LayoutNow(folderTransform.get());
+  co_await engine::NextFrame{};
+}
+
+// --- editing and choosing ------------------------------------------------------------------
+
+void AssetBrowser::Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id) {
+  DataManager::OpenFile = id;
+  lastEditedFile = file;
+  lastEditedFileID = id;
+  if (DataManager::OpenFileType == FileType::Background) {
+#ifdef HAVE_BACKGROUND_EDITOR
+    draw::BackgroundEditor::Show(id);
+#endif
+  } else {
+    CharacterEditor::Show(id);
+  }
+}
+
+void AssetBrowser::OnEnable() {
+  if (!lastEditedFile || lastEditedFileID.IsEmpty()) return;
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  shell::FileIcon* card = lastEditedFile.get();
+  if (DataManager::OpenFileType == FileType::Background) {
+    auto it = store->backgroundTable.find(lastEditedFileID);
+    if (it == store->backgroundTable.end()) {
+      lastEditedFile = nullptr;
+      lastEditedFileID = data::Guid::Empty();
+      return;
+    }
+    card->SetPicture(DataManager::CreateBackgroundTexture(*it->second));
+    card->SetName(it->second->name);
+  } else {
+    auto it = store->customCharacters.find(lastEditedFileID);
+    if (it == store->customCharacters.end()) {
+      lastEditedFile = nullptr;
+      lastEditedFileID = data::Guid::Empty();
+      return;
+    }
+    card->SetPicture(store->GetCharacterFrame(lastEditedFileID, 0));
+    card->SetName(it->second->name);
+  }
+}
+
+void AssetBrowser::Leave() {
+  DataManager::InitialSelection = false;
+  Close();
+}
+
+void AssetBrowser::OnBackPressed() { Leave(); }
+
+void AssetBrowser::SelectCharacter(const data::Guid& guid) {
+  const data::StoryPtr story = DataManager::OpenStory;
+  DataManager* store = DataManager::Instance;
+  if (!story || !store) return;
+  std::vector<data::Guid>& cast = story->characters;
+  const int slot = DataManager::CharacterIndex;
+  auto held = std::find(cast.begin(), cast.end(), guid);
+  const bool elsewhere = held != cast.end() && int(held - cast.begin()) != slot;
+  // A character is in a story once: one chosen again for another slot changes nothing.
+  if (!elsewhere) {
+    if (slot >= 0 && size_t(slot) < cast.size()) {
+      if (cast[size_t(slot)] != guid) {
+        store->RemoveCharacterFromAllScenes(*story, cast[size_t(slot)]);
+        cast[size_t(slot)] = guid;
+      }
+    } else if (cast.size() < size_t(data::MAX_STORY_CHARACTERS)) {
+      cast.push_back(guid);
+    }
+  }
+  Leave();
+}
+
+void AssetBrowser::SelectBackground(const data::Guid& guid) {
+  const data::ScenePtr scene = DataManager::OpenScene;
+  if (!scene) return;
+  scene->background = guid;
+  if (!DataManager::InitialSelection) {
+    Leave();
+    return;
+  }
+  DataManager::InitialSelection = false;
+  const data::StoryPtr story = DataManager::OpenStory;
+  Close();
+#ifdef HAVE_SCENE_EDITOR
+  staging::SceneEditor::Show(story, scene);
+#endif
+  (void)story;
+}
+
+// --- deleting ------------------------------------------------------------------------------
+
+void AssetBrowser::TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const data::CharacterPtr& character) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  if (store->CharacterExistsInStory(*character)) {
+    shell::MessageMenu::Show("Cannot delete a character that is used in a story", "OK");
+    return;
+  }
+  engine::Ref<AssetBrowser> self = this;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this character?", "Yes", "Cancel", [self, file, character] {
+    DataManager* store = DataManager::Instance;
+    if (!self || !store || !store->TryDeleteCharacter(*character)) return;
+    self->StartRoutine(self->WaitForDelete(file));
+  });
+}
+
+void AssetBrowser::TryDeleteBackground(engine::Ref<shell::FileIcon> file, const data::BackgroundPtr& bg) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  if (store->BackgroundExistsInStory(*bg)) {
+    shell::MessageMenu::Show("Cannot delete a backgground that is used in a story", "OK");
+    return;
+  }
+  engine::Ref<AssetBrowser> self = this;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this background?", "Yes", "Cancel", [self, file, bg] {
+    DataManager* store = DataManager::Instance;
+    if (!self || !store || !store->TryDeleteBackground(*bg)) return;
+    self->StartRoutine(self->WaitForDelete(file));
+  });
+}
+
+engine::Routine AssetBrowser::WaitForDelete(engine::Ref<shell::FileIcon> card) {
+  if (!card) co_return;
+  if (blocker) blocker->SetActive(true);
+  m_leaving.push_back(card);
+  co_await WaitForCardRemoval(card->element());
+  m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), card), m_leaving.end());
+  if (m_leaving.empty() && blocker) blocker->SetActive(false);
+}
+
+void AssetBrowser::FinishLeaving() {
+  for (auto& card : m_leaving)
+    if (card) card->element()->Destroy();
+  m_leaving.clear();
+  if (blocker) blocker->SetActive(false);
+}
+
+void AssetBrowser::OnDisable() { FinishLeaving(); }
+
+}  // namespace library

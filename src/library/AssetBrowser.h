@@ -1,0 +1,84 @@
+#pragma once
+// A library of characters or backgrounds as a row of cards after the "+" card. Browsing (from
+// the main menu) creates, duplicates, edits and deletes documents; in select mode (a story or
+// scene is being edited) every card also offers its select button, and choosing a card fills
+// a character slot of the open story or sets the background of the open scene. Built-in
+// documents can be duplicated and chosen, never edited or deleted.
+#include <vector>
+
+#include "data/DocumentModel.h"
+#include "engine/Element.h"
+#include "engine/Object.h"
+#include "engine/Prefab.h"
+#include "engine/Routine.h"
+#include "engine/ScrollView.h"
+#include "engine/Text.h"
+#include "shell/FileIcon.h"
+#include "shell/Menu.h"
+
+namespace library {
+
+class AssetBrowser : public shell::Menu<AssetBrowser> {
+ public:
+  static constexpr const char* TYPE_NAME = "AssetBrowser";
+  static constexpr float SCROLL_BACK_SPEED = 5000;  // units a second
+  static constexpr float SCROLL_BACK_MAX = 0.5f;    // seconds, however far the row has gone
+  static constexpr float NEW_CARD_PUNCH = 0.1f;
+  static constexpr float NEW_CARD_PUNCH_TIME = 0.2f;
+
+  struct Parts {
+    engine::Text* headerText = nullptr;
+    engine::Element* folderTransform = nullptr;  // the row; its first child is the "+" card
+    engine::Prefab fileTemplate;                 // root carries a shell::FileIcon
+    engine::ScrollView* scrollRect = nullptr;
+    engine::Element* blocker = nullptr;          // takes every tap while a card goes away
+    std::vector<engine::Element*> headerIcons;   // by library: characters, backgrounds
+  };
+  void Bind(const Parts& parts);
+
+  static void Show(data::FileType fileType);
+  void LoadAssets();
+
+  void CreateNew();  // the "+" card
+  void CreateNewCharacterFile(const data::CharacterPtr& source);
+  void CreateNewBackgroundFile(const data::BackgroundPtr& source);
+  void Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id);
+  void TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const data::CharacterPtr& character);
+  void TryDeleteBackground(engine::Ref<shell::FileIcon> file, const data::BackgroundPtr& bg);
+  void SelectCharacter(const data::Guid& guid);
+  void SelectBackground(const data::Guid& guid);
+  // Leaves the library; a background choice that was to go on to the scene editor is dropped.
+  void OnBackPressed() override;
+
+  // The cards in row order.
+  std::vector<shell::FileIcon*> Cards() const;
+  engine::Text* HeaderText() const { return headerText.get(); }
+  shell::FileIcon* LastEditedFile() const { return lastEditedFile.get(); }
+
+  void OnEnable() override;  // refreshes the card edited last
+  void OnDisable() override;
+
+ private:
+  void LoadCharacters();
+  void LoadBackgrounds();
+  shell::FileIcon* NewCard();
+  void ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn);
+  void ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn);
+  engine::Routine WaitForNewCard(engine::Ref<shell::FileIcon> card);
+  engine::Routine WaitForDelete(engine::Ref<shell::FileIcon> card);
+  void FinishLeaving();
+  static void Leave();
+
+  engine::Ref<engine::Text> headerText;
+  engine::Ref<engine::Element> folderTransform;
+  engine::Prefab fileTemplate;
+  engine::Ref<engine::ScrollView> scrollRect;
+  engine::Ref<engine::Element> blocker;
+  engine::Ref<shell::FileIcon> lastEditedFile;
+  data::Guid lastEditedFileID;
+
+  std::vector<engine::Ref<engine::Element>> m_headerIcons;
+  std::vector<engine::Ref<shell::FileIcon>> m_leaving;  // cards whose delete animation runs
+};
+
+}  // namespace library

@@ -1,0 +1,167 @@
+#include "library/CharacterSelect.h"
+
+#include <algorithm>
+
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "library/AssetBrowser.h"
+#include "library/CardAnimations.h"
+#include "library/CharacterEditor.h"
+#include "library/Pictures.h"
+#include "library/StoryEditor.h"
+#include "shell/ConfirmMenu.h"
+#include "shell/MessageMenu.h"
+
+namespace library {
+
+using data::DataManager;
+
+void CharacterSelect::Bind(const Parts& parts) {
+  finishedButton = parts.finishedButton;
+  fileCardTemplate = parts.fileCardTemplate;
+  folderTransform = parts.folderTransform;
+  addButton = parts.addButton;
+}
+
+void CharacterSelect::Show(const data::StoryPtr&, bool initialSelect) {
+  Open();
+  CharacterSelect* screen = Instance;
+  if (!screen) return;
+  // Opening loaded the cards before the mode was known: the controls follow the mode now.
+  screen->m_initialSelect = initialSelect;
+  screen->ShowControls();
+}
+
+bool CharacterSelect::InStoryScenes(const data::StoryData& story, const data::Guid& character) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return false;
+  for (const data::Guid& id : story.scenes) {
+    auto it = DataManager::sceneTable.find(id);
+    if (it == DataManager::sceneTable.end()) continue;
+    const data::ActorData* actor = it->second->actorData.Find(character);
+    if (actor && actor->inScene) return true;
+  }
+  return false;
+}
+
+void CharacterSelect::OnEnable() {
+  m_story = DataManager::OpenStory;
+  // Every card goes, one still leaving (its animation stopped when the screen was covered) too.
+  if (folderTransform)
+    for (const auto& child : folderTransform->children())
+      if (child->GetComponent<shell::FileIcon>()) child->Destroy();
+  m_charFiles.clear();
+  LoadStory();
+  // The cast of a stored story changes in memory here; it is written when the app goes away.
+  m_away = engine::App::GoingAway().Subscribe([this] {
+    DataManager* store = DataManager::Instance;
+    if (!store || !m_story || !DataManager::storyTable.count(m_story->guid)) return;
+    store->SaveStory(m_story);
+    for (const data::Guid& id : m_story->scenes)
+      if (auto it = DataManager::sceneTable.find(id); it != DataManager::sceneTable.end()) store->SaveScene(*it->second);
+  });
+}
+
+void CharacterSelect::ShowControls() {
+  if (!m_story) return;
+  const size_t count = m_story->characters.size();
+  if (finishedButton) finishedButton->element()->SetActive(m_initialSelect && count >= 1);
+  if (addButton) addButton->SetActive(count < size_t(data::MAX_STORY_CHARACTERS));
+}
+
+void CharacterSelect::LoadStory() {
+  if (!m_story) {
+    engine::Log::Error("Story cannot be null");
+    return;
+  }
+  DataManager* store = DataManager::Instance;
+  if (!store || !folderTransform) return;
+  for (const data::Guid& id : m_story->characters) {
+    data::CharacterPtr character = store->GetCharacter(id);
+    if (!character) {
+      engine::Log::Warning("Failed to load character");
+      continue;
+    }
+    auto* card = fileCardTemplate.InstantiateAs<shell::FileIcon>(folderTransform.get());
+    if (!card) continue;
+    card->element()->SetSiblingIndex(folderTransform->childCount() - 2);
+    card->SetPicture(FirstFrame(id));
+    card->SetName(character->name);
+    if (card->DuplicateButton()) card->DuplicateButton()->element()->SetActive(false);
+    card->SetSelectable(true);
+    engine::Ref<shell::FileIcon> self = card;
+    card->SetActions({.edit = [id] { CharacterEditor::Show(id); },
+                      .remove = [this, self, id] { Remove(self, id); },
+                      .select = [this, id] { Replace(id); }});
+    if (store->IsCharacterPremade(id) && card->EditButton()) card->EditButton()->element()->SetActive(false);
+    m_charFiles.emplace_back(card);
+  }
+  ShowControls();
+}
+
+void CharacterSelect::Replace(const data::Guid& character) {
+  if (!m_story) return;
+  if (InStoryScenes(*m_story, character)) {
+    shell::MessageMenu::Show("Cannot replace character that is in a scene.", "OK");
+    return;
+  }
+  data::StoryPtr story = m_story;
+  shell::ConfirmMenu::Show("Are you sure you want to replace this character?", "Yes", "Cancel", [story, character] {
+    // The slot the character holds now: removing an earlier character moves it down.
+    auto it = std::find(story->characters.begin(), story->characters.end(), character);
+    if (it == story->characters.end()) return;
+    DataManager::CharacterIndex = int(it - story->characters.begin());
+    AssetBrowser::Show(data::FileType::Character);
+  });
+}
+
+void CharacterSelect::AddCharacter() {
+  if (!m_story) return;
+  DataManager::CharacterIndex = int(m_story->characters.size());
+  AssetBrowser::Show(data::FileType::Character);
+}
+
+void CharacterSelect::Remove(engine::Ref<shell::FileIcon> card, const data::Guid& character) {
+  if (!m_story) return;
+  if (InStoryScenes(*m_story, character)) {
+    shell::MessageMenu::Show("Cannot remove character that is in a scene.", "OK");
+    return;
+  }
+  engine::Ref<CharacterSelect> self = this;
+  shell::ConfirmMenu::Show("Are you sure you want to remove this character from the story?", "Yes", "Cancel",
+                           [self, card, character] {
+                             if (!self || !self->m_story) return;
+                             data::StoryData& story = *self->m_story;
+                             story.characters.erase(std::remove(story.characters.begin(), story.characters.end(), character),
+                                                    story.characters.end());
+                             auto& cards = self->m_charFiles;
+                             cards.erase(std::remove(cards.begin(), cards.end(), card), cards.end());
+                             if (card) self->StartRoutine(WaitForCardRemoval(card->element()));
+                             if (DataManager* store = DataManager::Instance) store->RemoveCharacterFromAllScenes(story, character);
+                             self->ShowControls();
+                           });
+}
+
+void CharacterSelect::FinishedPressed() {
+  if (!m_initialSelect) {
+    Close();
+    return;
+  }
+  m_initialSelect = false;
+  // Closing wakes the main menu beneath, which clears the open story: the editor gets the
+  // story this screen holds.
+  data::StoryPtr story = m_story;
+  Close();
+  StoryEditor::Show(story);
+}
+
+void CharacterSelect::BackPressed() {
+  if (!m_initialSelect) {
+    Close();
+    return;
+  }
+  shell::ConfirmMenu::Show("Are you sure you want to cancel story creation?", "Yes", "No", [] { Close(); });
+}
+
+}  // namespace library

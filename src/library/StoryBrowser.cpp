@@ -1,0 +1,254 @@
+#include "library/StoryBrowser.h"
+
+#include <algorithm>
+
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "library/CharacterSelect.h"
+#include "library/StoryEditor.h"
+#include "playback/StoryPlayer.h"
+#include "shell/ConfirmMenu.h"
+
+namespace library {
+
+int StoryBrowser::previousTab = 0;
+
+namespace {
+
+engine::Image* TabImage(engine::Element* folder) {
+  engine::Element* tab = folder ? folder->Find("TopTab") : nullptr;
+  return tab ? tab->GetComponent<engine::Image>() : nullptr;
+}
+
+// The tab's face colour: through its button when it is one (a button owns its face's tint).
+void SetTabColor(engine::Element* folder, engine::Color32 color) {
+  engine::Element* tab = folder ? folder->Find("TopTab") : nullptr;
+  if (!tab) return;
+  if (auto* button = tab->GetComponent<engine::Button>()) button->SetBaseColor(color);
+  else if (auto* image = tab->GetComponent<engine::Image>()) image->color = color;
+}
+
+}  // namespace
+
+void StoryBrowser::Bind(const Parts& parts) {
+  folders.assign(parts.folders.begin(), parts.folders.end());
+  folderListAnchors.assign(parts.folderListAnchors.begin(), parts.folderListAnchors.end());
+  storyCardTemplate = parts.storyCardTemplate;
+  starTutorial = parts.starTutorial;
+  blocker = parts.blocker;
+  m_leading.clear();
+  for (engine::Element* list : parts.folderListAnchors) m_leading.push_back(list ? list->childCount() : 0);
+}
+
+void StoryBrowser::Awake() {
+  static const bool resettable = (engine::OnResetAppState([] { previousTab = 0; }), true);
+  (void)resettable;
+  if (engine::Image* tab = folders.empty() ? nullptr : TabImage(folders[0].get())) defaultFolderColor = tab->color;
+  if (blocker) blocker->SetActive(false);
+}
+
+void StoryBrowser::Show() {
+  Open();
+  StoryBrowser* screen = Instance;
+  if (!screen) return;
+  screen->LoadStories();
+  screen->ToggleFolder(previousTab);
+  screen->lastEditedFile.reset();
+}
+
+void StoryBrowser::LoadStories() {
+  for (auto& [id, cards] : m_storyCards)
+    for (auto& card : *cards)
+      if (card) card->element()->Destroy();
+  m_storyCards.clear();
+  if (data::DataManager* store = data::DataManager::Instance)
+    for (const data::StoryPtr& story : store->sortedStoryList) {
+      if (!story) continue;
+      MakeCard(story, ALL_FOLDER);
+      if (story->starred) MakeCard(story, STARRED_FOLDER);
+    }
+  m_loaded = true;
+}
+
+StoryEntry* StoryBrowser::MakeCard(const data::StoryPtr& story, int folder) {
+  if (size_t(folder) >= folderListAnchors.size() || !folderListAnchors[size_t(folder)]) return nullptr;
+  StoryEntry* card = storyCardTemplate.InstantiateAs<StoryEntry>(folderListAnchors[size_t(folder)].get());
+  if (!card) return nullptr;
+  card->ShowStory(*story);
+  if (card->EditButton()) card->EditButton()->onClick.AddListener([this, story] { EditStory(story); });
+  if (card->DeleteButton()) card->DeleteButton()->onClick.AddListener([this, story] { TryDeleteStory(story); });
+  if (card->PlayButton()) card->PlayButton()->onClick.AddListener([this, story] { PlayStory(story); });
+  auto& cards = m_storyCards[story->guid];
+  if (!cards) cards = std::make_shared<CardList>();
+  cards->emplace_back(card);
+  return card;
+}
+
+int StoryBrowser::FolderOf(const StoryEntry& card) const {
+  for (size_t i = 0; i < folderListAnchors.size(); ++i)
+    if (folderListAnchors[i] && card.element()->parent() == folderListAnchors[i].get()) return int(i);
+  return -1;
+}
+
+bool StoryBrowser::HasCardIn(const CardList& cards, int folder) const {
+  for (const auto& card : cards)
+    if (card && !card->element()->IsDestroying() && FolderOf(*card) == folder) return true;
+  return false;
+}
+
+int StoryBrowser::OrderedIndex(const data::StoryData& story, int folder) const {
+  int index = size_t(folder) < m_leading.size() ? m_leading[size_t(folder)] : 0;
+  data::DataManager* store = data::DataManager::Instance;
+  if (!store) return index;
+  for (const data::StoryPtr& other : store->sortedStoryList) {
+    if (!other || other.get() == &story) break;
+    auto it = m_storyCards.find(other->guid);
+    if (it != m_storyCards.end() && HasCardIn(*it->second, folder)) ++index;
+  }
+  return index;
+}
+
+std::vector<StoryEntry*> StoryBrowser::CardsIn(int folder) const {
+  std::vector<StoryEntry*> out;
+  if (size_t(folder) >= folderListAnchors.size() || !folderListAnchors[size_t(folder)]) return out;
+  for (const auto& child : folderListAnchors[size_t(folder)]->children())
+    if (auto* card = child->GetComponent<StoryEntry>(); card && !child->IsDestroying()) out.push_back(card);
+  return out;
+}
+
+void StoryBrowser::ToggleFolder(int folder) {
+  previousTab = folder;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    engine::Element* f = folders[i].get();
+    if (!f) continue;
+    const bool selected = int(i) == folder;
+    engine::Color32 color = defaultFolderColor;
+    if (!selected) {
+      color.r = uint8_t(float(color.r) * TAB_SHADE);
+      color.g = uint8_t(float(color.g) * TAB_SHADE);
+      color.b = uint8_t(float(color.b) * TAB_SHADE);
+      color.a = 255;
+    }
+    SetTabColor(f, color);
+    f->SetSiblingIndex(selected ? 1 : 0);
+  }
+}
+
+void StoryBrowser::Update(float) {
+  if (starTutorial) starTutorial->SetActive(CardsIn(STARRED_FOLDER).empty());
+}
+
+void StoryBrowser::PlayStory(const data::StoryPtr& story) { playback::StoryPlayer::Show(story, nullptr); }
+
+void StoryBrowser::EditStory(const data::StoryPtr& story) {
+  lastEditedFile = StoryEntryPair{story, m_storyCards[story->guid]};
+  StoryEditor::Show(story);
+}
+
+void StoryBrowser::NewStoryPressed() {
+  auto story = std::make_shared<data::StoryData>();
+  story->guid = data::Guid::NewGuid();
+  story->name = "New Story";
+  data::DataManager::OpenStory = story;
+  CharacterSelect::Show(story, true);
+}
+
+void StoryBrowser::OnEnable() {
+  if (m_loaded) Refresh();
+}
+
+void StoryBrowser::Refresh() {
+  data::DataManager* store = data::DataManager::Instance;
+  if (!store) return;
+  // Cards of stories that are gone go first, and a remembered story that is gone is forgotten.
+  for (auto it = m_storyCards.begin(); it != m_storyCards.end();) {
+    if (data::DataManager::storyTable.count(it->first)) {
+      ++it;
+      continue;
+    }
+    for (auto& card : *it->second)
+      if (card) card->element()->Destroy();
+    it = m_storyCards.erase(it);
+  }
+  if (lastEditedFile && (!lastEditedFile->storyData || !data::DataManager::storyTable.count(lastEditedFile->storyData->guid)))
+    lastEditedFile.reset();
+
+  RefreshEdited();
+
+  // A story made elsewhere (the list's own New Story, which goes through the character choice
+  // and the story editor) gets its cards in their places.
+  for (const data::StoryPtr& story : store->sortedStoryList) {
+    if (!story) continue;
+    auto it = m_storyCards.find(story->guid);
+    if (it != m_storyCards.end() && HasCardIn(*it->second, ALL_FOLDER)) continue;
+    const int all = OrderedIndex(*story, ALL_FOLDER);
+    if (StoryEntry* card = MakeCard(story, ALL_FOLDER)) card->element()->SetSiblingIndex(all);
+    if (story->starred && !HasCardIn(*m_storyCards[story->guid], STARRED_FOLDER)) {
+      const int starred = OrderedIndex(*story, STARRED_FOLDER);
+      if (StoryEntry* card = MakeCard(story, STARRED_FOLDER)) card->element()->SetSiblingIndex(starred);
+    }
+  }
+}
+
+void StoryBrowser::RefreshEdited() {
+  if (!lastEditedFile || !lastEditedFile->storyData || !lastEditedFile->fileCards) return;
+  const data::StoryPtr& story = lastEditedFile->storyData;
+  CardList& cards = *lastEditedFile->fileCards;
+  cards.erase(std::remove_if(cards.begin(), cards.end(), [](const engine::Ref<StoryEntry>& c) { return !c; }),
+              cards.end());
+  for (auto& card : cards) card->ShowStory(*story);
+
+  if (story->starred && !HasCardIn(cards, STARRED_FOLDER)) {
+    // Among the starred cards, in the store's story order.
+    const int index = OrderedIndex(*story, STARRED_FOLDER);
+    if (StoryEntry* card = MakeCard(story, STARRED_FOLDER)) card->element()->SetSiblingIndex(index);
+  }
+  if (!story->starred) {
+    for (size_t i = cards.size(); i-- > 0;) {
+      if (!cards[i] || FolderOf(*cards[i]) != STARRED_FOLDER) continue;
+      engine::Log::Info("Removing starred folder entry");
+      cards[i]->element()->Destroy();
+      cards.erase(cards.begin() + std::ptrdiff_t(i));
+    }
+  }
+}
+
+void StoryBrowser::TryDeleteStory(const data::StoryPtr& story) {
+  engine::Ref<StoryBrowser> self = this;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this story?", "Yes", "Cancel", [self, story] {
+    data::DataManager* store = data::DataManager::Instance;
+    if (!self || !store || !store->DeleteStory(*story)) return;
+    auto it = self->m_storyCards.find(story->guid);
+    if (it == self->m_storyCards.end()) return;
+    const std::shared_ptr<CardList> cards = it->second;
+    self->m_storyCards.erase(it);
+    for (auto& card : *cards)
+      if (card) self->StartRoutine(self->WaitForShrink(card));
+  });
+}
+
+engine::Routine StoryBrowser::WaitForShrink(engine::Ref<StoryEntry> card) {
+  if (blocker) blocker->SetActive(true);
+  m_leaving.push_back(card);
+  auto shrink = engine::Tweens::Scale(card->element(), {0, 0, 0}, DELETE_SHRINK_TIME);
+  shrink->SetEase(engine::Ease::InQuad);
+  co_await shrink;
+  if (card) card->element()->Destroy();
+  m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), card), m_leaving.end());
+  if (m_leaving.empty() && blocker) blocker->SetActive(false);
+}
+
+void StoryBrowser::FinishLeaving() {
+  for (auto& card : m_leaving)
+    if (card) card->element()->Destroy();
+  m_leaving.clear();
+  if (blocker) blocker->SetActive(false);
+}
+
+void StoryBrowser::OnDisable() { FinishLeaving(); }
+
+}  // namespace library

@@ -1,0 +1,216 @@
+#include "library/StoryEditor.h"
+
+#include <algorithm>
+
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "library/AssetBrowser.h"
+#include "library/CardAnimations.h"
+#include "library/CharacterSelect.h"
+#include "library/Pictures.h"
+#include "playback/StoryPlayer.h"
+#include "shell/ConfirmMenu.h"
+#if __has_include("staging/SceneEditor.h")
+#include "staging/SceneEditor.h"
+#define HAVE_SCENE_EDITOR 1
+#endif
+
+namespace library {
+
+using data::DataManager;
+
+void StoryEditor::Bind(const Parts& parts) {
+  title = parts.title;
+  starToggle = parts.starToggle;
+  characterImages.assign(parts.characterImages.begin(), parts.characterImages.end());
+  sceneFolder = parts.sceneFolder;
+  sceneCardTemplate = parts.sceneCardTemplate;
+}
+
+std::string StoryEditor::SceneName(size_t index) { return "Scene " + std::to_string(index + 1); }
+
+void StoryEditor::Show(const data::StoryPtr& story) {
+  Open();
+  StoryEditor* screen = Instance;
+  if (!screen) return;
+  screen->lastOpenedScene.reset();
+  screen->LoadStory(story);
+}
+
+void StoryEditor::LoadStory(const data::StoryPtr& story) {
+  if (!story) {
+    engine::Log::Error("Story cannot be null");
+    return;
+  }
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  for (auto& card : m_sceneCards)
+    if (card) card->element()->Destroy();
+  m_sceneCards.clear();
+
+  m_story = story;
+  DataManager::OpenStory = story;
+  store->SaveStory(story);
+  if (title) title->SetTextWithoutNotify(story->name);
+  if (starToggle) starToggle->SetIsOnWithoutNotify(story->starred);
+  UpdateCharacterPictures();
+
+  std::vector<size_t> missing;
+  for (size_t i = 0; i < story->scenes.size(); ++i) {
+    data::ScenePtr scene = store->GetScene(story->scenes[i]);
+    if (!scene) {
+      missing.push_back(i);
+      continue;
+    }
+    scene->name = SceneName(i);
+    MakeSceneCard(scene);
+  }
+  for (size_t k = missing.size(); k-- > 0;) story->scenes.erase(story->scenes.begin() + std::ptrdiff_t(missing[k]));
+}
+
+void StoryEditor::UpdateCharacterPictures() {
+  if (m_story) ShowCharacterPictures(characterImages, *m_story);
+}
+
+shell::FileIcon* StoryEditor::MakeSceneCard(const data::ScenePtr& scene) {
+  DataManager* store = DataManager::Instance;
+  if (!sceneFolder || !store) return nullptr;
+  auto* card = sceneCardTemplate.InstantiateAs<shell::FileIcon>(sceneFolder.get());
+  if (!card) return nullptr;
+  card->SetName(scene->name);
+  card->SetPicture(store->CreateSceneTexture(*scene));
+  engine::Ref<shell::FileIcon> self = card;
+  card->SetActions({.edit = [this, self, scene] { OpenScene(self, scene); },
+                    .remove = [this, self, scene] { DeleteScene(self, scene); },
+                    .select = [this, self, scene] { OpenScene(self, scene); }});
+  if (card->DuplicateButton()) card->DuplicateButton()->element()->SetActive(false);
+  card->SetSelectable(true);
+  card->element()->SetSiblingIndex(sceneFolder->childCount() - 2);
+  m_sceneCards.emplace_back(card);
+  return card;
+}
+
+void StoryEditor::CommitTitle() {
+  if (title && title->isFocused()) title->DeactivateInputField();  // its end of edit names the story
+}
+
+void StoryEditor::ConfirmName() {
+  if (!m_story || !title) return;
+  m_story->name = title->text();
+  if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+}
+
+void StoryEditor::ToggleStarred(bool on) {
+  if (!m_story) return;
+  m_story->starred = on;
+  if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+}
+
+void StoryEditor::SaveStoryAndScenes() {
+  DataManager* store = DataManager::Instance;
+  if (!store || !m_story) return;
+  store->SaveStory(m_story);
+  for (const data::Guid& id : m_story->scenes)
+    if (auto it = DataManager::sceneTable.find(id); it != DataManager::sceneTable.end()) store->SaveScene(*it->second);
+}
+
+void StoryEditor::EditCharacters() {
+  if (!m_story) return;
+  CommitTitle();
+  if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+  m_castOpen = true;
+  CharacterSelect::Show(m_story, false);
+}
+
+void StoryEditor::AddNewScene() {
+  DataManager* store = DataManager::Instance;
+  if (!m_story || !store) return;
+  CommitTitle();
+  data::ScenePtr scene = store->CreateNewScene();
+  scene->name = SceneName(m_story->scenes.size());
+  m_story->scenes.push_back(scene->guid);
+  store->SaveScene(*scene);
+  store->SaveStory(m_story);
+  MakeSceneCard(scene);
+}
+
+void StoryEditor::OpenScene(engine::Ref<shell::FileIcon> card, const data::ScenePtr& scene) {
+  DataManager* store = DataManager::Instance;
+  if (!m_story || !store) return;
+  CommitTitle();
+  lastOpenedScene = SceneEntryPair{scene, card};
+  store->SaveScene(*scene);
+  store->SaveStory(m_story);
+  DataManager::OpenScene = scene;
+  if (!scene->background.IsEmpty()) {
+#ifdef HAVE_SCENE_EDITOR
+    staging::SceneEditor::Show(m_story, scene);
+#endif
+    return;
+  }
+  DataManager::InitialSelection = true;
+  AssetBrowser::Show(data::FileType::Background);
+}
+
+void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::ScenePtr& scene) {
+  engine::Ref<StoryEditor> self = this;
+  shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", [self, card, scene] {
+    DataManager* store = DataManager::Instance;
+    if (!self || !self->m_story || !store) return;
+    data::StoryData& story = *self->m_story;
+    story.scenes.erase(std::remove(story.scenes.begin(), story.scenes.end(), scene->guid), story.scenes.end());
+    store->DeleteScene(*scene);
+    auto& cards = self->m_sceneCards;
+    cards.erase(std::remove(cards.begin(), cards.end(), card), cards.end());
+    if (card) self->StartRoutine(WaitForCardRemoval(card->element()));
+    for (size_t i = 0; i < story.scenes.size() && i < cards.size(); ++i) {
+      const std::string name = SceneName(i);
+      if (cards[i]) cards[i]->SetName(name);
+      if (data::ScenePtr s = store->GetScene(story.scenes[i])) s->name = name;
+    }
+    // The stored story must not name a scene whose file is gone.
+    store->SaveStory(self->m_story);
+    if (self->lastOpenedScene && self->lastOpenedScene->sceneData == scene) self->lastOpenedScene.reset();
+  });
+}
+
+void StoryEditor::PlayStory() {
+  if (m_story) playback::StoryPlayer::Show(m_story, nullptr);
+}
+
+void StoryEditor::OnBackPressed() {
+  CommitTitle();
+  if (m_story)
+    if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+  Close();
+}
+
+void StoryEditor::OnEnable() {
+  m_away = engine::App::GoingAway().Subscribe([this] {
+    CommitTitle();
+    SaveStoryAndScenes();
+  });
+  if (!m_story) return;
+  DataManager* store = DataManager::Instance;
+  UpdateCharacterPictures();
+  if (m_castOpen) {
+    // The cast choice changes the story and its scenes in memory only.
+    m_castOpen = false;
+    SaveStoryAndScenes();
+  }
+  if (lastOpenedScene) {
+    const SceneEntryPair& opened = *lastOpenedScene;
+    if (!opened.fileIcon || !opened.sceneData || !DataManager::sceneTable.count(opened.sceneData->guid)) {
+      lastOpenedScene.reset();
+      return;
+    }
+    // The scene editor's back key leaves its changes in memory: they are kept now.
+    if (store) {
+      store->SaveScene(*opened.sceneData);
+      opened.fileIcon->SetPicture(store->CreateSceneTexture(*opened.sceneData));
+    }
+  }
+}
+
+}  // namespace library

@@ -1,0 +1,45 @@
+#pragma once
+// A story card of the story list: the title, one picture per character slot (2 x 2), and the
+// play, edit and delete buttons. The story list wires the buttons when it makes the card.
+#include <vector>
+
+#include "data/DocumentModel.h"
+#include "engine/Button.h"
+#include "engine/Component.h"
+#include "engine/Image.h"
+#include "engine/Object.h"
+#include "engine/Text.h"
+
+namespace library {
+
+class StoryEntry : public engine::Component {
+ public:
+  struct Parts {
+    engine::Text* titleText = nullptr;
+    std::vector<engine::RawImage*> characterImages;  // one per slot, at least four, hidden at first
+    engine::Button* deleteButton = nullptr;
+    engine::Button* editButton = nullptr;
+    engine::Button* playButton = nullptr;
+  };
+  void Bind(const Parts& parts);
+
+  engine::Text* TitleText() const { return titleText.get(); }
+  const std::vector<engine::Ref<engine::RawImage>>& CharacterImages() const { return characterImages; }
+  engine::Button* DeleteButton() const { return deleteButton.get(); }
+  engine::Button* EditButton() const { return editButton.get(); }
+  engine::Button* PlayButton() const { return playButton.get(); }
+
+  // Title and pictures from the story as it is now: every picture hidden, then picture i shows
+  // the first frame of character i where that character exists. A story with more characters
+  // than pictures (a damaged file) shows the first ones.
+  void ShowStory(const data::StoryData& story);
+
+ private:
+  engine::Ref<engine::Text> titleText;
+  std::vector<engine::Ref<engine::RawImage>> characterImages;
+  engine::Ref<engine::Button> deleteButton;
+  engine::Ref<engine::Button> editButton;
+  engine::Ref<engine::Button> playButton;
+};
+
+}  // namespace library
