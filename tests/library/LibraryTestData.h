@@ -1,6 +1,7 @@
 #pragma once
 // Documents for the library tests, made through the asset store as the app makes them and
 // saved: user characters that wear a built-in character's look, stories with their scenes.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,11 @@
 
 #include "data/DataManager.h"
 #include "data/DocumentModel.h"
+#include "data/FileFormat.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "shell/FileIcon.h"
 
 namespace library_test {
 
@@ -62,6 +68,43 @@ inline data::StoryPtr MakeStory(const std::string& name, std::vector<data::Guid>
   Store().SaveStory(story);
   for (int i = 0; i < scenes; ++i) AddScene(story, FirstBackground());
   return story;
+}
+
+// Scrolls the card's row so that the card stands in the middle of the screen (it shows from the
+// next frame).
+inline void Reveal(const engine::Element* card) {
+  engine::Element* row = card->parent();
+  row->anchoredPosition.x = 0;
+  const float x = card->WorldRect().center().x;
+  row->anchoredPosition.x = engine::Engine::Instance().CanvasSize().x * 0.5f - x;
+}
+
+// The card of that name among `cards`, or null.
+template <class Cards>
+shell::FileIcon* CardNamed(const Cards& cards, const std::string& name) {
+  for (const auto& card : cards)
+    if (card && card->Name() == name) return &*card;
+  return nullptr;
+}
+
+// Files under the data folder, by their path from it ("myStories/<guid>.story").
+inline bool Stored(const std::string& relative) {
+  return std::filesystem::exists(std::filesystem::path(engine::Files::DataPath()) / relative);
+}
+inline std::string CharacterFile(const data::Guid& id) { return "myCharacters/" + id.ToString() + ".character"; }
+inline std::string BackgroundFile(const data::Guid& id) { return "myBackgrounds/" + id.ToString() + ".json"; }
+inline std::string StoryFile(const data::Guid& id) { return "myStories/" + id.ToString() + ".story"; }
+inline std::string SceneFile(const data::Guid& id) { return "myStories/scenes/" + id.ToString() + ".scene"; }
+
+// Documents as they are stored now, read back from their files (none when there is no file).
+inline std::string FileText(const std::string& relative) {
+  auto text = engine::Files::ReadText((std::filesystem::path(engine::Files::DataPath()) / relative).string());
+  return text ? *text : std::string();
+}
+inline data::StoryPtr StoredStory(const data::Guid& id) { return data::FileFormat::ReadStory(FileText(StoryFile(id))); }
+inline data::ScenePtr StoredScene(const data::Guid& id) { return data::FileFormat::ReadScene(FileText(SceneFile(id))); }
+inline data::CharacterPtr StoredCharacter(const data::Guid& id) {
+  return data::FileFormat::ReadCharacter(FileText(CharacterFile(id)));
 }
 
 }  // namespace library_test

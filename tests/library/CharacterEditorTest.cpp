@@ -1,0 +1,139 @@
+// The character editor: what it shows, the preview's timing on the fixed clock, the name and
+// its save points, and the characters it will not open.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Image.h"
+#include "library/AnimatedCharacterPreview.h"
+#include "library/CharacterEditor.h"
+#include "support/AppTest.h"
+#include "library/LibraryTestData.h"
+
+using data::DataManager;
+using library::CharacterEditor;
+using testing_support::AppTest;
+using namespace library_test;
+
+namespace {
+
+class CharacterEditorTest : public AppTest {
+ protected:
+  CharacterEditor* editor() { return CharacterEditor::Instance; }
+  library::AnimatedCharacterPreview* preview() { return FindComponent<library::AnimatedCharacterPreview>("Preview"); }
+  // The frame the preview shows now, 0 to 3 (-1: another picture).
+  int PreviewFrame(const data::CharacterData& c) {
+    const engine::TexturePtr shown = Find("Preview")->GetComponent<engine::Image>()->texture;
+    for (int i = 0; i < 4; ++i)
+      if (shown == Store().GetTexture(c.frames[size_t(i)])) return i;
+    return -1;
+  }
+  void Open(const data::Guid& id) {
+    CharacterEditor::Show(id);
+    Step();
+  }
+};
+
+TEST_F(CharacterEditorTest, ShowsTheNameAndTheFourFramesItPaints) {
+  auto kitty = UserCharacter("Kitty", "Kitty");
+  Open(kitty->guid);
+  EXPECT_EQ(editor()->OpenCharacter(), kitty);
+  EXPECT_EQ(FindComponent<engine::TextInput>("NameEntry")->text(), "Kitty");
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Loading character " + kitty->guid.ToString()));
+  for (int i = 0; i < 4; ++i) {
+    engine::Element* frame = Find("Frame" + std::to_string(i));
+    EXPECT_EQ(frame->FindDeep("Picture")->GetComponent<engine::Image>()->texture, Store().GetTexture(kitty->frames[size_t(i)]));
+  }
+  EXPECT_EQ(PreviewFrame(*kitty), 0);
+  // A change to a frame shows at once: the editor shows the shared pictures.
+  Store().GetTexture(kitty->frames[2])->SetPixel(0, 0, {255, 0, 0, 255});
+  EXPECT_EQ(Find("Frame2")->FindDeep("Picture")->GetComponent<engine::Image>()->texture->GetPixel(0, 0),
+            (engine::Color32{255, 0, 0, 255}));
+}
+
+TEST_F(CharacterEditorTest, ThePreviewStepsEveryHalfSecondAndStartsAgainWhenShownAgain) {
+  auto kitty = UserCharacter("Kitty", "Kitty");
+  Open(kitty->guid);
+  std::vector<int> frames;
+  for (int i = 0; i < 5; ++i) {
+    frames.push_back(PreviewFrame(*kitty));
+    StepSeconds(0.5);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 0}));
+  EXPECT_EQ(preview()->AnimationFrame(), 5);  // one step a frame time, counted on
+
+  // Hidden and shown again: the wait starts afresh, the count goes on from where it was.
+  StepSeconds(0.25);
+  Find("Preview")->SetActive(false);
+  Find("Preview")->SetActive(true);
+  StepSeconds(0.4);
+  EXPECT_EQ(preview()->AnimationFrame(), 5);
+  StepSeconds(0.15);
+  EXPECT_EQ(preview()->AnimationFrame(), 6);
+
+  // The template may give another frame time: seconds per frame, despite the name. The wait
+  // under way keeps its length.
+  preview()->FramesPerSecond = 0.25f;
+  StepSeconds(0.5);
+  EXPECT_EQ(preview()->AnimationFrame(), 7);
+  StepSeconds(0.25);
+  EXPECT_EQ(preview()->AnimationFrame(), 8);
+  StepSeconds(0.25);
+  EXPECT_EQ(preview()->AnimationFrame(), 9);
+}
+
+TEST_F(CharacterEditorTest, TheNameIsSavedWhenItsEditEndsEvenEmpty) {
+  auto kitty = UserCharacter("Kitty");
+  Open(kitty->guid);
+  Tap("NameEntry");
+  for (int i = 0; i < 5; ++i) app().engine().input().Backspace(), Step();
+  app().engine().input().Return();
+  Step();
+  EXPECT_EQ(kitty->name, "");
+  ASSERT_NE(StoredCharacter(kitty->guid), nullptr);
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "");
+
+  // Typing stops at 24 letters.
+  Tap("NameEntry");
+  app().engine().input().TypeText("abcdefghijklmnopqrstuvwxyz");
+  Step();
+  app().engine().input().Return();
+  Step();
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "abcdefghijklmnopqrstuvwx");
+}
+
+TEST_F(CharacterEditorTest, ANameBeingTypedIsSavedWhenTheAppGoesAway) {
+  auto kitty = UserCharacter("Kitty");
+  Open(kitty->guid);
+  Tap("NameEntry");
+  app().engine().input().TypeText("!");
+  Step();
+  SDL_Event away{};
+  away.type = SDL_APP_WILLENTERBACKGROUND;
+  app().engine().HandleEvent(away);
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kitty!");
+}
+
+TEST_F(CharacterEditorTest, AMissingOrBuiltInCharacterOpensNothingEditable) {
+  auto kitty = UserCharacter("Kitty");
+  Open(kitty->guid);
+  const data::Guid missing = data::Guid::NewGuid();
+  CharacterEditor::Show(missing);
+  Step();
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to find character of ID" + missing.ToString()));
+  EXPECT_EQ(editor()->OpenCharacter(), kitty);
+
+  const data::Guid leo = Premade("Leo");
+  CharacterEditor::Show(leo);
+  Step();
+  EXPECT_EQ(editor()->OpenCharacter(), kitty);
+  EXPECT_EQ(FindComponent<engine::TextInput>("NameEntry")->text(), "Kitty");
+  EXPECT_FALSE(Stored(CharacterFile(leo)));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The cast choice: its cards and controls per mode, adding, swapping and removing characters
+// (with the scene checks), and the ways out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "library/AssetBrowser.h"
+#include "library/CharacterEditor.h"
+#include "library/CharacterSelect.h"
+#include "library/StoryEditor.h"
+#include "shell/ConfirmMenu.h"
+#include "shell/MainMenu.h"
+#include "shell/MessageMenu.h"
+#include "support/AppTest.h"
+#include "library/LibraryTestData.h"
+
+using data::DataManager;
+using library::AssetBrowser;
+using library::CharacterSelect;
+using testing_support::AppTest;
+using namespace library_test;
+
+namespace {
+
+class CharacterSelectTest : public AppTest {
+ protected:
+  CharacterSelect* screen() { return CharacterSelect::Instance; }
+  void Open(const data::StoryPtr& story, bool initial) {
+    DataManager::OpenStory = story;
+    CharacterSelect::Show(story, initial);
+    Step();
+  }
+  shell::FileIcon* Card(size_t i) { return screen()->Cards().at(i).get(); }
+  bool FinishedShown() { return Find("FinishedButton")->activeSelf(); }
+  bool AddShown() { return Find("AddCard")->activeSelf(); }
+  // Picks the character of that name in the library the choice opened.
+  void Pick(const std::string& name) {
+    ASSERT_NE(AssetBrowser::Instance, nullptr);
+    shell::FileIcon* card = CardNamed(AssetBrowser::Instance->Cards(), name);
+    ASSERT_NE(card, nullptr) << name;
+    Reveal(card->element());
+    Step();
+    Tap(card->SelectButton()->element());
+    Step();
+  }
+};
+
+TEST_F(CharacterSelectTest, FinishedShowsInTheInitialSelectionOnceTheStoryHasACharacter) {
+  auto story = std::make_shared<data::StoryData>();
+  story->guid = data::Guid::NewGuid();
+  story->name = "New Story";
+  Open(story, true);
+  EXPECT_FALSE(FinishedShown());
+  Tap("AddCard");
+  Step();
+  EXPECT_EQ(DataManager::CharacterIndex, 0);
+  Pick("Kitty");
+  EXPECT_EQ(TopScreen(), screen());
+  ASSERT_EQ(screen()->Cards().size(), 1u);
+  EXPECT_TRUE(FinishedShown());
+
+  // Editing an existing story never shows it.
+  CharacterSelect::Close();
+  Step();
+  Open(MakeStory("Tale", {Premade("Leo")}), false);
+  EXPECT_FALSE(FinishedShown());
+}
+
+TEST_F(CharacterSelectTest, RemovingOneOfTwoKeepsFinishedInTheInitialSelection) {
+  auto story = MakeStory("Tale", {Premade("Leo"), Premade("Mia")});
+  Open(story, true);
+  ASSERT_TRUE(FinishedShown());
+  Tap(Card(0)->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  StepSeconds(1.5);
+  EXPECT_EQ(story->characters, std::vector<data::Guid>{Premade("Mia")});
+  EXPECT_TRUE(FinishedShown());
+  EXPECT_EQ(screen()->Cards().size(), 1u);
+}
+
+TEST_F(CharacterSelectTest, TheAddCardHidesAtFourAndShowsAgainAfterARemoval) {
+  auto story = MakeStory("Tale", {Premade("Leo"), Premade("Mia"), Premade("Kitty"), Premade("Bolt")});
+  Open(story, false);
+  EXPECT_FALSE(AddShown());
+  Tap(Card(3)->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_TRUE(AddShown());
+  Tap("AddCard");
+  Step();
+  EXPECT_EQ(DataManager::CharacterIndex, 3);
+}
+
+TEST_F(CharacterSelectTest, ASwapAfterARemovalFillsTheSlotTheCharacterHoldsNow) {
+  const data::Guid a = Premade("Leo"), b = Premade("Mia"), c = Premade("Kitty");
+  auto story = MakeStory("Tale", {a, b, c});
+  Open(story, false);
+  engine::Ref<shell::FileIcon> last = Card(2);
+  Tap(Card(0)->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  StepSeconds(1.5);
+  ASSERT_TRUE(last);
+  Tap(last->SelectButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(DataManager::CharacterIndex, 1);
+  Pick("Bolt");
+  EXPECT_EQ(story->characters, (std::vector<data::Guid>{b, Premade("Bolt")}));
+}
+
+TEST_F(CharacterSelectTest, ACharacterPlacedInASceneCanNeitherBeSwappedNorRemoved) {
+  const data::Guid placed = Premade("Leo"), resting = Premade("Mia");
+  auto story = MakeStory("Tale", {placed, resting});
+  auto scene = AddScene(story, FirstBackground(), {{placed, {2, 2}}});
+  scene->actorData[resting].commands = std::vector<data::CommandData>{};
+  Open(story, false);
+  for (engine::Button* button : {Card(0)->SelectButton(), Card(0)->DeleteButton()}) {
+    Tap(button->element());
+    Step();
+    ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+    BackKey();
+    Step();
+  }
+  EXPECT_EQ(story->characters.size(), 2u);
+
+  // One with actor data but not on the grid goes, and its actor data with it.
+  Tap(Card(1)->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(story->characters, std::vector<data::Guid>{placed});
+  EXPECT_FALSE(scene->actorData.Contains(resting));
+  EXPECT_TRUE(scene->actorData.Contains(placed));
+}
+
+TEST_F(CharacterSelectTest, ABuiltInCardHasNoEditButtonAUserCardOpensTheEditor) {
+  auto kitty = UserCharacter("Kitty");
+  Open(MakeStory("Tale", {Premade("Leo"), kitty->guid}), false);
+  EXPECT_FALSE(Card(0)->EditButton()->element()->activeSelf());
+  EXPECT_FALSE(Card(0)->DuplicateButton()->element()->activeSelf());
+  Tap(Card(1)->EditButton()->element());
+  Step();
+  ASSERT_NE(library::CharacterEditor::Instance, nullptr);
+  EXPECT_EQ(library::CharacterEditor::Instance->OpenCharacter(), kitty);
+}
+
+TEST_F(CharacterSelectTest, BackAsksDuringTheInitialSelectionTheBackKeyDoesNot) {
+  auto story = MakeStory("Tale", {Premade("Leo")});
+  Open(story, true);
+  Tap("BackButton");
+  Step();
+  ASSERT_NE(shell::ConfirmMenu::Instance, nullptr);
+  Tap("CancelButton");  // "No"
+  Step();
+  EXPECT_EQ(TopScreen(), screen());
+  BackKey();
+  Step();
+  EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
+  EXPECT_EQ(shell::ConfirmMenu::Instance, nullptr);
+}
+
+TEST_F(CharacterSelectTest, FinishedOpensTheStoryEditorOnTheStoryAndStoresIt) {
+  auto story = std::make_shared<data::StoryData>();
+  story->guid = data::Guid::NewGuid();
+  story->name = "New Story";
+  story->characters = {Premade("Leo")};
+  Open(story, true);
+  Tap("FinishedButton");
+  Step();
+  ASSERT_NE(library::StoryEditor::Instance, nullptr);
+  EXPECT_EQ(library::StoryEditor::Instance->Story(), story);
+  EXPECT_EQ(DataManager::OpenStory, story);
+  EXPECT_TRUE(Stored(StoryFile(story->guid)));
+  EXPECT_FALSE(screen() && screen()->InitialSelect());
+}
+
+}  // namespace

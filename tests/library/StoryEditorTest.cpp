@@ -1,0 +1,192 @@
+// The story editor: scene numbering, adding and deleting scenes, the title and the star with
+// their save points, damaged stories, the background choice for a new scene and the return
+// from the cast choice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "engine/Text.h"
+#include "library/AssetBrowser.h"
+#include "library/CharacterSelect.h"
+#include "library/StoryEditor.h"
+#include "shell/ConfirmMenu.h"
+#include "support/AppTest.h"
+#include "library/LibraryTestData.h"
+
+using data::DataManager;
+using library::StoryEditor;
+using testing_support::AppTest;
+using namespace library_test;
+
+namespace {
+
+class StoryEditorTest : public AppTest {
+ protected:
+  StoryEditor* editor() { return StoryEditor::Instance; }
+  void Open(const data::StoryPtr& story) {
+    StoryEditor::Show(story);
+    Step();
+  }
+  std::vector<std::string> CardNames() {
+    std::vector<std::string> out;
+    for (const auto& card : editor()->SceneCards()) out.push_back(card ? card->Name() : "?");
+    return out;
+  }
+  shell::FileIcon* Card(size_t i) { return editor()->SceneCards().at(i).get(); }
+  void TapOn(shell::FileIcon* card, engine::Button* button) {
+    Reveal(card->element());
+    Step();
+    Tap(button->element());
+    Step();
+  }
+  void Type(const std::string& text) {
+    app().engine().input().TypeText(text);
+    Step();
+  }
+};
+
+TEST_F(StoryEditorTest, ScenesAreNumberedByTheirPlaceAndANewStoryIsStoredOnOpening) {
+  auto story = std::make_shared<data::StoryData>();
+  story->guid = data::Guid::NewGuid();
+  story->name = "Fresh";
+  for (int i = 0; i < 3; ++i) {
+    auto scene = Store().CreateNewScene();
+    scene->name = "Old name";
+    story->scenes.push_back(scene->guid);
+  }
+  Open(story);
+  EXPECT_EQ(CardNames(), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
+  EXPECT_TRUE(Stored(StoryFile(story->guid)));
+  EXPECT_EQ(DataManager::storyTable.count(story->guid), 1u);
+  EXPECT_EQ(DataManager::OpenStory, story);
+  // The "+" card stays last.
+  engine::Element* row = Card(0)->element()->parent();
+  EXPECT_EQ(row->GetChild(row->childCount() - 1)->name, "NewSceneCard");
+}
+
+TEST_F(StoryEditorTest, AddingASceneTakesTheNextNumberAndSavesSceneAndStory) {
+  auto story = MakeStory("Tale", {}, false, 2);
+  Open(story);
+  Tap("NewSceneCard");
+  Step();
+  ASSERT_EQ(CardNames(), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
+  ASSERT_EQ(story->scenes.size(), 3u);
+  EXPECT_EQ(StoredScene(story->scenes[2])->name, "Scene 3");
+  EXPECT_EQ(StoredStory(story->guid)->scenes, story->scenes);
+}
+
+TEST_F(StoryEditorTest, DeletingASceneRenumbersTheOthersAndSavesTheStoryAtOnce) {
+  auto story = MakeStory("Tale", {}, false, 3);
+  const std::vector<data::Guid> scenes = story->scenes;
+  Open(story);
+
+  TapOn(Card(1), Card(1)->DeleteButton());
+  Tap("CancelButton");
+  Step();
+  EXPECT_EQ(story->scenes, scenes);
+
+  TapOn(Card(1), Card(1)->DeleteButton());
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(story->scenes, (std::vector<data::Guid>{scenes[0], scenes[2]}));
+  EXPECT_EQ(CardNames(), (std::vector<std::string>{"Scene 1", "Scene 2"}));
+  EXPECT_EQ(Store().GetScene(scenes[2])->name, "Scene 2");
+  EXPECT_FALSE(Stored(SceneFile(scenes[1])));
+  // The stored story never names a scene whose file is gone.
+  EXPECT_EQ(StoredStory(story->guid)->scenes, story->scenes);
+  StepSeconds(1.5);
+  EXPECT_EQ(Card(0)->element()->parent()->childCount(), 3);  // two cards and "+"
+}
+
+TEST_F(StoryEditorTest, TheStarIsSavedAndBackSavesTheStory) {
+  auto story = MakeStory("Tale", {}, true);
+  Open(story);
+  EXPECT_TRUE(FindComponent<engine::Toggle>("StarToggle")->isOn());
+  Tap("StarToggle");
+  EXPECT_FALSE(story->starred);
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_FALSE(StoredStory(story->guid)->starred);
+}
+
+TEST_F(StoryEditorTest, TheBackKeyDuringATitleEditOnlyEndsTheEditAndTheTitleSurvivesARestart) {
+  auto story = MakeStory("Tale");
+  Open(story);
+  Tap("Title");
+  Type("s");
+  BackKey();
+  Step();
+  EXPECT_EQ(TopScreen(), editor());
+  EXPECT_EQ(story->name, "Tales");
+  Restart();
+  EXPECT_EQ(DataManager::storyTable.at(story->guid)->name, "Tales");
+}
+
+TEST_F(StoryEditorTest, ADamagedStoryShowsWhatExists) {
+  std::vector<data::Guid> cast;
+  for (const char* name : {"Mia", "Leo", "Kitty", "Bolt", "Buddy", "Hoppy"}) cast.push_back(Premade(name));
+  cast[1] = data::Guid::NewGuid();  // a character that is gone
+  auto story = MakeStory("Damaged", cast, false, 3);
+  const data::Guid gone = story->scenes[1];
+  ASSERT_EQ(std::remove((engine::Files::DataPath() + "/" + SceneFile(gone)).c_str()), 0);
+  Restart();
+  data::StoryPtr loaded = DataManager::storyTable.at(story->guid);
+  const std::string before = FileText(StoryFile(story->guid));
+  Open(loaded);
+
+  EXPECT_EQ(CardNames(), (std::vector<std::string>{"Scene 1", "Scene 3"}));
+  EXPECT_EQ(loaded->scenes, (std::vector<data::Guid>{story->scenes[0], story->scenes[2]}));
+  const std::vector<bool> shown{true, false, true, true};
+  for (size_t i = 0; i < 4; ++i) {
+    engine::Element* picture = Find("Character" + std::to_string(i));
+    EXPECT_EQ(picture->activeSelf(), shown[i]) << i;
+  }
+  EXPECT_EQ(loaded->characters, cast);  // six kept
+  EXPECT_EQ(FileText(StoryFile(story->guid)), before);
+}
+
+TEST_F(StoryEditorTest, ASceneWithoutABackgroundOpensTheBackgroundChoiceFirst) {
+  auto story = MakeStory("Tale");
+  Open(story);
+  Tap("NewSceneCard");
+  Step();
+  data::ScenePtr scene = Store().GetScene(story->scenes[0]);
+  TapOn(Card(0), Card(0)->SelectButton());
+  ASSERT_NE(library::AssetBrowser::Instance, nullptr);
+  EXPECT_TRUE(DataManager::InitialSelection);
+  EXPECT_EQ(DataManager::OpenScene, scene);
+  EXPECT_EQ(library::AssetBrowser::Instance->HeaderText()->text, "Select a Background");
+  shell::FileIcon* meadow = library::AssetBrowser::Instance->Cards().at(0);
+  Tap(meadow->SelectButton()->element());
+  Step();
+  EXPECT_EQ(scene->background, Store().PremadeBackgrounds[0]->guid);
+  EXPECT_FALSE(DataManager::InitialSelection);
+  EXPECT_EQ(library::AssetBrowser::Instance, nullptr);
+}
+
+TEST_F(StoryEditorTest, ChangesOfTheCastChoiceAreSavedOnReturn) {
+  const data::Guid leo = Premade("Leo"), mia = Premade("Mia");
+  auto story = MakeStory("Tale", {leo, mia});
+  auto scene = AddScene(story, FirstBackground(), {{leo, {1, 1}}});
+  Open(story);
+  EXPECT_TRUE(Find("Character1")->activeSelf());
+  Tap("CastButton");
+  Step();
+  ASSERT_NE(library::CharacterSelect::Instance, nullptr);
+  Tap(library::CharacterSelect::Instance->Cards()[1]->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(TopScreen(), editor());
+  EXPECT_FALSE(Find("Character1")->activeSelf());
+  EXPECT_EQ(StoredStory(story->guid)->characters, std::vector<data::Guid>{leo});
+  EXPECT_FALSE(StoredScene(scene->guid)->actorData.Contains(mia));
+}
+
+}  // namespace
