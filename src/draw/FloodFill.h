@@ -5,12 +5,9 @@
 #include <deque>
 #include <vector>
 
-namespace draw {
+#include "draw/GridPosition.h"
 
-struct GridPosition {
-  int x = 0;
-  int y = 0;
-};
+namespace draw {
 
 // `get(x, y)` reads and `set(x, y, value)` writes a position of a width x height grid.
 // Returns false when nothing changed: a start outside the grid, or one that already holds
