@@ -5,6 +5,7 @@
 #include "content/CharacterSelectTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
+#include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/StoryBrowserTemplate.h"
 #include "content/StoryEditorTemplate.h"
@@ -27,6 +28,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.AssetBrowseMenuTemplate = AssetBrowserTemplate();
   m.StoryBrowseTemplate = StoryBrowserTemplate();
   m.CharacterEditorTemplate = CharacterEditorTemplate();
+  m.PixelEditorTemplate = PixelEditorTemplate();
   m.StoryEditorTemplate = StoryEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();

@@ -48,6 +48,10 @@ enum class IconId {
   Swap,
   Scene,
   Point,
+  // Drawing editors.
+  Broom,      // clear the picture
+  Mirror,     // the mirror brush
+  OnionSkin,  // show the frame before, faintly
   Count
 };
 

@@ -1,10 +1,7 @@
 #include "library/CharacterEditor.h"
 
 #include "data/DataManager.h"
-#if __has_include("draw/PixelEditor.h")
 #include "draw/PixelEditor.h"
-#define HAVE_PIXEL_EDITOR 1
-#endif
 #include "engine/App.h"
 #include "engine/Log.h"
 
@@ -51,10 +48,7 @@ void CharacterEditor::OpenPixelEditor(int frame) {
   if (!openCharacter) return;
   // An edit in progress is committed first: the name is not lost behind the pixel editor.
   if (nameEntry && nameEntry->isFocused()) nameEntry->DeactivateInputField();
-#ifdef HAVE_PIXEL_EDITOR
   draw::PixelEditor::Show(openCharacter, frame);
-#endif
-  (void)frame;
 }
 
 void CharacterEditor::ConfirmName() {
