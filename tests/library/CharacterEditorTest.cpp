@@ -11,6 +11,7 @@
 #include "engine/App.h"
 #include "engine/Image.h"
 #include "library/AnimatedCharacterPreview.h"
+#include "draw/PixelEditor.h"
 #include "library/CharacterEditor.h"
 #include "support/AppTest.h"
 #include "library/LibraryTestData.h"
@@ -54,6 +55,27 @@ TEST_F(CharacterEditorTest, ShowsTheNameAndTheFourFramesItPaints) {
   Store().GetTexture(kitty->frames[2])->SetPixel(0, 0, {255, 0, 0, 255});
   EXPECT_EQ(Find("Frame2")->FindDeep("Picture")->GetComponent<engine::Image>()->texture->GetPixel(0, 0),
             (engine::Color32{255, 0, 0, 255}));
+}
+
+TEST_F(CharacterEditorTest, AFrameOpensInThePixelEditorAndComesBackPainted) {
+  auto kitty = UserCharacter("Kitty", "Kitty");
+  Open(kitty->guid);
+  Tap("Frame2");
+  Step();
+  auto* painter = draw::PixelEditor::Instance;
+  ASSERT_NE(painter, nullptr);
+  EXPECT_EQ(painter->OpenCharacter(), kitty);
+  EXPECT_EQ(painter->CurrentFrame(), 2);
+  Tap("ClearButton");
+  BackKey();
+  Step();
+  ASSERT_EQ(TopScreen(), editor());
+  const engine::TexturePtr frame = Find("Frame2")->FindDeep("Picture")->GetComponent<engine::Image>()->texture;
+  ASSERT_EQ(frame, Store().GetTexture(kitty->frames[2]));
+  for (const engine::Color32& c : frame->Pixels()) EXPECT_EQ(c.a, 0);
+  // The preview shows the same picture when it comes to frame 2.
+  StepSeconds(1.0);
+  EXPECT_EQ(PreviewFrame(*kitty), 2);
 }
 
 TEST_F(CharacterEditorTest, ThePreviewStepsEveryHalfSecondAndStartsAgainWhenShownAgain) {
