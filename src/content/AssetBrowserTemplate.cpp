@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/ScrollView.h"
 #include "library/AssetBrowser.h"
+#include "library/RowCulling.h"
 
 namespace content {
 
@@ -29,6 +30,8 @@ engine::Prefab AssetBrowserTemplate() {
 
     Element* row = ui::CardRow(root.get(), "Cards", 0, 60, 0, 240);
     ui::CreateCard(row, "NewCard", "New")->onClick.AddListener([screen] { screen->CreateNew(); });
+    row->parent()->GetComponent<library::RowCulling>()->onFaceShown.AddListener(
+        [screen](Element* card, bool shown) { screen->CardInSight(card, shown); });
 
     Element* blocker = root->CreateChild("Blocker");
     blocker->Stretch();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "data/DocumentModel.h"
 #include "engine/Engine.h"
@@ -258,8 +260,13 @@ engine::TexturePtr Checkerboard() {
 namespace {
 
 // The four corners of a ring: a ring of outer radius `radius` with no straight sides, one
-// texel per canvas unit, its edges smoothed by 4 x 4 samples per texel.
+// texel per canvas unit, its edges smoothed by 4 x 4 samples per texel. Made once per look and
+// shared: every card of a long library wears the same ring.
 engine::TexturePtr RingCorners(Color32 color, float thickness, float radius) {
+  using Key = std::tuple<uint32_t, float, float>;
+  static std::map<Key, engine::TexturePtr> made;
+  const Key key{uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a, thickness, radius};
+  if (auto it = made.find(key); it != made.end()) return it->second;
   const int side = std::max(2, int(std::ceil(radius)) * 2);
   auto picture = engine::Texture::Create(side, side);
   const float centre = side * 0.5f, inner = std::max(0.0f, centre - thickness);
@@ -275,6 +282,7 @@ engine::TexturePtr RingCorners(Color32 color, float thickness, float radius) {
       picture->SetPixel(x, y, {color.r, color.g, color.b, uint8_t(color.a * covered / 16)});
     }
   picture->Apply();
+  made.emplace(key, picture);
   return picture;
 }
 

@@ -54,6 +54,7 @@ void AssetBrowser::LoadAssets() {
   for (size_t i = 0; i < m_headerIcons.size(); ++i)
     if (m_headerIcons[i]) m_headerIcons[i]->SetActive(int(i) == int(DataManager::OpenFileType));
   for (shell::FileIcon* card : Cards()) card->element()->Destroy();
+  m_backgroundOf.clear();
   if (characters) LoadCharacters();
   else LoadBackgrounds();
 }
@@ -102,7 +103,10 @@ void AssetBrowser::ShowCharacter(shell::FileIcon* card, const data::CharacterPtr
 
 void AssetBrowser::ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn) {
   const data::Guid id = bg->guid;
-  card->SetPicture(DataManager::CreateBackgroundTexture(*bg));
+  m_backgroundOf[card] = bg;
+  // Drawn when the card comes into sight (CardInSight); shown at once if it already is.
+  const bool seen = card->PreviewImage() && card->PreviewImage()->element()->activeInHierarchy();
+  card->SetPicture(seen ? DataManager::CreateBackgroundTexture(*bg) : nullptr);
   card->SetName(bg->name);
   engine::Ref<shell::FileIcon> self = card;
   shell::FileIcon::Actions actions{.duplicate = [this, bg] { CreateNewBackgroundFile(bg); }};
@@ -221,6 +225,13 @@ void AssetBrowser::Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id)
   }
 }
 
+void AssetBrowser::CardInSight(engine::Element* card, bool shown) {
+  auto* icon = card ? card->GetComponent<shell::FileIcon>() : nullptr;
+  auto it = m_backgroundOf.find(icon);
+  if (it == m_backgroundOf.end()) return;
+  icon->SetPicture(shown ? DataManager::CreateBackgroundTexture(*it->second) : nullptr);
+}
+
 void AssetBrowser::OnEnable() {
   if (!lastEditedFile || lastEditedFileID.IsEmpty()) return;
   DataManager* store = DataManager::Instance;
@@ -233,7 +244,8 @@ void AssetBrowser::OnEnable() {
       lastEditedFileID = data::Guid::Empty();
       return;
     }
-    card->SetPicture(DataManager::CreateBackgroundTexture(*it->second));
+    if (card->element()->activeInHierarchy() && card->PreviewImage() && card->PreviewImage()->element()->activeInHierarchy())
+      card->SetPicture(DataManager::CreateBackgroundTexture(*it->second));
     card->SetName(it->second->name);
   } else {
     auto it = store->customCharacters.find(lastEditedFileID);
@@ -329,7 +341,9 @@ engine::Routine AssetBrowser::WaitForDelete(engine::Ref<shell::FileIcon> card) {
   if (!card) co_return;
   if (blocker) blocker->SetActive(true);
   m_leaving.push_back(card);
+  const shell::FileIcon* leaving = card.get();
   co_await WaitForCardRemoval(card->element());
+  m_backgroundOf.erase(leaving);
   m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), card), m_leaving.end());
   if (m_leaving.empty() && blocker) blocker->SetActive(false);
 }

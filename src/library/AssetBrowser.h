@@ -4,6 +4,7 @@
 // scene is being edited) every card also offers its select button, and choosing a card fills
 // a character slot of the open story or sets the background of the open scene. Built-in
 // documents can be duplicated and chosen, never edited or deleted.
+#include <unordered_map>
 #include <vector>
 
 #include "data/DocumentModel.h"
@@ -55,6 +56,9 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   engine::Text* HeaderText() const { return headerText.get(); }
   shell::FileIcon* LastEditedFile() const { return lastEditedFile.get(); }
 
+  // A background card holds its picture only while it is in sight (the row's cull tells).
+  void CardInSight(engine::Element* card, bool shown);
+
   void OnEnable() override;  // refreshes the card edited last
   void OnDisable() override;
 
@@ -78,6 +82,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   data::Guid lastEditedFileID;
 
   std::vector<engine::Ref<engine::Element>> m_headerIcons;
+  std::unordered_map<const shell::FileIcon*, data::BackgroundPtr> m_backgroundOf;  // by card
   std::vector<engine::Ref<shell::FileIcon>> m_leaving;  // cards whose delete animation runs
 };
 

@@ -10,14 +10,19 @@ namespace library {
 
 namespace {
 
-void ShowFace(engine::Element* card, engine::Element* face, bool shown) {
-  if (face->activeSelf() == shown) return;
-  face->SetActive(shown);
+void ShowGraphics(engine::Element* card, bool shown) {
   for (const auto& c : card->components())
     if (auto* graphic = dynamic_cast<engine::Graphic*>(c.get())) graphic->SetEnabled(shown);
 }
 
 }  // namespace
+
+void RowCulling::ShowFace(engine::Element* card, engine::Element* face, bool shown) {
+  if (face->activeSelf() == shown) return;
+  face->SetActive(shown);
+  ShowGraphics(card, shown);
+  onFaceShown.Invoke(card, shown);
+}
 
 void RowCulling::LateUpdate(float) { Cull(); }
 
@@ -55,6 +60,8 @@ void RowCulling::WrapInFace(engine::Element* card) {
   for (const auto& child : card->children()) parts.push_back(child.get());
   engine::Element* face = card->CreateChild(FACE);
   face->Stretch();
+  face->SetActive(false);
+  ShowGraphics(card, false);
   for (engine::Element* part : parts) part->SetParent(face);
 }
 

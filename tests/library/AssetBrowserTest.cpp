@@ -190,6 +190,25 @@ TEST_F(AssetBrowserTest, ADuplicatedBuiltInBackgroundScrollsTheRowBackWithinHalf
   EXPECT_TRUE(Stored(BackgroundFile(Store().sortedBGList.back())));
 }
 
+TEST_F(AssetBrowserTest, CardsOutOfSightDrawNothingAndABackgroundCardHoldsItsPictureOnlyInSight) {
+  for (int i = 0; i < 30; ++i) Store().SaveBackground(*Store().CreateNewCustomBackground());
+  Open(FileType::Background);
+  shell::FileIcon* first = Cards().front();
+  shell::FileIcon* last = Cards().back();
+  EXPECT_TRUE(first->NameText()->element()->activeInHierarchy());
+  EXPECT_NE(first->Picture(), nullptr);
+  EXPECT_FALSE(last->NameText()->element()->activeInHierarchy());
+  EXPECT_EQ(last->Picture(), nullptr);
+
+  Reveal(last->element());
+  Step();
+  EXPECT_TRUE(last->NameText()->element()->activeInHierarchy());
+  ASSERT_NE(last->Picture(), nullptr);
+  EXPECT_EQ(last->Picture()->GetPixel(0, 0), DataManager::CreateBackgroundTexture(*Store().PremadeBackgrounds.back())->GetPixel(0, 0));
+  EXPECT_FALSE(first->NameText()->element()->activeInHierarchy());
+  EXPECT_EQ(first->Picture(), nullptr);
+}
+
 TEST_F(AssetBrowserTest, DeletesAreRefusedConfirmedOrCancelled) {
   auto used = UserCharacter("Used");
   auto unused = UserCharacter("Unused");
