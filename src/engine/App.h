@@ -13,7 +13,7 @@ int TargetFrameRate();  // 60 unless set
 
 void Quit();
 bool QuitRequested();
-void ResetQuit();  // tests
+void ResetQuit();  // tests, and the browser build (a page cannot close itself)
 
 const std::string& ActiveScreenGroup();
 // Makes `name` the active group and runs the installed loader for it (if any).

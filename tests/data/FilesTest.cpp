@@ -45,6 +45,8 @@ TEST(Files, FailedWriteLeavesTheOldFileIntact) {
   TempFolder f;
   const std::string path = f / "doc.json";
   ASSERT_TRUE(Files::WriteText(path, "old content"));
+  LogCapture log;
+#ifndef __EMSCRIPTEN__  // the browser build has no file-size limit: setrlimit does nothing there
   // A file-size limit makes the write fail part-way, which works as root too.
   struct rlimit old {};
   getrlimit(RLIMIT_FSIZE, &old);
@@ -52,7 +54,6 @@ TEST(Files, FailedWriteLeavesTheOldFileIntact) {
   struct rlimit small = old;
   small.rlim_cur = 16;
   setrlimit(RLIMIT_FSIZE, &small);
-  LogCapture log;
   bool ok = Files::WriteText(path, std::string(1000, 'x'));
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
@@ -61,12 +62,28 @@ TEST(Files, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_TRUE(log.ContainsSubstring(path));
   EXPECT_EQ(*Files::ReadText(path), "old content");
   EXPECT_EQ(f.CountFiles(""), 1);
+#endif
 
   // A folder path that is a file.
   f.Write("plain", "x");
   log.Clear();
   EXPECT_FALSE(Files::WriteText(f / "plain/doc.json", "y"));
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// Saving renames a temporary file over the document. The browser's in-memory file system used
+// to keep the replaced file findable, so a deleted document came back (web/memfs-rename.js).
+TEST(Files, ADocumentSavedAgainThenDeletedIsGone) {
+  TempFolder f;
+  const std::string path = f / "tile.frame";
+  ASSERT_TRUE(Files::WriteText(path, "first"));
+  ASSERT_TRUE(Files::WriteText(path, "second"));
+  ASSERT_TRUE(Files::Delete(path));
+  EXPECT_FALSE(Files::Exists(path));
+  EXPECT_FALSE(Files::ReadText(path));
+  EXPECT_TRUE(Files::List(f.path(), "*").empty());
+  ASSERT_TRUE(Files::WriteText(path, "third"));
+  EXPECT_EQ(*Files::ReadText(path), "third");
 }
 
 TEST(Files, DeleteAndPlainNames) {
