@@ -1,42 +1,82 @@
 // Linked into the app's browser build: what the app asks of its page (src/engine/Browser.h).
 //
 // - The data folder (SDL's private folder, under /libsdl) lives on IndexedDB: loaded before main
-//   runs, copied back shortly after every write or delete, and at once when the page is hidden
-//   or left, so that a story survives closing the tab.
+//   runs, and every file or folder written or deleted there is written to IndexedDB shortly
+//   after, and at once when the page is hidden or left, so that a story survives closing the tab.
 // - A hidden text field brings up a tablet's on-screen keyboard while a text field is edited;
 //   what it receives goes to the app as typed text.
 // - Sound starts on the first touch, click or key press (browsers start audio muted).
 
 (function () {
   var DATA_FOLDER = '/libsdl';
-  var SYNC_DELAY_MS = 300;
+  var SAVE_DELAY_MS = 300;
   var KEY_BACKSPACE = 8;  // SDL key codes
   var KEY_RETURN = 13;
 
   // --- the data folder ---------------------------------------------------------------------
 
-  var syncTimer = null;
-  var syncing = false;
-  var syncAgain = false;
+  // Paths changed since the last save. Emscripten's own sync finds changes by modification time,
+  // which misses a document saved again: a save carries the replaced file's time over.
+  var changed = {};
+  var saveTimer = null;
 
   function saveData() {
-    if (syncTimer) {
-      clearTimeout(syncTimer);
-      syncTimer = null;
+    if (saveTimer) {
+      clearTimeout(saveTimer);
+      saveTimer = null;
     }
-    if (syncing) {
-      syncAgain = true;  // one more round once this one is written
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) console.error('Story Stage could not save to the browser storage:', error);
-      if (syncAgain) {
-        syncAgain = false;
-        saveData();
-      }
+    var db = IDBFS.dbs[DATA_FOLDER];
+    var paths = Object.keys(changed);
+    if (!db || !paths.length) return;
+    changed = {};
+    // One transaction, made now: it is written even when the page is going away.
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    transaction.onerror = function (event) {
+      console.error('Story Stage could not save to the browser storage:', transaction.error);
+      paths.forEach(function (path) { changed[path] = true; });  // tried again with the next change
+      event.preventDefault();
+    };
+    paths.forEach(function (path) {
+      IDBFS.loadLocalEntry(path, function (error, entry) {
+        if (error) store.delete(path);  // gone
+        else store.put(entry, path);
+      });
     });
+    if (transaction.commit) transaction.commit();
+  }
+
+  function noteChange(path) {
+    path = PATH_FS.resolve(path);
+    if (path.indexOf(DATA_FOLDER + '/') !== 0) return;
+    changed[path] = true;
+    // Debounced, not postponed: a steady run of saves is written at most SAVE_DELAY_MS behind.
+    if (!saveTimer) saveTimer = setTimeout(saveData, SAVE_DELAY_MS);
+  }
+
+  // Every change of a file or folder goes through one of these.
+  function watchChanges() {
+    ['mkdir', 'rmdir', 'unlink'].forEach(function (name) {
+      var original = FS[name];
+      FS[name] = function (path) {
+        var result = original.apply(this, arguments);
+        noteChange(path);
+        return result;
+      };
+    });
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      rename.apply(this, arguments);
+      noteChange(oldPath);
+      noteChange(newPath);
+    };
+    var close = FS.close;
+    FS.close = function (stream) {
+      var written = stream.path && (stream.flags & 3) !== 0;  // opened for writing
+      var path = stream.path;
+      close.apply(this, arguments);
+      if (written) noteChange(path);
+    };
   }
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
@@ -45,14 +85,10 @@
     addRunDependency('storystage-data');
     FS.syncfs(true, function (error) {
       if (error) console.error('Story Stage could not read the browser storage:', error);
+      watchChanges();
       removeRunDependency('storystage-data');
     });
   });
-
-  // Debounced, not postponed: a steady run of saves is written at most SYNC_DELAY_MS behind.
-  Module['storyStageDataChanged'] = function () {
-    if (!syncTimer) syncTimer = setTimeout(saveData, SYNC_DELAY_MS);
-  };
 
   // A hidden page runs no more frames: one frame now lets the app act on going away (SDL has
   // queued the event), then whatever is waiting is written.
@@ -63,7 +99,7 @@
     } catch (e) {
       console.error(e);
     }
-    if (syncTimer || syncing) saveData();
+    saveData();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') leaving();

@@ -12,12 +12,6 @@
 namespace engine {
 namespace Browser {
 
-void DataFolderChanged() {
-  EM_ASM({
-    if (Module['storyStageDataChanged']) Module['storyStageDataChanged']();
-  });
-}
-
 void ShowKeyboard() {
   EM_ASM({
     if (Module['storyStageShowKeyboard']) Module['storyStageShowKeyboard']();
@@ -75,7 +69,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void storystage_press_key(int keycode) {
 namespace engine {
 namespace Browser {
 
-void DataFolderChanged() {}
 void ShowKeyboard() {}
 void HideKeyboard() {}
 

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Browser.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -145,7 +144,6 @@ bool AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
   if (::close(fd) != 0) return fail("close", -1);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replace", -1);
   SyncFolder(folder);
-  Browser::DataFolderChanged();
   return true;
 }
 
@@ -230,11 +228,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 bool Delete(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) {
-    Browser::DataFolderChanged();
-    return true;
-  }
-  if (errno == ENOENT) return true;
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   Log::Error("Failed to delete " + path + ": " + std::strerror(errno));
   return false;
 }
