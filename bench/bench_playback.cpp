@@ -123,7 +123,7 @@ playback::StoryPlayer* StartBusyScene(App& app) {
   playback::StoryPlayer::Show(story, scene);
   for (int f = 0; f < 166; ++f) app.engine().Tick(DT);
   playback::StoryPlayer* player = playback::StoryPlayer::Instance;
-  for (auto& token : player->m_characters) {
+  for (auto& token : player->Characters()) {
     player->StartRoutine(player->Say(token, "Look at me walking all the way over there!", 100000));
     player->StartRoutine(player->Emote(token, 0, 100000));
   }
@@ -137,7 +137,7 @@ playback::StoryPlayer* StartBusyScene(App& app) {
 void BM_BusySceneFrame(benchmark::State& state) {
   App app(state.range(0) != 0);
   playback::StoryPlayer* player = StartBusyScene(app);
-  if (!player || player->m_characters.size() != 4 || player->m_textBoxes.size() != 8) {
+  if (!player || player->Characters().size() != 4 || player->TextBoxes().size() != 8) {
     state.SkipWithError("the scene did not start as planned");
     return;
   }
@@ -155,7 +155,8 @@ BENCHMARK(BM_BusySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Min
 void BM_TileCanvasApply(benchmark::State& state) {
   App app;
   playback::StoryPlayer* player = StartBusyScene(app);
-  draw::TileCanvas* canvas = player ? player->m_background : nullptr;
+  engine::Element* stage = player ? player->element()->FindDeep("Stage") : nullptr;
+  draw::TileCanvas* canvas = stage ? stage->GetComponent<draw::TileCanvas>() : nullptr;
   if (!canvas) {
     state.SkipWithError("no stage");
     return;

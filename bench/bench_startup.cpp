@@ -208,8 +208,17 @@ void BM_Startup(benchmark::State& state) {
   engine::Log::SetSink(nullptr);
 }
 
+// The start-up sweep for temporary files a killed save left: a listing of the seven folders.
+void BM_LeftoverSweep(benchmark::State& state) {
+  const char* folders[] = {"myCharacters", "myCharacters/images", "myBackgrounds", "myBackgrounds/tiles",
+                           "myBackgrounds/tiles/images", "myStories", "myStories/scenes"};
+  for (auto _ : state)
+    for (const char* folder : folders) benchmark::DoNotOptimize(engine::Files::RemoveTemporaryLeftovers(g_root + "/" + folder));
+}
+
 }  // namespace
 
+BENCHMARK(BM_LeftoverSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

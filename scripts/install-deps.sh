@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  nlohmann-json3-dev libsimdjson-dev
+  libsimdjson-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-sil-andika
   xvfb xauth

@@ -7,7 +7,6 @@
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
-#include "shell/MainMenu.h"
 #include "shell/MenuManager.h"
 
 namespace content {
@@ -23,11 +22,6 @@ void SetTemplates(shell::MenuManager& m) {
   m.ColorSelectTemplate = ColorSelectTemplate();
 }
 
-// How the main menu reaches the screens it leads to.
-void SetMainMenuRoutes() {
-  shell::MainMenu::routes = {};
-}
-
 }  // namespace
 
 void RebuildScreens() {
@@ -37,7 +31,6 @@ void RebuildScreens() {
 
 void StartApp() {
   if (!data::DataManager::Instance) data::DataManager::Create(DefaultCharacter(), PremadeCharacters());
-  SetMainMenuRoutes();
   engine::App::SetScreenGroupLoader([](const std::string&) { RebuildScreens(); });
   RebuildScreens();
 }

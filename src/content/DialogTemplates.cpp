@@ -1,5 +1,7 @@
 #include "content/DialogTemplates.h"
 
+#include <iterator>
+
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
@@ -39,10 +41,7 @@ Element* FramedBox(Element* root, Vec2 size, Color32 frame, Element** face) {
   Element* box = ui::Panel(root, "Box", size, frame, T::CORNER + 8)->element();
   Element* inner = box->CreateChild("Face");
   inner->Stretch(14, 14, 14, 50);
-  auto* image = inner->AddComponent<engine::Image>();
-  image->color = T::PANEL;
-  image->cornerRadius = T::CORNER;
-  image->raycastTarget = false;
+  ui::Decor(inner, T::PANEL, T::CORNER);
   *face = inner;
   return box;
 }
@@ -64,7 +63,7 @@ engine::Prefab ConfirmMenuTemplate() {
     confirm->element()->anchoredPosition = {CHOICE_SIZE.x * 0.5f + 40, CHOICE_Y};
     cancel->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
-    menu->Bind(box, text, confirm, cancel);
+    menu->Bind({.box = box, .text = text, .confirmButton = confirm, .cancelButton = cancel});
     return root;
   });
 }
@@ -82,33 +81,12 @@ engine::Prefab MessageMenuTemplate() {
     ok->element()->anchoredPosition = {0, CHOICE_Y};
     ok->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
-    menu->Bind(box, text, ok);
+    menu->Bind({.box = box, .text = text, .confirmButton = ok});
     return root;
   });
 }
 
-std::vector<Color32> SkyColors() {
-  return {
-      Color32::Hex(0xcdeefc),  // pale morning
-      Color32::Hex(0x6cc6f2),  // day blue
-      Color32::Hex(0x2f8fe0),  // noon
-      Color32::Hex(0xffe08a),  // golden hour
-      Color32::Hex(0xff9a4d),  // dusk orange
-      Color32::Hex(0xff8fa8),  // sunset pink
-      Color32::Hex(0x9a72d0),  // purple twilight
-      Color32::Hex(0x25306b),  // night navy
-      Color32::Hex(0x0e1030),  // midnight
-      Color32::Hex(0x2bb8ac),  // underwater teal
-      Color32::Hex(0x0f4f72),  // deep sea
-      Color32::Hex(0xffc4dd),  // candy pink
-      Color32::Hex(0xb8f2d2),  // mint
-      Color32::Hex(0xfff59a),  // lemon
-      Color32::Hex(0xd9ccff),  // lavender
-      Color32::Hex(0x7d8796),  // storm grey
-      Color32::Hex(0xc6f07a),  // alien green
-      Color32::Hex(0xffffff),  // white
-  };
-}
+std::vector<Color32> SkyColors() { return {std::begin(T::SKY_PALETTE), std::end(T::SKY_PALETTE)}; }
 
 engine::Prefab ColorSelectTemplate() {
   return engine::Prefab::Of<shell::ColorSelectMenu>([] {
@@ -142,12 +120,13 @@ engine::Prefab ColorSelectTemplate() {
     shell::ColorPalette* palette = ui::SwatchGrid(face, "Palette", colors, COLUMNS, SWATCH, GAP);
     ui::Place(palette->element(), {0.5f, 1}, {0, -170 - gridSize.y * 0.5f}, gridSize);
     palette->element()->pivot = {0.5f, 0.5f};  // springs about its centre
-    menu->ColorPalette = palette;
 
     auto* done = ui::LabelButton(face, "DoneButton", "Done", T::POSITIVE, {400, 140}, IconId::Check);
     ui::Place(done->element(), {0.5f, 0}, {0, 40 + 70}, {400, 140});
     done->element()->pivot = {0.5f, 0.5f};
     done->onClick.AddListener([menu] { menu->OnBackPressed(); });
+
+    menu->Bind({.palette = palette});
     return root;
   });
 }

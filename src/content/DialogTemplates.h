@@ -13,8 +13,7 @@ engine::Prefab ConfirmMenuTemplate();
 engine::Prefab MessageMenuTemplate();
 engine::Prefab ColorSelectTemplate();
 
-// The colours of the sky palette, in swatch order: light skies first, then evening and night,
-// then sea and sweets. The second (the palette's start selection) is a clear day blue.
+// The colours of the sky palette (Theme::SKY_PALETTE), in swatch order.
 std::vector<engine::Color32> SkyColors();
 
 }  // namespace content

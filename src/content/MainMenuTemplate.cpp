@@ -1,12 +1,17 @@
 #include "content/MainMenuTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "data/DataManager.h"
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/Image.h"
 #include "shell/MainMenu.h"
 
 namespace content {
@@ -22,28 +27,54 @@ constexpr Vec2 BUTTON_SIZE{380, 440};
 constexpr float BUTTON_GAP = 52;
 constexpr float BUTTON_ROW_Y = -135;
 
-// The first built-in background, cropped to fill the landscape canvas; a warm plain colour
-// when there is none.
+// The band of the square backdrop picture that fills a canvas of `canvas` units without
+// stretching it. On landscape shapes it is the picture's whole width and keeps the ground; its
+// top ends just under a row of cells (half a pixel under, clear of rounding): a sliver of a
+// tile row at the screen's top edge (the foot of a cloud, the lowest rays of a sun) reads as
+// stray pixels.
+engine::Rect BackdropBand(Vec2 canvas) {
+  if (canvas.x <= 0 || canvas.y <= 0) return {0, 0, 1, 1};
+  if (canvas.y >= canvas.x) {
+    const float width = canvas.x / canvas.y;
+    return {(1 - width) * 0.5f, 0, width, 1};
+  }
+  const float band = canvas.y / canvas.x;
+  const float cells = float(data::GRID_SIZE);
+  const float pixel = 1.0f / (cells * float(data::FRAME_SIZE));
+  const float top = std::min(std::floor((0.3f + band) * cells) / cells, 1.0f) - 0.5f * pixel;
+  return {0, top - band, 1, band};
+}
+
+// Keeps the backdrop's band fitted to the canvas as the window changes shape.
+class BackdropCrop : public engine::Component {
+ public:
+  void Awake() override {
+    engine::Engine& engine = engine::Engine::Instance();
+    Fit(engine.CanvasSize());
+    m_resized = engine.onCanvasResized.Subscribe([this](Vec2 canvas) { Fit(canvas); });
+  }
+
+ private:
+  void Fit(Vec2 canvas) {
+    if (auto* picture = element()->GetComponent<engine::Image>()) picture->uvRect = BackdropBand(canvas);
+  }
+  engine::Subscription m_resized;
+};
+
+// The first built-in background, cropped to fill the canvas; a warm plain colour when there
+// is none.
 void AddBackground(Element* root) {
   auto* picture = ui::Panel(root, "Background", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, T::BACKDROP, 0, false);
   picture->element()->Stretch();
   auto* store = data::DataManager::Instance;
   if (store && !store->PremadeBackgrounds.empty() && store->PremadeBackgrounds[0]) {
     picture->texture = data::DataManager::CreateBackgroundTexture(*store->PremadeBackgrounds[0]);
-    // The square picture is as wide as the canvas; show a band of it that keeps the ground.
-    // The band's top ends just under a row of cells (half a pixel under, clear of rounding):
-    // a sliver of a tile row at the screen's top edge (the foot of a cloud, the lowest rays of
-    // a sun) reads as stray pixels.
-    const float band = T::CANVAS_HEIGHT / T::CANVAS_WIDTH;
-    const float cells = float(data::GRID_SIZE);
-    const float pixel = 1.0f / (cells * float(data::FRAME_SIZE));
-    const float top = std::floor((0.3f + band) * cells) / cells - 0.5f * pixel;
-    picture->uvRect = {0, top - band, 1, band};
+    picture->element()->AddComponent<BackdropCrop>();
   }
   // A soft veil keeps the buttons and the title in front.
-  auto* veil = ui::Panel(root, "Veil", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, Color32(255, 248, 235, 70), 0, false);
-  veil->element()->Stretch();
-  veil->raycastTarget = false;
+  Element* veil = root->CreateChild("Veil");
+  veil->Stretch();
+  ui::Decor(veil, T::MENU_VEIL);
 }
 
 void AddTitle(Element* root) {
@@ -51,10 +82,10 @@ void AddTitle(Element* root) {
   ui::Place(title, {0.5f, 1}, {0, -110}, {1500, 230});
   auto* text = ui::Label(title, "TitleText", "Story Stage", {1120, 230}, T::FONT_TITLE * 1.2f, T::TEXT_LIGHT, true);
   auto* outline = text->element()->AddComponent<engine::Outline>();
-  outline->effectColor = Color32::Hex(0x3b2f7a);
+  outline->effectColor = T::TITLE_OUTLINE;
   outline->effectDistance = {5, -5};
   auto* shadow = text->element()->AddComponent<engine::Shadow>();
-  shadow->effectColor = Color32(40, 20, 80, 110);
+  shadow->effectColor = T::TITLE_SHADOW;
   shadow->effectDistance = {0, -14};
   for (int side = -1; side <= 1; side += 2) {
     auto* star = ui::Icon(title, side < 0 ? "StarLeft" : "StarRight", IconId::Star, 150);
@@ -65,8 +96,15 @@ void AddTitle(Element* root) {
 
 }  // namespace
 
-engine::Prefab MainMenuTemplate() {
-  return engine::Prefab::Of<shell::MainMenu>([] {
+shell::MainMenu::Routes MainMenuRoutes() {
+  shell::MainMenu::Routes routes;
+  // The screens the buttons open are added here as they join the app: the character choice
+  // (newStory), the asset browser on characters and on backgrounds, and the story list.
+  return routes;
+}
+
+engine::Prefab MainMenuTemplate(shell::MainMenu::Routes routes) {
+  return engine::Prefab::Of<shell::MainMenu>([routes] {
     auto root = ui::ScreenRoot("MainMenu", 0);
     AddBackground(root.get());
     AddTitle(root.get());
@@ -87,14 +125,16 @@ engine::Prefab MainMenuTemplate() {
     };
     const int count = int(std::size(entries));
     const float step = BUTTON_SIZE.x + BUTTON_GAP;
+    std::vector<Element*> buttons;
     for (int i = 0; i < count; ++i) {
       const Entry& entry = entries[i];
       auto* button = ui::BigButton(root.get(), entry.name, entry.icon, entry.label, entry.color, BUTTON_SIZE);
       button->element()->anchoredPosition = {(i - (count - 1) * 0.5f) * step, BUTTON_ROW_Y};
       auto action = entry.action;
       button->onClick.AddListener([menu, action] { (menu->*action)(); });
-      menu->buttons.emplace_back(button->element());
+      buttons.push_back(button->element());
     }
+    menu->Bind({.buttons = buttons, .routes = routes});
     return root;
   });
 }

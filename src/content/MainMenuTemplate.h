@@ -1,11 +1,16 @@
 #pragma once
 #include "engine/Prefab.h"
+#include "shell/MainMenu.h"
 
 namespace content {
 
+// Where the main menu's four buttons lead: the one place that names the feature screens they
+// open. A route stays empty until its screen is part of the app.
+shell::MainMenu::Routes MainMenuRoutes();
+
 // The main menu: the title over a built-in background and four big picture buttons that slide
 // in from the right ("NewStoryButton", "CharactersButton", "BackgroundsButton",
-// "StoriesButton").
-engine::Prefab MainMenuTemplate();
+// "StoriesButton"), following `routes`.
+engine::Prefab MainMenuTemplate(shell::MainMenu::Routes routes = MainMenuRoutes());
 
 }  // namespace content

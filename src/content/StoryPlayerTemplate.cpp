@@ -32,19 +32,22 @@ constexpr float STAGE_SIDE = 1014;
 constexpr float STAGE_BOTTOM = 10;
 constexpr float FRAME_WIDTH = 8;
 constexpr float VALANCE_BOTTOM = STAGE_BOTTOM + STAGE_SIDE + FRAME_WIDTH;
+// The theatre (stage, frame, curtains, valance) is drawn at one scale, the largest at which its
+// reference height and the stage with room for the back button beside it fit the screen; wider
+// screens show more of the walls and curtains at the sides.
+constexpr engine::Vec2 THEATRE_NEEDS{STAGE_SIDE + 2 * FRAME_WIDTH + 2 * 200, T::CANVAS_HEIGHT};
 // The valance picture is 20 pixels high, the lowest 4 its tassels: its solid hem ends at the
-// top of the frame and only the tassels hang in front of it.
+// top of the frame and only the tassels hang in front of it. It is wider than any screen.
 constexpr float VALANCE_HEIGHT = (T::CANVAS_HEIGHT - VALANCE_BOTTOM) * 20.0f / 16.0f;
-// Each curtain reaches from the middle past the screen's edge when closed; open (inner edge at
-// +-560 from the middle) they hang at the sides of the stage.
-constexpr float CURTAIN_WIDTH = 1000;
+constexpr float VALANCE_WIDTH = 3200;
+// Each curtain reaches from the middle past the screen's edge when closed, on screens up to
+// 2.4 times as wide as high; open (inner edge at +-560 from the middle) they hang at the sides
+// of the stage.
+constexpr float CURTAIN_WIDTH = 1300;
 constexpr float CURTAIN_UNITS_PER_PIXEL = 5;
 
-constexpr Color32 COVER = Color32::Hex(0x140e22);
-constexpr Color32 GOLD = Color32::Hex(0xe8b83a);
-constexpr Color32 GOLD_DARK = Color32::Hex(0x9a6a18);
-constexpr Color32 BUBBLE_LINE = Color32::Hex(0x2d2541);
 constexpr float BUBBLE_EDGE = 4;
+constexpr float BUBBLE_CORNER = 34;
 
 Color32 Shade(Color32 c, float f) {
   auto s = [f](uint8_t v) { return uint8_t(std::clamp(float(v) * f, 0.0f, 255.0f)); };
@@ -83,7 +86,7 @@ TexturePtr CurtainPicture(bool innerRight) {
 TexturePtr ValancePicture() {
   const TexturePtr& fabric = CurtainFabric();
   const TexturePtr& trim = CurtainTrim();
-  const int w = int(T::CANVAS_WIDTH / CURTAIN_UNITS_PER_PIXEL);
+  const int w = int(VALANCE_WIDTH / CURTAIN_UNITS_PER_PIXEL);
   const int h = 20;
   auto picture = engine::Texture::Create(w, h);
   for (int y = 0; y < h; ++y) {
@@ -117,7 +120,7 @@ TexturePtr TailPicture() {
         float dy = std::fabs(float(y) + 0.5f - 16.0f);
         if (dy > half) continue;
         bool edge = dy > half - 3.2f || x >= w - 2;
-        t->SetPixel(x, y, edge ? BUBBLE_LINE : Color32::White());
+        t->SetPixel(x, y, edge ? T::BUBBLE_LINE : T::BUBBLE);
       }
     }
     t->Apply();
@@ -127,13 +130,10 @@ TexturePtr TailPicture() {
 }
 
 void AddBackButton(Element* root, playback::StoryPlayer* player) {
-  auto* back = ui::IconButton(root, "BackButton", IconId::Back, Color32::Hex(0xfff4e0), T::BUTTON_HEIGHT);
+  auto* back = ui::IconButton(root, "BackButton", IconId::Back, T::BACKDROP, T::BUTTON_HEIGHT);
   ui::Place(back->element(), {0, 1}, {120, -150}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
   back->element()->pivot = {0.5f, 0.5f};
-  engine::Ref<playback::StoryPlayer> ref = player;
-  back->onClick.AddListener([ref] {
-    if (ref) ref->OnBackPressed();
-  });
+  back->onClick.AddListener([player] { player->OnBackPressed(); });
 }
 
 }  // namespace
@@ -143,9 +143,7 @@ engine::Prefab CharacterTokenPrefab() {
     auto e = std::make_unique<Element>("CharacterToken");
     e->SetAnchorsAndPivot({0, 0});
     e->pivot = {0.5f, 0.5f};
-    auto* picture = e->AddComponent<engine::Image>();
-    picture->raycastTarget = false;
-    picture->texture = draw::EmptyPicture();
+    ui::Decor(e.get())->texture = engine::EmptyPicture();
     e->AddComponent<playback::CharacterToken>();
     return e;
   });
@@ -163,36 +161,27 @@ engine::Prefab SpeechBubblePrefab() {
     tail->SetAnchorsAndPivot({0.5f, 0.5f});
     tail->pivot = {0, 0.5f};
     tail->sizeDelta = {0, 44};
-    auto* tailImage = tail->AddComponent<engine::Image>();
-    tailImage->texture = TailPicture();
-    tailImage->raycastTarget = false;
+    ui::Decor(tail)->texture = TailPicture();
 
     // The dark edge is a slightly larger rounded box behind the white one: two fills instead
     // of the five an outline effect would draw.
     Element* border = e->CreateChild("Border");
     border->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
-    auto* borderImage = border->AddComponent<engine::Image>();
-    borderImage->color = BUBBLE_LINE;
-    borderImage->cornerRadius = 34 + BUBBLE_EDGE;
-    borderImage->raycastTarget = false;
-    ui::AddShadow(border, {0, -8}, Color32(0, 0, 0, 60));
+    ui::Decor(border, T::BUBBLE_LINE, BUBBLE_CORNER + BUBBLE_EDGE);
+    ui::AddShadow(border, {0, -8}, T::BUBBLE_SHADOW);
 
     Element* box = e->CreateChild("Box");
     box->Stretch();
-    auto* boxImage = box->AddComponent<engine::Image>();
-    boxImage->color = Color32::White();
-    boxImage->cornerRadius = 34;
-    boxImage->raycastTarget = false;
+    ui::Decor(box, T::BUBBLE, BUBBLE_CORNER);
 
     Element* label = box->CreateChild("Text");
     label->Stretch(22, 14, 22, 14);
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 50;
-    text->minFontSize = 18;
+    auto* text = ui::Decor<engine::Text>(label);
+    text->fontSize = T::FONT_BUBBLE;
+    text->minFontSize = T::FONT_BUBBLE_MIN;
     text->fitToBox = true;
     text->bold = true;
     text->color = T::TEXT;
-    text->raycastTarget = false;
     return e;
   });
 }
@@ -208,28 +197,20 @@ engine::Prefab EmotePrefab() {
     tail->SetAnchorsAndPivot({0.5f, 0.5f});
     tail->pivot = {0, 0.5f};
     tail->sizeDelta = {0, 26};
-    auto* tailImage = tail->AddComponent<engine::Image>();
-    tailImage->texture = TailPicture();
-    tailImage->raycastTarget = false;
+    ui::Decor(tail)->texture = TailPicture();
 
     Element* ring = e->CreateChild("Ring");
     ring->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
-    auto* ringImage = ring->AddComponent<engine::Image>();
-    ringImage->color = BUBBLE_LINE;
-    ringImage->cornerRadius = 999;
-    ringImage->raycastTarget = false;
+    ui::Decor(ring, T::BUBBLE_LINE, 999);  // as round as the size allows
 
     Element* badge = e->CreateChild("Badge");
     badge->Stretch();
-    auto* badgeImage = badge->AddComponent<engine::Image>();
-    badgeImage->cornerRadius = 999;  // as round as the badge's size allows
-    badgeImage->raycastTarget = false;
+    ui::Decor(badge, T::BUBBLE, 999);
 
     Element* picture = badge->CreateChild("Emoji");
     picture->Stretch(9, 9, 9, 9);
-    auto* emoji = picture->AddComponent<engine::Image>();
+    auto* emoji = ui::Decor(picture);
     emoji->preserveAspect = true;
-    emoji->raycastTarget = false;
 
     auto* token = e->AddComponent<playback::EmoteToken>();
     token->emojis = EmotePictures();
@@ -245,15 +226,18 @@ engine::Prefab StoryPlayerPrefab() {
     // Kept between runs; each run clears the stage before it places anything.
     player->DestroyWhenClosed = false;
     player->DisableMenusUnderneath = true;
-    player->m_audioSource = root->AddComponent<playback::SoundPlayer>();
+    auto* sound = root->AddComponent<playback::SoundPlayer>();
 
     // The theatre's walls; they take taps so nothing reaches the screen beneath.
     auto* walls = ui::Backdrop(root.get(), T::BACKDROP_DARK);
     walls->element()->name = "Surroundings";
 
+    Element* theatre = root->CreateChild("Theatre");
+    ui::ScaleToFit(theatre, THEATRE_NEEDS);
+
     // The proscenium: a gold frame just outside the stage, made of four bars (a filled
     // rectangle behind the stage would be drawn in full and then covered).
-    Element* frame = root->CreateChild("StageFrame");
+    Element* frame = theatre->CreateChild("StageFrame");
     ui::Place(frame, {0.5f, 0}, {0, STAGE_BOTTOM - FRAME_WIDTH},
               {STAGE_SIDE + 2 * FRAME_WIDTH, STAGE_SIDE + 2 * FRAME_WIDTH});
     struct Bar {
@@ -269,65 +253,51 @@ engine::Prefab StoryPlayerPrefab() {
       bar->SetAnchors(b.anchorMin, b.anchorMax);
       bar->pivot = {b.anchorMin.x, b.anchorMin.y};
       bar->sizeDelta = b.size;
-      auto* gold = bar->AddComponent<engine::Image>();
-      gold->color = GOLD;
-      gold->raycastTarget = false;
+      ui::Decor(bar, T::STAGE_GOLD);
       auto* edge = bar->AddComponent<engine::Outline>();
-      edge->effectColor = GOLD_DARK;
+      edge->effectColor = T::STAGE_GOLD_DARK;
       edge->effectDistance = {1.5f, -1.5f};
     }
 
     // The stage: pivot at its lower-left corner, so a child's position is a stage position.
-    Element* stage = root->CreateChild("Stage");
+    Element* stage = theatre->CreateChild("Stage");
     stage->SetAnchorsAndPivot({0.5f, 0});
     stage->pivot = {0, 0};
     stage->anchoredPosition = {-STAGE_SIDE * 0.5f, STAGE_BOTTOM};
     stage->sizeDelta = {STAGE_SIDE, STAGE_SIDE};
-    auto* sky = stage->AddComponent<engine::Image>();
-    sky->color = Color32::White();
-    sky->raycastTarget = false;
+    ui::Decor(stage, Color32::White());  // the sky, coloured by each scene's background
     Element* pictureElement = stage->CreateChild("Picture");
     pictureElement->Stretch();
-    auto* picture = pictureElement->AddComponent<engine::RawImage>();
-    picture->raycastTarget = false;
+    auto* picture = ui::Decor<engine::RawImage>(pictureElement);
     auto* canvas = stage->AddComponent<draw::TileCanvas>(13, 13);
     canvas->canvasImage = picture;
-    player->m_background = canvas;
-
-    player->m_characterTemplate = CharacterTokenPrefab();
-    player->m_textTemplate = SpeechBubblePrefab();
-    player->m_emoteTemplate = EmotePrefab();
 
     // The cover over the stage, under the curtains; the intro text shows only with it.
-    Element* cover = root->CreateChild("Cover");
+    Element* cover = theatre->CreateChild("Cover");
     ui::Place(cover, {0.5f, 0}, {0, STAGE_BOTTOM}, {STAGE_SIDE, STAGE_SIDE});
     cover->pivot = {0.5f, 0};
-    auto* fade = cover->AddComponent<engine::Image>();
-    fade->color = COVER;
-    fade->raycastTarget = false;
-    player->m_fade = fade;
+    auto* fade = ui::Decor(cover, T::STAGE_COVER);
     Element* introElement = cover->CreateChild("IntroText");
     introElement->Stretch(60, 60, 60, 60);
-    auto* intro = introElement->AddComponent<engine::Text>();
+    auto* intro = ui::Decor<engine::Text>(introElement);
     intro->text = "";
-    intro->fontSize = 200;
-    intro->minFontSize = 70;
+    intro->fontSize = T::FONT_INTRO;
+    intro->minFontSize = T::FONT_INTRO_MIN;
     intro->fitToBox = true;
     intro->bold = true;
     intro->color = T::TEXT_LIGHT;
-    intro->raycastTarget = false;
-    player->m_introText = intro;
     auto* introOutline = introElement->AddComponent<engine::Outline>();
-    introOutline->effectColor = Color32::Hex(0x6c3a9e);
+    introOutline->effectColor = T::INTRO_OUTLINE;
     introOutline->effectDistance = {5, -5};
     auto* introShadow = introElement->AddComponent<engine::Shadow>();
-    introShadow->effectColor = Color32(0, 0, 0, 140);
+    introShadow->effectColor = T::INTRO_SHADOW;
     introShadow->effectDistance = {0, -14};
 
     // The curtains, anchored at the middle of the screen with their inner edges at the pivot:
     // anchored x 0 closed, +-560 open.
-    Element* curtains = root->CreateChild("Curtains");
+    Element* curtains = theatre->CreateChild("Curtains");
     curtains->Stretch();
+    Element* curtainHalves[2] = {};
     for (int side = 0; side < 2; ++side) {
       bool left = side == 0;
       Element* curtain = curtains->CreateChild(left ? "LeftCurtain" : "RightCurtain");
@@ -335,24 +305,29 @@ engine::Prefab StoryPlayerPrefab() {
       curtain->pivot = {left ? 1.0f : 0.0f, 0.5f};
       curtain->sizeDelta = {CURTAIN_WIDTH, 0};
       curtain->anchoredPosition = {0, 0};
-      auto* velvet = curtain->AddComponent<engine::Image>();
-      velvet->texture = CurtainPicture(left);
-      velvet->raycastTarget = false;
-      (left ? player->m_leftCurtain : player->m_rightCurtain) = curtain;
+      ui::Decor(curtain)->texture = CurtainPicture(left);
+      curtainHalves[side] = curtain;
     }
 
-    Element* valance = root->CreateChild("Valance");
-    valance->SetAnchors({0, 1}, {1, 1});
-    valance->pivot = {0.5f, 1};
-    valance->sizeDelta = {0, VALANCE_HEIGHT};
-    auto* valanceImage = valance->AddComponent<engine::Image>();
-    valanceImage->texture = ValancePicture();
-    valanceImage->raycastTarget = false;
+    Element* valance = theatre->CreateChild("Valance");
+    valance->SetAnchorsAndPivot({0.5f, 1});
+    valance->sizeDelta = {VALANCE_WIDTH, VALANCE_HEIGHT};
+    ui::Decor(valance)->texture = ValancePicture();
     auto* valanceShadow = valance->AddComponent<engine::Shadow>();
-    valanceShadow->effectColor = Color32(0, 0, 0, 120);
+    valanceShadow->effectColor = T::VALANCE_SHADOW;
     valanceShadow->effectDistance = {0, -10};
 
     AddBackButton(root.get(), player);
+
+    player->Bind({.background = canvas,
+                  .characterTemplate = CharacterTokenPrefab(),
+                  .textTemplate = SpeechBubblePrefab(),
+                  .emoteTemplate = EmotePrefab(),
+                  .introText = intro,
+                  .fade = fade,
+                  .audioSource = sound,
+                  .leftCurtain = curtainHalves[0],
+                  .rightCurtain = curtainHalves[1]});
     return root;
   });
 }

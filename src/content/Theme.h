@@ -31,6 +31,49 @@ constexpr Color32 ORANGE = Color32::Hex(0xff9f43);
 constexpr Color32 PINK = Color32::Hex(0xff7eb6);
 constexpr Color32 NEUTRAL = Color32::Hex(0xb8b2c8);       // secondary buttons (cancel, OK)
 
+// Effects.
+constexpr Color32 LABEL_SHADE = Color32::Hex(0x000000, 80);   // under light labels on buttons
+constexpr Color32 SWATCH_EDGE = Color32::Hex(0x2d2541, 60);   // keeps pale swatches visible
+
+// Main menu.
+constexpr Color32 MENU_VEIL = Color32::Hex(0xfff8eb, 70);     // over the backdrop picture
+constexpr Color32 TITLE_OUTLINE = Color32::Hex(0x3b2f7a);
+constexpr Color32 TITLE_SHADOW = Color32::Hex(0x281450, 110);
+
+// The theatre of the story player.
+constexpr Color32 STAGE_COVER = Color32::Hex(0x140e22);       // over the stage before and after
+constexpr Color32 STAGE_GOLD = Color32::Hex(0xe8b83a);        // the frame around the stage
+constexpr Color32 STAGE_GOLD_DARK = Color32::Hex(0x9a6a18);
+constexpr Color32 INTRO_OUTLINE = Color32::Hex(0x6c3a9e);     // countdown and titles
+constexpr Color32 INTRO_SHADOW = Color32::Hex(0x000000, 140);
+constexpr Color32 VALANCE_SHADOW = Color32::Hex(0x000000, 120);
+constexpr Color32 BUBBLE = Color32::Hex(0xffffff);            // speech bubbles and emote badges
+constexpr Color32 BUBBLE_LINE = Color32::Hex(0x2d2541);
+constexpr Color32 BUBBLE_SHADOW = Color32::Hex(0x000000, 60);
+
+// The sky colours of the colour dialog, in swatch order: light skies first, then evening and
+// night, then sea and sweets. The second (the palette's start selection) is a clear day blue.
+constexpr Color32 SKY_PALETTE[] = {
+    Color32::Hex(0xcdeefc),  // pale morning
+    Color32::Hex(0x6cc6f2),  // day blue
+    Color32::Hex(0x2f8fe0),  // noon
+    Color32::Hex(0xffe08a),  // golden hour
+    Color32::Hex(0xff9a4d),  // dusk orange
+    Color32::Hex(0xff8fa8),  // sunset pink
+    Color32::Hex(0x9a72d0),  // purple twilight
+    Color32::Hex(0x25306b),  // night navy
+    Color32::Hex(0x0e1030),  // midnight
+    Color32::Hex(0x2bb8ac),  // underwater teal
+    Color32::Hex(0x0f4f72),  // deep sea
+    Color32::Hex(0xffc4dd),  // candy pink
+    Color32::Hex(0xb8f2d2),  // mint
+    Color32::Hex(0xfff59a),  // lemon
+    Color32::Hex(0xd9ccff),  // lavender
+    Color32::Hex(0x7d8796),  // storm grey
+    Color32::Hex(0xc6f07a),  // alien green
+    Color32::Hex(0xffffff),  // white
+};
+
 // Text.
 constexpr Color32 TEXT = Color32::Hex(0x2d2541);
 constexpr Color32 TEXT_LIGHT = Color32::Hex(0xffffff);
@@ -52,5 +95,9 @@ constexpr float FONT_HEADING = 72;
 constexpr float FONT_BODY = 56;
 constexpr float FONT_BUTTON = 60;
 constexpr float FONT_SMALL = 40;
+constexpr float FONT_INTRO = 200;        // the countdown and the titles on the stage
+constexpr float FONT_INTRO_MIN = 70;
+constexpr float FONT_BUBBLE = 50;
+constexpr float FONT_BUBBLE_MIN = 18;
 
 }  // namespace content::Theme

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
+#include "engine/Event.h"
 #include "engine/Graphic.h"
 
 namespace content::ui {
@@ -26,13 +28,41 @@ engine::Text* ButtonLabel(Element* button, const std::string& text, Vec2 size, f
   auto* label = Label(button, "Label", text, size, fontSize, color, true);
   if (color == T::TEXT_LIGHT) {
     auto* shade = label->element()->AddComponent<engine::Shadow>();
-    shade->effectColor = Color32(0, 0, 0, 80);
+    shade->effectColor = T::LABEL_SHADE;
     shade->effectDistance = {0, -4};
   }
   return label;
 }
 
+// Keeps its element covering the parent at the scale at which `needed` fits.
+class FitInParent : public engine::Component {
+ public:
+  explicit FitInParent(Vec2 needed) : m_needed(needed) {}
+  void Awake() override {
+    Fit();
+    m_resized = engine::Engine::Instance().onCanvasResized.Subscribe([this](Vec2) { Fit(); });
+  }
+
+ private:
+  void Fit() {
+    Element* e = element();
+    if (!e->parent() || m_needed.x <= 0 || m_needed.y <= 0) return;
+    const Vec2 room = e->parent()->size();
+    const float scale = std::min(room.x / m_needed.x, room.y / m_needed.y);
+    if (scale <= 0) return;
+    e->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    e->pivot = {0.5f, 0.5f};
+    e->anchoredPosition = {0, 0};
+    e->sizeDelta = room / scale;
+    e->localScale = {scale, scale, 1};
+  }
+  Vec2 m_needed;
+  engine::Subscription m_resized;
+};
+
 }  // namespace
+
+void ScaleToFit(Element* e, Vec2 needed) { e->AddComponent<FitInParent>(needed); }
 
 Color32 Lighter(Color32 c, float amount) { return {Mix(c.r, 255, amount), Mix(c.g, 255, amount), Mix(c.b, 255, amount), c.a}; }
 Color32 Darker(Color32 c, float amount) { return {Mix(c.r, 0, amount), Mix(c.g, 0, amount), Mix(c.b, 0, amount), c.a}; }
@@ -48,6 +78,13 @@ void Place(Element* e, Vec2 anchor, Vec2 position, Vec2 size) {
   e->SetAnchorsAndPivot(anchor);
   e->anchoredPosition = position;
   e->sizeDelta = size;
+}
+
+engine::Image* Decor(Element* e, Color32 color, float radius) {
+  auto* image = Decor(e);
+  image->color = color;
+  image->cornerRadius = radius;
+  return image;
 }
 
 void AddShadow(Element* e, Vec2 offset, Color32 color) {
@@ -70,7 +107,7 @@ engine::Text* Label(Element* parent, const std::string& name, const std::string&
                     Color32 color, bool bold, engine::TextAlign align) {
   Element* e = parent->CreateChild(name);
   Place(e, {0.5f, 0.5f}, {0, 0}, size);
-  auto* label = e->AddComponent<engine::Text>();
+  auto* label = Decor<engine::Text>(e);
   label->text = text;
   label->fontSize = fontSize;
   label->color = color;
@@ -78,17 +115,15 @@ engine::Text* Label(Element* parent, const std::string& name, const std::string&
   label->alignment = align;
   label->fitToBox = true;
   label->minFontSize = std::min(fontSize, 24.0f);
-  label->raycastTarget = false;
   return label;
 }
 
 engine::Image* Icon(Element* parent, const std::string& name, content::IconId icon, float side) {
   Element* e = parent->CreateChild(name);
   Place(e, {0.5f, 0.5f}, {0, 0}, {side, side});
-  auto* image = e->AddComponent<engine::Image>();
+  auto* image = Decor(e);
   image->texture = content::Icon(icon);
   image->preserveAspect = true;
-  image->raycastTarget = false;
   return image;
 }
 
@@ -108,9 +143,9 @@ engine::Button* BigButton(Element* parent, const std::string& name, content::Ico
   text->element()->anchoredPosition = {0, -size.y * 0.5f + labelHeight * 0.5f + size.y * 0.07f};
 
   const float disc = std::min(size.x - 80, size.y * 0.62f);
-  Element* halo = Panel(e, "IconDisc", {disc, disc}, Lighter(color, 0.35f), disc * 0.5f, false)->element();
-  halo->anchoredPosition = {0, size.y * 0.12f};
-  halo->GetComponent<engine::Image>()->raycastTarget = false;
+  Element* halo = e->CreateChild("IconDisc");
+  Place(halo, {0.5f, 0.5f}, {0, size.y * 0.12f}, {disc, disc});
+  Decor(halo, Lighter(color, 0.35f), disc * 0.5f);
   Icon(halo, "Icon", icon, disc * 0.78f);
   return button;
 }
@@ -132,10 +167,10 @@ engine::Button* LabelButton(Element* parent, const std::string& name, const std:
     // The icon sits on a white disc so it reads on any button colour, its own included.
     text->element()->anchoredPosition = {(iconSide + 16) * 0.5f, 0};
     const float disc = size.y - 28;
-    auto* back = Panel(e, "IconDisc", {disc, disc}, T::PANEL, disc * 0.5f, false);
-    back->raycastTarget = false;
-    back->element()->anchoredPosition = {-size.x * 0.5f + 14 + disc * 0.5f, 0};
-    Icon(back->element(), "Icon", icon, disc * 0.7f);
+    Element* back = e->CreateChild("IconDisc");
+    Place(back, {0.5f, 0.5f}, {-size.x * 0.5f + 14 + disc * 0.5f, 0}, {disc, disc});
+    Decor(back, T::PANEL, disc * 0.5f);
+    Icon(back, "Icon", icon, disc * 0.7f);
   }
   return button;
 }
@@ -185,7 +220,7 @@ shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const 
     AddShadow(swatch, {0, -8}, T::SHADOW);
     // A faint edge keeps pale colours visible on a white box.
     auto* edge = swatch->AddComponent<engine::Outline>();
-    edge->effectColor = Color32(45, 37, 65, 60);
+    edge->effectColor = T::SWATCH_EDGE;
     edge->effectDistance = {2, -2};
     auto* button = swatch->AddComponent<engine::Button>();
     button->onClick.AddListener([palette, i] { palette->SetColorIndex(i); });
@@ -193,22 +228,13 @@ shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const 
     // The mark covers the swatch with a dark and a white ring around its own colour and a check.
     Element* mark = swatch->CreateChild("Selected");
     mark->Stretch(-16, -16, -16, -16);
-    auto* outer = mark->AddComponent<engine::Image>();
-    outer->color = T::TEXT;
-    outer->cornerRadius = radius + 16;
-    outer->raycastTarget = false;
+    Decor(mark, T::TEXT, radius + 16);
     Element* ring = mark->CreateChild("Ring");
     ring->Stretch(6, 6, 6, 6);
-    auto* white = ring->AddComponent<engine::Image>();
-    white->color = T::PANEL;
-    white->cornerRadius = radius + 10;
-    white->raycastTarget = false;
+    Decor(ring, T::PANEL, radius + 10);
     Element* inner = ring->CreateChild("Fill");
     inner->Stretch(10, 10, 10, 10);
-    auto* fill = inner->AddComponent<engine::Image>();
-    fill->color = colors[size_t(i)];
-    fill->cornerRadius = radius;
-    fill->raycastTarget = false;
+    Decor(inner, colors[size_t(i)], radius);
     Icon(inner, "Check", content::IconId::Check, side * 0.55f);
     palette->selectionMarks.emplace_back(mark);
   }

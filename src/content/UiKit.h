@@ -29,6 +29,17 @@ std::unique_ptr<engine::Element> ScreenRoot(const std::string& name, int sorting
 // (0.5, 1) the element hangs from the parent's top edge, `position.y` below it.
 void Place(engine::Element* e, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
+// A graphic that only decorates: it takes no taps, so what lies beneath (the button, the card)
+// still gets them. `G` is engine::Image, engine::RawImage or engine::Text.
+template <class G = engine::Image>
+G* Decor(engine::Element* e) {
+  auto* graphic = e->AddComponent<G>();
+  graphic->raycastTarget = false;
+  return graphic;
+}
+// A plain-colour decoration, rounded by `radius`.
+engine::Image* Decor(engine::Element* e, engine::Color32 color, float radius = 0);
+
 // A soft drop shadow under an element's graphic (panels, buttons, titles).
 void AddShadow(engine::Element* e, engine::Vec2 offset = content::Theme::SHADOW_OFFSET,
                engine::Color32 color = content::Theme::SHADOW);
@@ -65,6 +76,12 @@ engine::Button* LabelButton(engine::Element* parent, const std::string& name, co
 // A round icon-only button (close, back, play...).
 engine::Button* IconButton(engine::Element* parent, const std::string& name, content::IconId icon,
                            engine::Color32 color, float side = content::Theme::BUTTON_HEIGHT);
+
+// Makes `e` cover its parent at one uniform scale, the largest at which a box of `needed` units
+// still fits inside the parent, and keeps it so as the window changes shape. The element's
+// own size is the parent's divided by that scale, so what is anchored inside it reaches the
+// screen's edges while everything keeps its proportions (the theatre around a square stage).
+void ScaleToFit(engine::Element* e, engine::Vec2 needed);
 
 // A full-screen dimmed layer behind a dialog. It takes taps, so nothing beneath reacts while
 // the dialog is open.

@@ -43,12 +43,12 @@ std::vector<engine::Files::Entry> ListOldestFirst(const std::string& folder, con
 // Reads one document file; nullptr (logged unless the file is `null`) when it is not one.
 template <class Doc, class Reader>
 std::shared_ptr<Doc> ReadDocumentFile(const std::string& path, const char* kind, Reader read) {
-  std::optional<std::string> text = engine::Files::ReadText(path);
+  std::string error;
+  std::optional<std::string> text = engine::Files::ReadText(path, DataManager::MAX_DOCUMENT_BYTES, &error);
   if (!text) {
-    Error(std::string("Failed to read ") + kind + " " + path);
+    Error(std::string("Failed to read ") + kind + " " + path + (error.empty() ? "" : ": " + error));
     return nullptr;
   }
-  std::string error;
   std::shared_ptr<Doc> doc = read(*text, &error);
   if (!doc && !error.empty()) Error(std::string("Failed to read ") + kind + " " + path + ": " + error);
   return doc;
@@ -106,8 +106,11 @@ void DataManager::DestroyInstance() {
 
 DataManager::DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars)
     : m_defaultChar(std::move(defaultChar)), m_premadeChars(std::move(premadeChars)) {
+  static const bool resettable = (engine::OnResetAppState(&DataManager::DestroyInstance), true);
+  (void)resettable;
   Instance = this;
   BuildPaths();
+  RemoveTemporaryLeftovers();
   textureTable.clear();
   LoadCharacters();
   LoadBackgrounds();
@@ -133,6 +136,14 @@ void DataManager::BuildPaths() {
   sceneFolderPath = Join(storyFolderPath, "scenes");
 }
 
+// A save killed part-way leaves its temporary file behind; nothing else removes it.
+void DataManager::RemoveTemporaryLeftovers() const {
+  for (const std::string* folder : {&characterFolderPath, &characterFrameDataPath, &backgroundFolderPath,
+                                    &backgroundTileFolderPath, &backgroundTileFrameFolderPath, &storyFolderPath,
+                                    &sceneFolderPath})
+    engine::Files::RemoveTemporaryLeftovers(*folder);
+}
+
 engine::TexturePtr DataManager::LoadFrameFile(const std::string& folder, const std::string& fileName) const {
   const std::string path = Join(folder, fileName);
   if (!engine::Files::IsPlainFileName(fileName)) {
@@ -140,9 +151,11 @@ engine::TexturePtr DataManager::LoadFrameFile(const std::string& folder, const s
     Warning("failed to load texture " + path + ": not a plain file name");
     return nullptr;
   }
-  std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(path);
+  // Never more than a frame's bytes: a huge file is refused before anything is read.
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(path, size_t(FRAME_BYTES), &error);
   if (!bytes) {
-    Warning("failed to load texture " + path);
+    Warning("failed to load texture " + path + (error.empty() ? "" : ": " + error));
     return nullptr;
   }
   auto texture = engine::Texture::Create(FRAME_SIZE, FRAME_SIZE);
@@ -503,9 +516,9 @@ bool DataManager::WriteFrame(const std::string& folder, const std::string& frame
 bool DataManager::SaveCharacter(const CharacterData& c) {
   engine::Files::CreateDirectory(characterFolderPath);
   engine::Files::CreateDirectory(characterFrameDataPath);
-  bool ok = engine::Files::WriteText(Join(characterFolderPath, c.guid.ToString() + ".character"), FileFormat::Write(c));
+  bool ok = true;
   for (const std::string& frame : c.frames) ok = WriteFrame(characterFrameDataPath, frame, frame) && ok;
-  return ok;
+  return ok && engine::Files::WriteText(Join(characterFolderPath, c.guid.ToString() + ".character"), FileFormat::Write(c));
 }
 
 bool DataManager::SaveBackground(const BackgroundData& bg) {
@@ -517,9 +530,10 @@ bool DataManager::SaveBackground(const BackgroundData& bg) {
 bool DataManager::SaveTile(const TileData* tile) {
   if (!tile) throw std::invalid_argument("tile");
   engine::Files::CreateDirectory(backgroundTileFrameFolderPath);
-  bool ok = engine::Files::WriteText(Join(backgroundTileFolderPath, tile->guid.ToString() + ".json"), FileFormat::Write(*tile));
+  bool ok = true;
   for (const std::string& frame : tile->frames) ok = WriteFrame(backgroundTileFrameFolderPath, frame, frame + ".txt") && ok;
-  return ok;
+  return ok &&
+         engine::Files::WriteText(Join(backgroundTileFolderPath, tile->guid.ToString() + ".json"), FileFormat::Write(*tile));
 }
 
 bool DataManager::SaveStory(const StoryPtr& story) {
@@ -541,32 +555,53 @@ bool DataManager::SaveScene(const SceneData& scene) {
 
 // ---------------------------------------------------------------------------------------------
 // Deleting. Each copies what it needs first: the record may be owned by the table it leaves.
+// Stored references are not trusted: a hand-edited file may name another document's frames,
+// tiles or scenes, which stay.
 
-void DataManager::DeleteCharacter(const CharacterData& c) {
+bool DataManager::IsFrameNamed(const std::string& frame) const {
+  for (const Table<CharacterData>* table : {&customCharacters, &premadeCharacterTable})
+    for (const auto& [id, c] : *table)
+      if (std::find(c->frames.begin(), c->frames.end(), frame) != c->frames.end()) return true;
+  for (const auto& [id, tile] : tileTable)
+    if (std::find(tile->frames.begin(), tile->frames.end(), frame) != tile->frames.end()) return true;
+  return false;
+}
+
+// Deletes the frame's file and image unless a loaded document still names the frame.
+void DataManager::DeleteFrame(const std::string& folder, const std::string& frame, const std::string& fileName) {
+  if (IsFrameNamed(frame)) {
+    Warning("Keeping frame " + frame + ": another document names it");
+    return;
+  }
+  if (engine::Files::IsPlainFileName(frame)) engine::Files::Delete(Join(folder, fileName));
+  textureTable.erase(frame);
+}
+
+bool DataManager::DeleteCharacter(const CharacterData& c) {
   const Guid id = c.guid;
   const std::array<std::string, 4> frames = c.frames;
   if (IsCharacterPremade(id) && !customCharacters.count(id)) {
     Error("Built-in character " + id.ToString() + " cannot be deleted");
-    return;
+    return false;
   }
-  engine::Files::Delete(Join(characterFolderPath, id.ToString() + ".character"));
-  for (const std::string& frame : frames) {
-    if (engine::Files::IsPlainFileName(frame)) engine::Files::Delete(Join(characterFrameDataPath, frame));
-    textureTable.erase(frame);
-  }
+  if (!engine::Files::Delete(Join(characterFolderPath, id.ToString() + ".character"))) return false;
   customCharacters.erase(id);
   sortedCharacterList.erase(std::remove(sortedCharacterList.begin(), sortedCharacterList.end(), id),
                             sortedCharacterList.end());
+  for (const std::string& frame : frames) DeleteFrame(characterFrameDataPath, frame, frame);
+  return true;
 }
 
-void DataManager::DeleteBackground(const BackgroundData& bg) {
+bool DataManager::DeleteBackground(const BackgroundData& bg) {
   const Guid id = bg.guid;
   const std::vector<Guid> tileset = bg.tileset;
   if (!backgroundTable.count(id) && IsBackgroundPremade(id)) {
     Error("Built-in background " + id.ToString() + " cannot be deleted");
-    return;
+    return false;
   }
-  engine::Files::Delete(Join(backgroundFolderPath, id.ToString() + ".json"));
+  if (!engine::Files::Delete(Join(backgroundFolderPath, id.ToString() + ".json"))) return false;
+  backgroundTable.erase(id);
+  sortedBGList.erase(std::remove(sortedBGList.begin(), sortedBGList.end(), id), sortedBGList.end());
   for (const Guid& tileId : tileset) {
     auto it = tileTable.find(tileId);
     if (it == tileTable.end()) {
@@ -576,36 +611,52 @@ void DataManager::DeleteBackground(const BackgroundData& bg) {
     const TilePtr tile = it->second;
     DeleteTile(*tile);
   }
-  backgroundTable.erase(id);
-  sortedBGList.erase(std::remove(sortedBGList.begin(), sortedBGList.end(), id), sortedBGList.end());
+  return true;
 }
 
-void DataManager::DeleteTile(const TileData& tile) {
+bool DataManager::DeleteTile(const TileData& tile) {
   const Guid id = tile.guid;
   const std::vector<std::string> frames = tile.frames;
-  engine::Files::Delete(Join(backgroundTileFolderPath, id.ToString() + ".json"));
-  for (const std::string& frame : frames) {
-    if (engine::Files::IsPlainFileName(frame)) engine::Files::Delete(Join(backgroundTileFrameFolderPath, frame + ".txt"));
-    textureTable.erase(frame);
-  }
+  auto lists = [&](const BackgroundPtr& bg) {
+    return std::find(bg->tileset.begin(), bg->tileset.end(), id) != bg->tileset.end();
+  };
+  for (const BackgroundPtr& bg : PremadeBackgrounds)
+    if (lists(bg)) {
+      Error("Built-in tile " + id.ToString() + " cannot be deleted");
+      return false;
+    }
+  for (const auto& [bgId, bg] : backgroundTable)
+    if (lists(bg)) {
+      Warning("Keeping tile " + id.ToString() + ": background " + bgId.ToString() + " lists it");
+      return false;
+    }
+  if (!engine::Files::Delete(Join(backgroundTileFolderPath, id.ToString() + ".json"))) return false;
   tileTable.erase(id);
+  for (const std::string& frame : frames) DeleteFrame(backgroundTileFrameFolderPath, frame, frame + ".txt");
+  return true;
 }
 
-void DataManager::DeleteTileFrame(TileData& tile, int frame) {
+bool DataManager::DeleteTileFrame(TileData& tile, int frame) {
   if (frame < 0 || size_t(frame) >= tile.frames.size()) {
     Error("Invalid tile frame " + std::to_string(frame) + " of tile " + tile.guid.ToString());
-    return;
+    return false;
   }
   const std::string name = tile.frames[size_t(frame)];
   tile.frames.erase(tile.frames.begin() + frame);
-  if (engine::Files::IsPlainFileName(name)) engine::Files::Delete(Join(backgroundTileFrameFolderPath, name + ".txt"));
-  SaveTile(&tile);
+  // The file goes only once the tile on disk no longer names it.
+  if (!SaveTile(&tile)) {
+    tile.frames.insert(tile.frames.begin() + frame, name);
+    return false;
+  }
+  if (engine::Files::IsPlainFileName(name) && !IsFrameNamed(name))
+    engine::Files::Delete(Join(backgroundTileFrameFolderPath, name + ".txt"));
+  return true;
 }
 
-void DataManager::DeleteStory(const StoryData& story) {
+bool DataManager::DeleteStory(const StoryData& story) {
   const Guid id = story.guid;
   const std::vector<Guid> scenes = story.scenes;
-  engine::Files::Delete(Join(storyFolderPath, id.ToString() + ".story"));
+  if (!engine::Files::Delete(Join(storyFolderPath, id.ToString() + ".story"))) return false;
   storyTable.erase(id);
   sortedStoryList.erase(std::remove_if(sortedStoryList.begin(), sortedStoryList.end(),
                                        [&](const StoryPtr& s) { return s->guid == id; }),
@@ -616,12 +667,19 @@ void DataManager::DeleteStory(const StoryData& story) {
     const ScenePtr scene = it->second;
     DeleteScene(*scene);
   }
+  return true;
 }
 
-void DataManager::DeleteScene(const SceneData& scene) {
+bool DataManager::DeleteScene(const SceneData& scene) {
   const Guid id = scene.guid;
-  engine::Files::Delete(Join(sceneFolderPath, id.ToString() + ".scene"));
+  for (const auto& [storyId, story] : storyTable)
+    if (std::find(story->scenes.begin(), story->scenes.end(), id) != story->scenes.end()) {
+      Warning("Keeping scene " + id.ToString() + ": story " + storyId.ToString() + " lists it");
+      return false;
+    }
+  if (!engine::Files::Delete(Join(sceneFolderPath, id.ToString() + ".scene"))) return false;
   sceneTable.erase(id);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -635,9 +693,7 @@ bool DataManager::CharacterExistsInStory(const CharacterData& c) const {
 
 bool DataManager::TryDeleteCharacter(const CharacterData& c) {
   if (CharacterExistsInStory(c)) return false;
-  const bool builtIn = IsCharacterPremade(c.guid) && !customCharacters.count(c.guid);
-  DeleteCharacter(c);  // refuses a built-in one
-  return !builtIn;
+  return DeleteCharacter(c);  // refuses a built-in one
 }
 
 bool DataManager::BackgroundExistsInStory(const BackgroundData& bg) const {
@@ -651,9 +707,7 @@ bool DataManager::BackgroundExistsInStory(const BackgroundData& bg) const {
 
 bool DataManager::TryDeleteBackground(const BackgroundData& bg) {
   if (BackgroundExistsInStory(bg)) return false;
-  const bool builtIn = !backgroundTable.count(bg.guid) && IsBackgroundPremade(bg.guid);
-  DeleteBackground(bg);  // refuses a built-in one
-  return !builtIn;
+  return DeleteBackground(bg);  // refuses a built-in one
 }
 
 void DataManager::RemoveCharacterFromAllScenes(const StoryData& story, const Guid& c) {

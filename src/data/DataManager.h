@@ -35,6 +35,9 @@ class DataManager {
   static inline const std::string SCENE_CHARACTER_SELECT = "CharacterSelect";
   static inline const std::string SCENE_CODE_EDITOR = "CodeEditor";
 
+  // A document file larger than this is not read (far above any document the editors make).
+  static constexpr size_t MAX_DOCUMENT_BYTES = size_t(64) << 20;  // 64 MB
+
   template <class T>
   using Table = std::unordered_map<Guid, std::shared_ptr<T>, GuidHash>;
 
@@ -110,6 +113,8 @@ class DataManager {
   BackgroundPtr DuplicateBackground(const BackgroundData& source);
 
   // --- saving: atomic per file; false when a file could not be written (logged) ----------
+  // A document is written after the frame files it names, and only when they were all
+  // written, so a document on disk never names a frame that is not there.
   bool SaveCharacter(const CharacterData& c);
   bool SaveBackground(const BackgroundData& bg);
   // Throws std::invalid_argument naming "tile" when the tile is null.
@@ -119,16 +124,22 @@ class DataManager {
   bool SaveScene(const SceneData& scene);
 
   // --- deleting ----------------------------------------------------------------------------
-  void DeleteCharacter(const CharacterData& c);
-  void DeleteBackground(const BackgroundData& bg);
-  void DeleteTile(const TileData& tile);
-  void DeleteTileFrame(TileData& tile, int frame);
-  void DeleteStory(const StoryData& story);
-  void DeleteScene(const SceneData& scene);
+  // The document file goes first and the files it names only after it went; false (logged),
+  // with the document kept, when it could not be deleted or is refused. A frame, tile or
+  // scene that another loaded document still names, and a built-in's tile or frame, stay.
+  bool DeleteCharacter(const CharacterData& c);
+  bool DeleteBackground(const BackgroundData& bg);
+  bool DeleteTile(const TileData& tile);
+  // Saves the tile without the frame, then deletes the frame's file; when the save fails the
+  // tile keeps the frame and the file stays.
+  bool DeleteTileFrame(TileData& tile, int frame);
+  bool DeleteStory(const StoryData& story);
+  bool DeleteScene(const SceneData& scene);
 
   // --- reference checks ------------------------------------------------------------------
   bool CharacterExistsInStory(const CharacterData& c) const;
-  // Both false, deleting nothing, for a document used in a story and for a built-in one.
+  // Both false, deleting nothing, for a document used in a story, for a built-in one and when
+  // the document's file could not be deleted.
   bool TryDeleteCharacter(const CharacterData& c);
   bool BackgroundExistsInStory(const BackgroundData& bg) const;
   bool TryDeleteBackground(const BackgroundData& bg);
@@ -158,6 +169,7 @@ class DataManager {
   DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars);
 
   void BuildPaths();
+  void RemoveTemporaryLeftovers() const;
   void LoadCharacters();
   void LoadPremadeCharacters();
   void LoadBackgrounds();
@@ -166,6 +178,8 @@ class DataManager {
   void LoadSounds();
   void LogSceneStack() const;
   bool IsBackgroundPremade(const Guid& id) const;
+  bool IsFrameNamed(const std::string& frame) const;
+  void DeleteFrame(const std::string& folder, const std::string& frame, const std::string& fileName);
 
   CharacterPtr NewCharacter();
   engine::TexturePtr LoadFrameFile(const std::string& folder, const std::string& fileName) const;

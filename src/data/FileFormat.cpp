@@ -427,7 +427,9 @@ CommandData ReadCommand(Value v) {
     } else if (KeyIs(key, "children")) {
       c.children = ReadGuidList(m, "command children");
     } else if (KeyIs(key, "function")) {
-      c.function = CommandFunction(ReadInteger(m, "command function", 0, int(CommandFunction::Broadcast)));
+      // Any kind reads, also one this build does not know: playback passes over it and a
+      // save writes it back unchanged.
+      c.function = CommandFunction(ReadInt(m, "command function"));
     } else if (KeyIs(key, "intargs")) {
       Expect(m, Kind::Object, "intArgs");
       ForEachMember(m, [&](std::string_view k, Value a) { c.intArgs.Set(std::string(k), ReadInt(a, "an int argument")); });

@@ -1,7 +1,7 @@
 #include "draw/AnimatedTile.h"
 
 #include "data/DataManager.h"
-#include "draw/TileCanvas.h"
+#include "engine/Texture.h"
 
 namespace draw {
 
@@ -9,7 +9,7 @@ void AnimatedTile::Apply() {
   if (!tileData || !targetImage || tileData->frames.empty()) return;
   const std::string& name = tileData->frames[size_t(m_animationFrame) % tileData->frames.size()];
   engine::TexturePtr image = data::DataManager::Instance ? data::DataManager::Instance->GetTexture(name) : nullptr;
-  targetImage->texture = image ? image : EmptyPicture();
+  targetImage->texture = image ? image : engine::EmptyPicture();
 }
 
 void AnimatedTile::OnEnable() {

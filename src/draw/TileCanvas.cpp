@@ -6,11 +6,6 @@
 
 namespace draw {
 
-const engine::TexturePtr& EmptyPicture() {
-  static const engine::TexturePtr picture = engine::Texture::Create(1, 1, engine::Color32::Clear());
-  return picture;
-}
-
 TileCanvas::TileCanvas(int width, int height, int tileWidth, int tileHeight)
     : m_width(std::max(1, width)),
       m_height(std::max(1, height)),

@@ -13,10 +13,6 @@
 
 namespace draw {
 
-// A shared 1 x 1 transparent picture: what an image shows for a frame that has no picture
-// (an image without a texture would draw a plain colour rectangle instead).
-const engine::TexturePtr& EmptyPicture();
-
 class TileCanvas : public engine::Component {
  public:
   static constexpr float ANIMATION_PERIOD = 0.5f;

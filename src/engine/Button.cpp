@@ -2,24 +2,15 @@
 
 namespace engine {
 
-void Button::Awake() {
-  if (!targetGraphic && element()) targetGraphic = element()->GetComponent<Graphic>();
-  m_lastInteractable = interactable;
-  Refresh();
+void Button::SetSelected(bool selected) {
+  if (m_selected == selected) return;
+  m_selected = selected;
+  if (IsAwake()) Refresh();
 }
 
-void Button::SetInteractable(bool value) {
-  interactable = value;
-  m_lastInteractable = value;
-  if (!value) {
-    m_pressed = false;
-    Unscale();
-  }
-  Refresh();
-}
-
-void Button::Update(float) {
-  if (interactable != m_lastInteractable) SetInteractable(interactable);
+void Button::ResetPointerState() {
+  m_pressed = false;
+  Unscale();
 }
 
 void Button::OnDisable() {
@@ -29,31 +20,33 @@ void Button::OnDisable() {
   Refresh();
 }
 
+// Input routing hands a button that is not interactable no events (see Selectable).
 void Button::OnPointerDown(PointerEventData&) {
-  if (!interactable) return;
   m_pressed = true;
   m_inside = true;
   Refresh();
 }
 
 void Button::OnPointerUp(PointerEventData&) {
+  if (!m_pressed) return;
   m_pressed = false;
   Refresh();
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-  if (!interactable || !isActiveAndEnabled()) return;
-  onClick.Invoke();
+  if (isActiveAndEnabled()) onClick.Invoke();
 }
 
 void Button::OnPointerEnter(PointerEventData&) {
+  if (m_inside) return;
   m_inside = true;
-  Refresh();
+  if (m_pressed) Refresh();
 }
 
 void Button::OnPointerExit(PointerEventData&) {
+  if (!m_inside) return;
   m_inside = false;
-  Refresh();
+  if (m_pressed) Refresh();
 }
 
 void Button::Unscale() {
@@ -63,7 +56,7 @@ void Button::Unscale() {
 }
 
 void Button::Refresh() {
-  bool down = interactable && m_pressed && m_inside;
+  const bool down = IsInteractable() && m_pressed && m_inside;
   if (Element* e = element()) {
     if (down && !m_scaled) {
       m_normalScale = e->localScale;
@@ -73,13 +66,8 @@ void Button::Refresh() {
       Unscale();
     }
   }
-  Graphic* g = targetGraphic.get();
-  if (!g) return;
-  if (!m_hasWritten || g->color != m_written) m_baseColor = g->color;
-  Color32 state = !interactable ? disabledColor : down ? pressedColor : normalColor;
-  m_written = Multiply(m_baseColor, state);
-  m_hasWritten = true;
-  g->color = m_written;
+  if (Element* mark = selectedMark.get()) mark->SetActive(m_selected);
+  Tint(!IsInteractable() ? disabledColor : down ? pressedColor : m_selected ? selectedColor : normalColor);
 }
 
 }  // namespace engine

@@ -76,20 +76,20 @@ void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot
   State s;
   s.world = parent.world * e->LocalToParent();
   s.alpha = parent.alpha * (group ? Clamp(group->alpha, 0, 1) : 1.0f);
-  s.blocked = parent.blocked || (group && !group->blocksRaycasts);
+  s.hitsPassThrough = parent.hitsPassThrough || (group && !group->blocksRaycasts);
   s.clipped = parent.clipped;
   s.clip = parent.clip;
   if (graphics)
-    m_layers[layer].ops.push_back({DrawOp::Graphics, e, s.world, s.alpha, s.blocked, s.clipped, s.clip});
+    m_layers[layer].ops.push_back({DrawOp::Graphics, e, s.world, s.alpha, s.hitsPassThrough, s.clipped, s.clip});
   bool clips = mask && e->childCount() > 0;
   if (clips) {
     Rect r = Bounds(s.world, e->rect());
-    m_layers[layer].ops.push_back({DrawOp::PushClip, e, s.world, s.alpha, s.blocked, s.clipped, r});
+    m_layers[layer].ops.push_back({DrawOp::PushClip, e, s.world, s.alpha, s.hitsPassThrough, s.clipped, r});
     s.clip = s.clipped ? Intersect(s.clip, r) : r;
     s.clipped = true;
   }
   for (auto& ch : e->children()) Visit(ch.get(), s, layer, false);
-  if (clips) m_layers[layer].ops.push_back({DrawOp::PopClip, e, s.world, s.alpha, s.blocked, s.clipped, s.clip});
+  if (clips) m_layers[layer].ops.push_back({DrawOp::PopClip, e, s.world, s.alpha, s.hitsPassThrough, s.clipped, s.clip});
 }
 
 }  // namespace engine::detail

@@ -18,7 +18,7 @@ struct DrawOp {
   Element* element;
   Affine world;      // element's local -> canvas
   float alpha;       // product of the CanvasGroup alphas above (self included)
-  bool blocked;      // a CanvasGroup above does not block raycasts (hits pass through)
+  bool hitsPassThrough;  // a CanvasGroup above does not block raycasts: hits go to what lies beneath
   bool clipped;      // a Mask above in this layer clips to `clip`
   Rect clip;         // PushClip: the mask's rectangle; Graphics: the intersection of the masks
 };
@@ -40,7 +40,7 @@ class DrawOrder {
   struct State {
     Affine world;
     float alpha;
-    bool blocked;
+    bool hitsPassThrough;
     bool clipped;
     Rect clip;
   };

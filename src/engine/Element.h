@@ -7,9 +7,9 @@
 //   rect()           = (-pivot * size, size)          local rectangle, relative to the pivot
 //
 // then scaled by localScale (x, y; z is kept for tweens but not drawn) and rotated by
-// localRotation degrees counter-clockwise. Units are canvas units: the root is the 1920 x 1080
-// reference canvas with its origin at the lower-left corner and y pointing up. "Screen" points
-// below are canvas points.
+// localRotation degrees counter-clockwise. Units are canvas units: the root is the canvas (the
+// 1920 x 1080 reference grown along one axis to the window's shape) with its origin at the
+// lower-left corner and y pointing up. "Screen" points below are canvas points.
 //
 // Elements own their children and their components. Destroy() is deferred to the end of the
 // frame: then every enabled component of the subtree gets OnDisable, then every component

@@ -59,16 +59,6 @@ void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
   for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
 }
 
-// Layout groups, innermost first: a group's children are laid out before the group measures them.
-void CollectLayouts(Element* e, std::vector<Ref<Component>>& out) {
-  if (!e->activeSelf()) return;
-  for (auto& ch : e->children()) CollectLayouts(ch.get(), out);
-  for (auto& c : e->components()) {
-    if (!c->enabled()) continue;
-    if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<GridLayoutGroup*>(c.get())) out.emplace_back(c.get());
-  }
-}
-
 void CollectSubtree(Element* e, std::vector<Ref<Component>>& comps) {
   for (auto& c : e->components()) comps.emplace_back(c.get());
   for (auto& ch : e->children()) CollectSubtree(ch.get(), comps);
@@ -114,8 +104,8 @@ struct Engine::Impl {
   detail::DrawOrder drawOrder;
 
   // The real loop's state between frames.
-  Uint64 lastFrame = 0;           // performance counter at the last tick; 0 before the first
-  SDL_FingerID finger = 0;        // the one finger that points
+  Uint64 lastFrame = 0;     // performance counter at the last tick; 0 before the first
+  SDL_FingerID finger = 0;  // the finger that points, while one is down
   bool fingerDown = false;
 
   RoutineEntry* Find(RoutineId id) const {
@@ -246,7 +236,7 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
   root->m_isRoot = true;
   root->anchorMin = root->anchorMax = root->pivot = {0, 0};
   root->anchoredPosition = {0, 0};
-  root->sizeDelta = m_options.canvasSize;
+  UpdateDisplayMetrics();
 }
 
 Engine::~Engine() {
@@ -287,6 +277,27 @@ Engine::~Engine() {
   if (im.sdlInit)
     SDL_QuitSubSystem(m_options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER));
   g_instance = nullptr;
+}
+
+Vec2 Engine::CanvasSize() const { return m_impl->renderer->CanvasSize(); }
+
+void Engine::UpdateDisplayMetrics() {
+  Impl& im = *m_impl;
+  const Vec2 canvas = im.renderer->CanvasSize();
+  const bool resized = !(im.root->sizeDelta == canvas);
+  im.root->sizeDelta = canvas;
+  float dpi = m_options.displayDpi;
+  if (dpi <= 0 && im.window) {
+    int display = SDL_GetWindowDisplayIndex(im.window);
+    float ddpi = 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
+  }
+  const float perUnit = im.renderer->PixelsPerUnit();
+  if (dpi > 0 && perUnit > 0)
+    m_input.SetDefaultDragThreshold(DRAG_THRESHOLD_MM / 25.4f * dpi / perUnit);
+  else
+    m_input.SetDefaultDragThreshold(FALLBACK_DRAG_THRESHOLD);
+  if (resized) onCanvasResized.Invoke(canvas);
 }
 
 Engine& Engine::Instance() {
@@ -357,16 +368,7 @@ void Engine::Tick(float dt) {
   }
 
   m_phase = PHASE_LAYOUT;
-  {
-    std::vector<Ref<Component>> groups;
-    CollectLayouts(im.root.get(), groups);
-    for (auto& r : groups) {
-      Component* c = r.get();
-      if (!c || !c->isActiveAndEnabled()) continue;
-      if (auto* g = dynamic_cast<LayoutGroup*>(c)) g->Layout();
-      else if (auto* gg = dynamic_cast<GridLayoutGroup*>(c)) gg->Layout();
-    }
-  }
+  LayoutNow(im.root.get());
 
   m_phase = PHASE_DRAW;
   if (m_options.drawEveryFrame || im.window) Draw();
@@ -563,71 +565,83 @@ bool Engine::RunFrame() {
   Impl& im = *m_impl;
   bool open = true;
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    switch (ev.type) {
-      case SDL_QUIT: open = false; break;
-      case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-          int w = 0, h = 0;
-          if (im.renderer->sdl() && SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) == 0 && w > 0 && h > 0)
-            im.renderer->Resize(w, h);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-          m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-          m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-        break;
-      case SDL_MOUSEMOTION:
-        if (ev.motion.which != SDL_TOUCH_MOUSEID)
-          m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        int ww = 0, wh = 0;
-        if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
-        Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
-        if (ev.type == SDL_FINGERDOWN) {
-          if (im.fingerDown) break;  // only the first finger points
-          im.fingerDown = true;
-          im.finger = ev.tfinger.fingerId;
-          m_input.PointerDown(pos);
-        } else if (im.fingerDown && ev.tfinger.fingerId == im.finger) {
-          if (ev.type == SDL_FINGERMOTION) {
-            m_input.PointerMove(pos);
-          } else {
-            im.fingerDown = false;
-            m_input.PointerUp(pos);
-          }
-        }
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (ev.key.repeat) {
-          if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-          break;
-        }
-        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
-        else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-        else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
-        break;
-      case SDL_KEYUP:
-        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
-        break;
-      case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
-      default: break;
-    }
-  }
+  while (SDL_PollEvent(&ev))
+    if (!HandleEvent(ev)) open = false;
   if (!open || App::QuitRequested()) return false;
 
   Uint64 now = SDL_GetPerformanceCounter();
   double dt = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
   im.lastFrame = now;
   Tick(float(std::min(dt, 0.1)));
+  return true;
+}
+
+bool Engine::HandleEvent(const SDL_Event& ev) {
+  Impl& im = *m_impl;
+  switch (ev.type) {
+    case SDL_QUIT:  // the window closed
+    case SDL_APP_TERMINATING:
+      App::GoingAway().Invoke();
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND: App::GoingAway().Invoke(); break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+        // A window draws in its renderer's output pixels; an offscreen surface takes the size given.
+        int w = ev.window.data1, h = ev.window.data2;
+        if (im.window && (!im.renderer->sdl() || SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) != 0)) break;
+        if (w <= 0 || h <= 0) break;
+        im.renderer->Resize(w, h);
+        UpdateDisplayMetrics();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+        m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+        m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which != SDL_TOUCH_MOUSEID)
+        m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 0, wh = 0;
+      if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
+      Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
+      if (ev.type == SDL_FINGERDOWN) {
+        if (im.fingerDown) break;  // only the first finger points
+        im.fingerDown = true;
+        im.finger = ev.tfinger.fingerId;
+        m_input.PointerDown(pos);
+      } else if (im.fingerDown && ev.tfinger.fingerId == im.finger) {
+        if (ev.type == SDL_FINGERMOTION) {
+          m_input.PointerMove(pos);
+        } else {
+          im.fingerDown = false;
+          m_input.PointerUp(pos);
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (ev.key.repeat) {
+        if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+        break;
+      }
+      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
+      else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
+      else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
+      break;
+    case SDL_KEYUP:
+      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
+      break;
+    case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
+    default: break;
+  }
   return true;
 }
 

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/Event.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -28,9 +31,10 @@ struct EngineOptions {
   int windowWidth = 1280;         // window (or offscreen surface) size in pixels
   int windowHeight = 720;
   std::string title = "Story Stage";
-  Vec2 canvasSize{1920, 1080};    // reference canvas, scaled to fit without stretching
+  Vec2 canvasSize{1920, 1080};    // reference canvas: just fits the window, grows along one axis
   bool drawEveryFrame = true;     // headless tests may skip drawing until a screenshot
   bool audio = true;              // open the mixer (silent if there is no device)
+  float displayDpi = 0;           // pixels per inch of the display; 0: ask the display
 };
 
 class Engine {
@@ -43,8 +47,15 @@ class Engine {
   static Engine& Instance();
   static bool Exists();
 
-  Element* Root() const;          // the reference canvas, origin lower-left
-  Vec2 CanvasSize() const { return m_options.canvasSize; }
+  // The canvas, origin lower-left. It fills the window: the reference size just fits inside and
+  // the canvas grows along the other axis to the window's shape (1920 x 1080 at 16:9,
+  // 1920 x 1440 at 4:3, 2340 x 1080 on a 19.5:9 phone), following every resize. Screens
+  // anchor their parts to its edges, corners and centre.
+  Element* Root() const;
+  Vec2 CanvasSize() const;
+  // Raised with the new canvas size after the window changed shape (anchored parts follow by
+  // themselves; this is for what is computed from the shape, such as a picture's crop).
+  Event<Vec2> onCanvasResized;
   Input& input() { return m_input; }
   Renderer& renderer();
   const EngineOptions& options() const { return m_options; }
@@ -56,6 +67,10 @@ class Engine {
   bool RunFrame();
   // The native loop around RunFrame, paced at the target rate; returns the exit code.
   int Run();
+  // One SDL event: pointer, keys and window changes become input and canvas changes; closing
+  // the window or the platform taking the app away raises App::GoingAway(). False when the
+  // loop should stop.
+  bool HandleEvent(const SDL_Event& event);
 
   double Time() const { return m_time; }
   float DeltaTime() const { return m_dt; }
@@ -84,6 +99,8 @@ class Engine {
  private:
   struct Impl;
   static void CallOnDestroy(const Ref<Component>& component);
+  // After the window or its size changed: the canvas size and the drag threshold.
+  void UpdateDisplayMetrics();
   std::unique_ptr<Impl> m_impl;
   EngineOptions m_options;
   Input m_input;

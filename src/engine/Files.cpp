@@ -37,6 +37,15 @@ timespec AccessedTime(const struct stat& st) {
 #endif
 }
 
+std::function<void(const std::string&)>& ChangeHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+void BeforeChange(const std::string& path) {
+  if (ChangeHook()) ChangeHook()(path);
+}
+
 std::string& DataPathOverride() {
   static std::string path;
   return path;
@@ -142,35 +151,47 @@ bool AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
   }
   if (::fsync(fd) != 0) return fail("flush", fd);
   if (::close(fd) != 0) return fail("close", -1);
+  BeforeChange(path);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replace", -1);
   SyncFolder(folder);
   return true;
 }
 
 template <class Buffer>
-std::optional<Buffer> ReadWhole(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+std::optional<Buffer> ReadWhole(const std::string& path, size_t maxBytes, std::string* error) {
+  auto fail = [&](int fd, std::string why) -> std::optional<Buffer> {
+    if (fd >= 0) ::close(fd);
+    if (error) *error = std::move(why);
     return std::nullopt;
-  }
+  };
+  auto tooLarge = [&](int fd, uint64_t size) {
+    return fail(fd, std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes));
+  };
+  // Non-blocking, so that opening a FIFO or a device returns at once; its type is checked next.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(-1, errno == ENOENT ? std::string() : std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(fd, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(fd, "not a regular file");
+  if (uint64_t(st.st_size) > maxBytes) return tooLarge(fd, uint64_t(st.st_size));
   Buffer buffer;
   buffer.resize(size_t(st.st_size));
   size_t got = 0;
   for (;;) {
-    if (got == buffer.size()) buffer.resize(buffer.size() + 4096);  // file grew, or size unknown
+    if (got == buffer.size()) {  // the file grew, or its size is unknown: read on up to the limit
+      if (got > maxBytes) return tooLarge(fd, got);
+      buffer.resize(got + (maxBytes - got < 4096 ? maxBytes - got + 1 : 4096));
+    }
     ssize_t n = ::read(fd, reinterpret_cast<char*>(buffer.data()) + got, buffer.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+      return fail(fd, std::strerror(errno));
     }
     if (n == 0) break;
     got += size_t(n);
   }
   ::close(fd);
+  if (got > maxBytes) return tooLarge(-1, got);
   buffer.resize(got);
   return buffer;
 }
@@ -213,10 +234,12 @@ bool CreateDirectory(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-std::optional<std::string> ReadText(const std::string& path) { return ReadWhole<std::string>(path); }
+std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, std::string* error) {
+  return ReadWhole<std::string>(path, maxBytes, error);
+}
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
-  return ReadWhole<std::vector<uint8_t>>(path);
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, size_t maxBytes, std::string* error) {
+  return ReadWhole<std::vector<uint8_t>>(path, maxBytes, error);
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -228,6 +251,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 bool Delete(const std::string& path) {
+  BeforeChange(path);
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   Log::Error("Failed to delete " + path + ": " + std::strerror(errno));
   return false;
@@ -239,13 +263,20 @@ std::vector<Entry> List(const std::string& folder, const std::string& pattern) {
   if (!dir) return entries;
   int dirFd = ::dirfd(dir);
   while (dirent* de = ::readdir(dir)) {
-    if (de->d_type != DT_REG && de->d_type != DT_UNKNOWN && de->d_type != DT_LNK) continue;
+    if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
     if (!Matches(pattern.c_str(), de->d_name)) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, de->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
     Entry e;
     e.name = de->d_name;
     e.path = Join(folder, e.name);
+    struct stat st {};
+    if (::fstatat(dirFd, de->d_name, &st, 0) != 0) {
+      Log::Warning("Skipping " + e.path + ": " + std::strerror(errno));
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      Log::Warning("Skipping " + e.path + ": not a regular file");
+      continue;
+    }
     const timespec modified = ModifiedTime(st);
     e.createdNs = int64_t(modified.tv_sec) * 1000000000 + modified.tv_nsec;
     entries.push_back(std::move(e));
@@ -253,6 +284,45 @@ std::vector<Entry> List(const std::string& folder, const std::string& pattern) {
   ::closedir(dir);
   return entries;
 }
+
+bool IsTemporaryName(std::string_view name) {
+  // "." + name + ".tmp" + digits + "_" + digits
+  if (name.size() < 2 || name[0] != '.') return false;
+  const size_t tmp = name.rfind(".tmp");
+  if (tmp == std::string_view::npos || tmp < 2) return false;
+  const size_t underscore = name.find('_', tmp);
+  auto digits = [&](size_t from, size_t to) {
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+      if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+  };
+  return underscore != std::string_view::npos && digits(tmp + 4, underscore) && digits(underscore + 1, name.size());
+}
+
+int RemoveTemporaryLeftovers(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  const int dirFd = ::dirfd(dir);
+  std::vector<std::string> leftovers;
+  while (dirent* de = ::readdir(dir)) {
+    if (!IsTemporaryName(de->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      leftovers.push_back(de->d_name);
+  }
+  int removed = 0;
+  for (const std::string& name : leftovers) {
+    if (::unlinkat(dirFd, name.c_str(), 0) == 0) {
+      ++removed;
+      Log::Info("Removed the leftover temporary file " + Join(folder, name));
+    }
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+void SetChangeHook(std::function<void(const std::string& path)> hook) { ChangeHook() = std::move(hook); }
 
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;

@@ -1,9 +1,13 @@
 #pragma once
 // File system services: the private data folder, folders, whole-file reads and atomic writes,
-// and listing with creation times. Paths are plain strings joined with the platform separator.
+// the sweep for what killed writes leave, and listing with creation times. Paths are plain
+// strings joined with the platform separator.
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,8 +26,15 @@ std::string Join(const std::string& a, const std::string& b);
 bool Exists(const std::string& path);
 // Creates the folder and any missing parents. True when the folder exists afterwards.
 bool CreateDirectory(const std::string& path);
-std::optional<std::string> ReadText(const std::string& path);
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+
+// Whole-file reads of regular files only: a FIFO, device or folder is never waited on. A file
+// larger than `maxBytes` is refused before anything is allocated. On failure *error says why
+// ("not a regular file", "... bytes, more than the limit of ...", the system's reason); it is
+// left empty when the file does not exist.
+constexpr size_t NO_LIMIT = std::numeric_limits<size_t>::max();
+std::optional<std::string> ReadText(const std::string& path, size_t maxBytes = NO_LIMIT, std::string* error = nullptr);
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, size_t maxBytes = NO_LIMIT,
+                                              std::string* error = nullptr);
 
 // Atomic replace: writes a temporary file in the same folder, flushes it to disk and renames it
 // over `path`. On failure the previous file is untouched, the temporary file is removed, an
@@ -34,6 +45,16 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Deleting a file that does not exist is not an error.
 bool Delete(const std::string& path);
 
+// True for the name of a write's temporary file: ".<name>.tmp<pid>_<n>".
+bool IsTemporaryName(std::string_view name);
+// Removes the temporary files a write killed part-way left in `folder` (regular files with a
+// temporary name only). Returns how many were removed.
+int RemoveTemporaryLeftovers(const std::string& folder);
+
+// Test seam: called with the path just before a write replaces its file and before a delete
+// removes one. Empty by default.
+void SetChangeHook(std::function<void(const std::string& path)> hook);
+
 struct Entry {
   std::string path;      // full path
   std::string name;      // file name with extension
@@ -41,6 +62,8 @@ struct Entry {
 };
 // Files (not folders) directly in `folder` whose name matches `pattern` ("*.json": '*' matches
 // any run of characters, '?' one). Order is the file system's. A missing folder lists nothing.
+// A matching entry that is not a regular file (a folder, a FIFO, a broken link) is left out with
+// a warning naming it.
 // The creation time is the file's modification time, which WriteText/WriteBytes carry over when
 // they replace a file, so a document keeps its place when it is saved again.
 std::vector<Entry> List(const std::string& folder, const std::string& pattern);

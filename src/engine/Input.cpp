@@ -1,10 +1,14 @@
 #include "engine/Input.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/DrawOrder.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
+#include "engine/Selectable.h"
+#include "engine/TextInput.h"
 
 namespace engine {
 
@@ -33,12 +37,19 @@ Element* FindHandler(Element* e) {
   return nullptr;
 }
 
+// A control that is not interactable is still found (it covers what lies beneath) but is
+// handed nothing: the one place where controls are switched off for the pointer.
+bool Interactable(const Component* c) {
+  auto* s = dynamic_cast<const Selectable*>(c);
+  return !s || s->IsInteractable();
+}
+
 // Calls every handler of T on the element. Handlers may destroy or disable each other.
 template <class T, class F>
 void Send(Element* e, F call) {
   for (auto& r : HandlersOn<T>(e)) {
     Component* c = r.get();
-    if (!c || !WantsEvents(c)) continue;
+    if (!c || !WantsEvents(c) || !Interactable(c)) continue;
     call(*dynamic_cast<T*>(c));
   }
 }
@@ -56,7 +67,24 @@ detail::DrawOrder& HitOrder() {
   return order;
 }
 
+// The threshold of the drag handlers on the element (the smallest), or the default.
+float ThresholdOf(Element* drag, float fallback) {
+  float threshold = -1;
+  if (drag)
+    for (auto& r : HandlersOn<IDragHandler>(drag)) {
+      float t = dynamic_cast<IDragHandler*>(r.get())->DragThreshold();
+      threshold = threshold < 0 ? t : std::min(threshold, t);
+    }
+  return threshold < 0 ? fallback : threshold;
+}
+
 }  // namespace
+
+float DefaultDragThreshold() {
+  return Engine::Exists() ? Engine::Instance().input().defaultDragThreshold() : FALLBACK_DRAG_THRESHOLD;
+}
+
+float IDragHandler::DragThreshold() const { return DefaultDragThreshold(); }
 
 Element* HitTest(Vec2 p) {
   if (!Engine::Exists()) return nullptr;
@@ -66,7 +94,7 @@ Element* HitTest(Vec2 p) {
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
     auto& ops = (*l)->ops;
     for (auto op = ops.rbegin(); op != ops.rend(); ++op) {
-      if (op->kind != detail::DrawOp::Graphics || op->blocked) continue;
+      if (op->kind != detail::DrawOp::Graphics || op->hitsPassThrough) continue;
       if (op->clipped && !op->clip.Contains(p)) continue;
       Element* e = op->element;
       if (!RaycastTarget(e) || !op->world.Invertible()) continue;  // a zero scale covers nothing
@@ -113,6 +141,13 @@ void Input::ProcessEvents() {
       case Queued::Up: RouteUp(q.pos); break;
     }
   }
+  // The back key ends an open text edit first and goes no further: the screen beneath would
+  // otherwise run its back action (and save) before the field has handed over its text.
+  if (m_backDown)
+    if (TextInput* field = TextInput::Focused()) {
+      m_backDown = false;
+      field->DeactivateInputField();
+    }
 }
 
 // --- routing ----------------------------------------------------------------------------
@@ -136,10 +171,10 @@ void Input::UpdateHover(Vec2 p) {
     if (!contains(m_hovered, r.get())) enters.push_back(r);
   m_hovered = chain;
   for (auto& r : exits)
-    if (Element* e = r.get()) Send<PointerExitHandler>(e, [&](PointerExitHandler& h) { h.OnPointerExit(m_data); });
+    if (Element* e = r.get()) Send<IPointerExitHandler>(e, [&](IPointerExitHandler& h) { h.OnPointerExit(m_data); });
   m_data.pointerEnter = hit;
   for (auto& r : enters)
-    if (Element* e = r.get()) Send<PointerEnterHandler>(e, [&](PointerEnterHandler& h) { h.OnPointerEnter(m_data); });
+    if (Element* e = r.get()) Send<IPointerEnterHandler>(e, [&](IPointerEnterHandler& h) { h.OnPointerEnter(m_data); });
 }
 
 void Input::RouteDown(Vec2 p) {
@@ -153,15 +188,15 @@ void Input::RouteDown(Vec2 p) {
   UpdateHover(p);
   Element* hit = m_data.rawHit.get();
 
-  Element* down = FindHandler<PointerDownHandler>(hit);
-  Element* click = FindHandler<PointerClickHandler>(hit);
-  Element* drag = FindHandler<DragHandler>(hit);
-  if (!drag) drag = FindHandler<BeginDragHandler>(hit);
+  Element* down = FindHandler<IPointerDownHandler>(hit);
+  Element* click = FindHandler<IPointerClickHandler>(hit);
+  Element* drag = FindHandler<IDragHandler>(hit);
+  if (!drag) drag = FindHandler<IBeginDragHandler>(hit);
   m_data.pointerPress = down ? down : click;
   m_data.pointerDrag = drag;
   m_pressHadDrag = drag != nullptr;
   m_clickTarget = click;
-  if (down) Send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(m_data); });
+  if (down) Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
 }
 
 void Input::RouteMove(Vec2 p) {
@@ -174,14 +209,14 @@ void Input::RouteMove(Vec2 p) {
   if (drag) m_pressHadDrag = true;  // a press handler may hand the drag on
   if (!m_pressHadDrag) return;
   if (!m_data.dragging) {
-    if ((p - m_data.pressPosition).Length() <= DRAG_THRESHOLD) return;
+    if ((p - m_data.pressPosition).Length() <= ThresholdOf(drag, m_defaultDragThreshold)) return;
     // From here on no click, even when the dragged element went away before the drag began.
     m_data.dragging = true;
     if (!drag) return;
-    Send<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(m_data); });
+    Send<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(m_data); });
     drag = m_data.pointerDrag.get();
   }
-  if (drag) Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(m_data); });
+  if (drag) Send<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(m_data); });
 }
 
 void Input::RouteUp(Vec2 p) {
@@ -192,17 +227,17 @@ void Input::RouteUp(Vec2 p) {
   m_data.position = p;
   Element* hit = HitTest(p);
   m_data.rawHit = hit;
-  Ref<Element> clickAtRelease(FindHandler<PointerClickHandler>(hit));
+  Ref<Element> clickAtRelease(FindHandler<IPointerClickHandler>(hit));
 
   // The press gets its release wherever the pointer is now.
   if (Element* press = m_data.pointerPress.get())
-    Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(m_data); });
+    Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
   if (m_data.dragging)
     if (Element* drag = m_data.pointerDrag.get())
-      Send<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(m_data); });
+      Send<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(m_data); });
   if (!m_data.dragging)
     if (Element* click = m_clickTarget.get(); click && click == clickAtRelease.get())
-      Send<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(m_data); });
+      Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(m_data); });
 
   m_data.dragging = false;
   m_data.pointerPress = nullptr;

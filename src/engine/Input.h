@@ -30,17 +30,28 @@ struct PointerEventData {
   Ref<Element> rawHit;         // topmost hit element, before looking for handlers
 };
 
-struct PointerDownHandler { virtual ~PointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-struct PointerUpHandler { virtual ~PointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-struct PointerEnterHandler { virtual ~PointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-struct PointerExitHandler { virtual ~PointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-struct PointerClickHandler { virtual ~PointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-struct BeginDragHandler { virtual ~BeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-struct DragHandler { virtual ~DragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-struct EndDragHandler { virtual ~EndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
+struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
+struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
+struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
+struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
+struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
+struct IDragHandler {
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData&) = 0;
+  // Canvas units the pointer must move from its press before this handler's drag begins:
+  // the display's default unless a handler wants another (a pan tool drags at once, 0).
+  virtual float DragThreshold() const;
+};
+struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
 
-// Canvas units a pointer must move from its press before a drag begins.
-constexpr float DRAG_THRESHOLD = 12.0f;
+// How far a pointer must move before a press becomes a drag: about 2 mm on the display, so a
+// child's wobbling tap stays a tap on any screen; 32 canvas units when the display does not
+// tell its density (headless, some desktops).
+constexpr float DRAG_THRESHOLD_MM = 2.0f;
+constexpr float FALLBACK_DRAG_THRESHOLD = 32.0f;
+// The display's default threshold in canvas units (the running engine's; the fallback without one).
+float DefaultDragThreshold();
 
 class Input {
  public:
@@ -49,7 +60,8 @@ class Input {
   bool pointerPressed() const { return m_pressed; }
   bool pointerDownThisFrame() const { return m_downThisFrame; }
   bool pointerUpThisFrame() const { return m_upThisFrame; }
-  bool backDown() const { return m_backDown; }     // back key went down this frame
+  // Back key went down this frame and no focused text field took it.
+  bool backDown() const { return m_backDown; }
   bool backUp() const { return m_backUp; }         // back key came up this frame
   // Text typed this frame (UTF-8) and editing keys, for the focused text input.
   const std::string& textTyped() const { return m_text; }
@@ -65,6 +77,9 @@ class Input {
   void TypeText(const std::string& utf8);
   void Backspace();
   void Return();
+  // Canvas units of the default drag threshold (the engine sets it from the display).
+  void SetDefaultDragThreshold(float units) { m_defaultDragThreshold = units; }
+  float defaultDragThreshold() const { return m_defaultDragThreshold; }
 
   // Engine internals: route queued pointer events at the start of a frame; clear per-frame flags.
   void BeginFrame();
@@ -86,6 +101,7 @@ class Input {
   Ref<Element> m_clickTarget;  // click handler found at the press
   std::vector<Ref<Element>> m_hovered;  // the hit element and its ancestors, which got enter
   bool m_pressHadDrag = false; // the press found a drag handler (it may be gone since)
+  float m_defaultDragThreshold = FALLBACK_DRAG_THRESHOLD;
   Vec2 m_position;
   bool m_pressed = false;
   bool m_downThisFrame = false, m_upThisFrame = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -30,9 +31,27 @@ void ActiveChildren(const Element* e, std::vector<Element*>& out) {
     if (c->activeSelf() && !c->IsDestroying()) out.push_back(c.get());
 }
 
+// Layout groups, innermost first: a group's children are laid out before the group measures them.
+void CollectLayouts(Element* e, std::vector<Ref<Component>>& out) {
+  if (!e->activeSelf()) return;
+  for (auto& ch : e->children()) CollectLayouts(ch.get(), out);
+  for (auto& c : e->components())
+    if (c->enabled() && dynamic_cast<LayoutGroup*>(c.get())) out.emplace_back(c.get());
+}
+
 }  // namespace
 
-void LayoutGroup::Layout() {
+void LayoutNow(Element* subtree) {
+  if (!subtree) return;
+  std::vector<Ref<Component>> groups;
+  CollectLayouts(subtree, groups);
+  for (auto& r : groups) {
+    Component* c = r.get();  // a layout may not destroy, but stay safe
+    if (c && c->isActiveAndEnabled()) static_cast<LayoutGroup*>(c)->Layout();
+  }
+}
+
+void LinearLayoutGroup::Layout() {
   Element* e = element();
   if (!e) return;
   std::vector<Element*> kids;

@@ -13,9 +13,22 @@ struct Padding {
 
 enum class ChildAlign { Start, Center, End };  // across the group's axis (top/left = Start)
 
+// Base of every layout group. The engine lays out every active group once a frame, in the
+// layout phase, innermost first; LayoutNow does the same at once for one subtree.
 class LayoutGroup : public Component {
  public:
   Padding padding;
+  virtual void Layout() = 0;
+};
+
+// Lays out every active layout group in `subtree` (itself included) now, innermost first, so a
+// group measures children that are already laid out. For code that changes sizes and reads the
+// result in the same frame (a block that grows moves the blocks below it).
+void LayoutNow(Element* subtree);
+
+// A row or a column.
+class LinearLayoutGroup : public LayoutGroup {
+ public:
   float spacing = 0;
   ChildAlign childAlignment = ChildAlign::Start;
   // Along the axis: where the row starts when there is spare room.
@@ -24,30 +37,28 @@ class LayoutGroup : public Component {
   bool fitToContent = false;            // grow along the axis to the content
   bool fitCrossToContent = false;       // grow across the axis to the largest child
 
-  // Lays out now (the engine calls this for every group each frame, innermost first).
-  void Layout();
+  void Layout() override;
   virtual bool IsHorizontal() const = 0;
 };
 
-class HorizontalLayoutGroup : public LayoutGroup {
+class HorizontalLayoutGroup : public LinearLayoutGroup {
  public:
   bool IsHorizontal() const override { return true; }
 };
 
-class VerticalLayoutGroup : public LayoutGroup {
+class VerticalLayoutGroup : public LinearLayoutGroup {
  public:
   bool IsHorizontal() const override { return false; }
 };
 
 // Places children in a grid of fixed cell size, rows top to bottom, left to right.
-class GridLayoutGroup : public Component {
+class GridLayoutGroup : public LayoutGroup {
  public:
-  Padding padding;
   Vec2 cellSize{200, 200};
   Vec2 spacing{20, 20};
   int columns = 0;              // 0: as many as fit the width
   bool fitToContent = true;     // grow the height to the rows
-  void Layout();
+  void Layout() override;
 };
 
 }  // namespace engine

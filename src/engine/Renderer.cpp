@@ -28,8 +28,8 @@ constexpr int SMALL_PICTURE = 64;
 
 }  // namespace
 
-Renderer::Renderer(SDL_Window* window, int width, int height, Vec2 canvasSize)
-    : m_width(width), m_height(height), m_canvas(canvasSize) {
+Renderer::Renderer(SDL_Window* window, int width, int height, Vec2 referenceCanvas)
+    : m_width(width), m_height(height), m_reference(referenceCanvas), m_canvas(referenceCanvas) {
   if (window) {
     m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer) {
@@ -94,22 +94,25 @@ void Renderer::Resize(int width, int height) {
       m_height = h;
     }
   }
-  if (m_canvas.x <= 0 || m_canvas.y <= 0 || m_width <= 0 || m_height <= 0) {
-    m_scale = 1;
-    m_offset = {};
-    return;
-  }
-  m_scale = std::min(m_width / m_canvas.x, m_height / m_canvas.y);
-  m_offset = {(m_width - m_canvas.x * m_scale) * 0.5f, (m_height - m_canvas.y * m_scale) * 0.5f};
+  m_canvas = CanvasFor(m_reference, m_width, m_height);
+  m_scale = m_reference.x > 0 && m_reference.y > 0 && m_width > 0 && m_height > 0
+                ? std::min(m_width / m_reference.x, m_height / m_reference.y)
+                : 1;
 }
 
-Vec2 Renderer::CanvasToPixel(Vec2 c) const {
-  return {m_offset.x + c.x * m_scale, m_offset.y + (m_canvas.y - c.y) * m_scale};
+Vec2 Renderer::CanvasFor(Vec2 reference, int width, int height) {
+  if (reference.x <= 0 || reference.y <= 0 || width <= 0 || height <= 0) return reference;
+  const float scale = std::min(width / reference.x, height / reference.y);
+  // The axis that fits keeps its reference length exactly; the other grows to the target.
+  if (width / reference.x <= height / reference.y) return {reference.x, height / scale};
+  return {width / scale, reference.y};
 }
+
+Vec2 Renderer::CanvasToPixel(Vec2 c) const { return {c.x * m_scale, (m_canvas.y - c.y) * m_scale}; }
 
 Vec2 Renderer::PixelToCanvas(Vec2 p) const {
   if (m_scale == 0) return {};
-  return {(p.x - m_offset.x) / m_scale, m_canvas.y - (p.y - m_offset.y) / m_scale};
+  return {p.x / m_scale, m_canvas.y - p.y / m_scale};
 }
 
 void Renderer::BeginFrame(Color32 margin, Color32 canvas) {

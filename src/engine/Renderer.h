@@ -1,7 +1,9 @@
 #pragma once
 // The one SDL renderer backend, used both for the window and for an offscreen software surface.
-// Draw calls take canvas-space geometry (y up) and map it to target pixels (y down), scaled to
-// fit the canvas into the target without stretching.
+// Draw calls take canvas-space geometry (y up) and map it to target pixels (y down). The canvas
+// fills the target: it is scaled so that the reference size just fits inside, and grows along
+// the other axis (a 4:3 target makes a taller canvas, a long phone a wider one), so there are
+// no bands at the edges.
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace engine {
 class Renderer {
  public:
   // Window renderer (accelerated where possible, vsync) or offscreen software surface.
-  Renderer(SDL_Window* window, int width, int height, Vec2 canvasSize);
+  Renderer(SDL_Window* window, int width, int height, Vec2 referenceCanvas);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -29,6 +31,10 @@ class Renderer {
   int PixelWidth() const { return m_width; }
   int PixelHeight() const { return m_height; }
   float PixelsPerUnit() const { return m_scale; }
+  // The canvas in units: the reference size grown along one axis to the target's shape.
+  Vec2 CanvasSize() const { return m_canvas; }
+  // The canvas a target of `width` x `height` pixels shows, for a reference size.
+  static Vec2 CanvasFor(Vec2 reference, int width, int height);
   Vec2 CanvasToPixel(Vec2 canvas) const;
   Vec2 PixelToCanvas(Vec2 pixel) const;
   void Resize(int width, int height);  // window size changed
@@ -57,9 +63,9 @@ class Renderer {
   SDL_Renderer* m_renderer = nullptr;
   SDL_Surface* m_surface = nullptr;
   int m_width, m_height;
+  Vec2 m_reference;
   Vec2 m_canvas;
   float m_scale = 1;
-  Vec2 m_offset;  // pixel offset of the canvas' upper-left corner
   std::vector<Rect> m_clips;
   bool m_clipEmpty = false;  // the clip stack leaves no pixels
   bool m_software = false;   // software rasteriser (offscreen, or a window without a GPU)

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class ScrollView : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
  public:
   Ref<Element> content;
   Ref<Element> viewport;   // defaults to the element itself

@@ -20,31 +20,25 @@ void Slider::Set(float v, bool notify) {
     float first = std::ceil(lo), last = std::floor(hi);
     if (first <= last) v = Clamp(std::round(v), first, last);
   }
-  if (v == m_value) {
-    UpdateVisuals();
-    return;
-  }
+  if (v == m_value) return;
   m_value = v;
   UpdateVisuals();
   if (notify) onValueChanged.Invoke(v);
 }
 
-void Slider::OnPointerDown(PointerEventData& data) {
-  if (interactable) SetFromPointer(data.position);
-}
-
-void Slider::OnBeginDrag(PointerEventData& data) {
-  if (interactable) SetFromPointer(data.position);
-}
-
-void Slider::OnDrag(PointerEventData& data) {
-  if (interactable) SetFromPointer(data.position);
-}
-
-void Slider::LateUpdate(float) {
-  // The range may have been changed by code since the value was set.
+void Slider::SetRange(float min, float max) {
+  if (min == minValue && max == maxValue) return;
+  minValue = min;
+  maxValue = max;
   Set(m_value, false);
+  UpdateVisuals();  // the same value sits elsewhere in another range
 }
+
+void Slider::OnEnable() { UpdateVisuals(); }
+
+void Slider::OnPointerDown(PointerEventData& data) { SetFromPointer(data.position); }
+void Slider::OnBeginDrag(PointerEventData& data) { SetFromPointer(data.position); }
+void Slider::OnDrag(PointerEventData& data) { SetFromPointer(data.position); }
 
 void Slider::SetFromPointer(Vec2 canvasPoint) {
   Element* e = element();

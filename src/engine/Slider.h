@@ -1,14 +1,15 @@
 #pragma once
 // Slider: a value in [minValue, maxValue] picked by pressing or dragging along the element
 // (left to right, or bottom to top). The fill element stretches from the start to the value;
-// the handle element sits at the value.
+// the handle element sits at the value. Templates set the range fields before the slider wakes;
+// later changes go through SetRange, which keeps the value inside.
 #include "engine/Event.h"
-#include "engine/Graphic.h"
 #include "engine/Input.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 
-class Slider : public Component, public PointerDownHandler, public DragHandler, public BeginDragHandler {
+class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IBeginDragHandler {
  public:
   enum class Direction { LeftToRight, BottomToTop };
 
@@ -16,7 +17,6 @@ class Slider : public Component, public PointerDownHandler, public DragHandler, 
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
-  bool interactable = true;
   Direction direction = Direction::LeftToRight;
   Ref<Element> fillRect;    // anchors set from the value
   Ref<Element> handleRect;  // anchors set from the value
@@ -25,11 +25,12 @@ class Slider : public Component, public PointerDownHandler, public DragHandler, 
   float normalizedValue() const;
   void SetValue(float v);               // clamped (with wholeNumbers: to a whole number inside); notifies
   void SetValueWithoutNotify(float v);
+  void SetRange(float min, float max);  // the value is clamped into it quietly
 
+  void OnEnable() override;
   void OnPointerDown(PointerEventData&) override;
   void OnBeginDrag(PointerEventData&) override;
   void OnDrag(PointerEventData&) override;
-  void LateUpdate(float dt) override;
 
  private:
   void Set(float v, bool notify);

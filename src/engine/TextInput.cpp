@@ -15,17 +15,23 @@ TextInput* g_focused = nullptr;
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// The first `limit` code points of `s` (all of it when limit <= 0).
-std::string CutToLimit(const std::string& s, int limit) {
-  if (limit <= 0) return s;
+size_t CodePoints(const std::string& s) {
   size_t count = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (!IsContinuation(static_cast<unsigned char>(s[i]))) {
-      if (count == size_t(limit)) return s.substr(0, i);
-      ++count;
-    }
+  for (char ch : s) count += IsContinuation(static_cast<unsigned char>(ch)) ? 0 : 1;
+  return count;
+}
+
+// `typed` appended to `text` while the text has fewer than `limit` code points (no limit when
+// limit <= 0); what was there stays whole.
+std::string Append(const std::string& text, const std::string& typed, int limit) {
+  if (limit <= 0) return text + typed;
+  std::string out = text;
+  size_t count = CodePoints(text);
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (!IsContinuation(static_cast<unsigned char>(typed[i])) && count++ >= size_t(limit)) break;
+    out.push_back(typed[i]);
   }
-  return s;
+  return out;
 }
 
 // A one-line field takes no control characters (newlines, tabs) from typing.
@@ -53,21 +59,21 @@ TextInput::~TextInput() {
 TextInput* TextInput::Focused() { return g_focused; }
 
 void TextInput::SetText(const std::string& t) {
-  std::string cut = CutToLimit(t, characterLimit);
-  if (cut == m_text) return;
-  m_text = cut;
+  if (t == m_text) return;
+  m_text = t;
   m_caretTime = 0;
   Refresh();
   onValueChanged.Invoke(m_text);
 }
 
 void TextInput::SetTextWithoutNotify(const std::string& t) {
-  m_text = CutToLimit(t, characterLimit);
+  if (t == m_text) return;
+  m_text = t;
   Refresh();
 }
 
 void TextInput::ActivateInputField() {
-  if (m_focused || !interactable) return;
+  if (m_focused || !IsInteractable()) return;
   if (g_focused && g_focused != this) g_focused->DeactivateInputField();
   m_focused = true;
   g_focused = this;
@@ -92,8 +98,12 @@ void TextInput::DeactivateInputField() {
 }
 
 void TextInput::OnPointerClick(PointerEventData&) {
-  if (interactable && isActiveAndEnabled()) ActivateInputField();
+  if (isActiveAndEnabled()) ActivateInputField();
 }
+
+void TextInput::OnEnable() { Refresh(); }
+
+void TextInput::ResetPointerState() { DeactivateInputField(); }
 
 void TextInput::OnDisable() {
   // Leaving the field with the edit still open keeps the typed text.
@@ -101,11 +111,7 @@ void TextInput::OnDisable() {
 }
 
 void TextInput::Update(float dt) {
-  if (!m_focused) {
-    Refresh();
-    return;
-  }
-  if (!Engine::Exists()) return;
+  if (!m_focused || !Engine::Exists()) return;
   Input& input = Engine::Instance().input();
   if (input.pointerDownThisFrame()) {
     Element* hit = input.pointer().rawHit.get();
@@ -116,7 +122,7 @@ void TextInput::Update(float dt) {
   }
   std::string text = m_text;
   const std::string typed = Printable(input.textTyped());
-  if (!typed.empty()) text = CutToLimit(text + typed, characterLimit);
+  if (!typed.empty()) text = Append(text, typed, characterLimit);
   if (input.backspaceDown()) RemoveLastCodePoint(text);
   if (text != m_text) {
     m_text = text;
@@ -125,18 +131,23 @@ void TextInput::Update(float dt) {
     onValueChanged.Invoke(m_text);
     if (!m_focused) return;  // a handler ended the edit
   }
-  if (input.returnDown() || input.backDown()) {
+  if (input.returnDown()) {
     DeactivateInputField();
     return;
   }
+  // The caret blinks: the shown text changes only when it turns on or off.
+  const bool caretWasOn = CaretOn();
   m_caretTime += dt;
-  Refresh();
+  if (CaretOn() != caretWasOn) Refresh();
 }
 
+bool TextInput::CaretOn() const { return m_focused && std::fmod(m_caretTime, 2 * CARET_BLINK) < CARET_BLINK; }
+
 void TextInput::Refresh() {
+  Selectable::Refresh();
   if (Text* t = textComponent.get()) {
-    bool caret = m_focused && std::fmod(m_caretTime, 2 * CARET_BLINK) < CARET_BLINK;
-    t->text = caret ? m_text + "|" : m_text;
+    std::string shown = CaretOn() ? m_text + "|" : m_text;
+    if (t->text != shown) t->text = shown;
   }
   if (Text* p = placeholder.get()) {
     bool show = m_text.empty() && !m_focused;

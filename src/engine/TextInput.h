@@ -1,42 +1,48 @@
 #pragma once
 // One-line text field. A tap focuses it and starts the platform's text input (the on-screen
-// keyboard on phones); typed text is appended up to characterLimit characters (UTF-8 code
-// points; 0 = no limit), raising onValueChanged. Return, a tap elsewhere or the back key ends
-// the edit, raising onEndEdit with the text.
+// keyboard on phones); typing appends while the text is shorter than characterLimit (UTF-8
+// code points; 0 = no limit), raising onValueChanged. The limit stops typing only: a longer
+// text set by code (a stored name) is kept whole. Return, a tap elsewhere or the back key ends
+// the edit, raising onEndEdit with the text; the back key that ends an edit goes no further
+// (input routing gives it to the focused field first).
 #include <string>
 
 #include "engine/Event.h"
-#include "engine/Graphic.h"
 #include "engine/Input.h"
+#include "engine/Selectable.h"
 #include "engine/Text.h"
 
 namespace engine {
 
-class TextInput : public Component, public PointerClickHandler {
+class TextInput : public Selectable, public IPointerClickHandler {
  public:
   ~TextInput() override;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
   int characterLimit = 0;
-  bool interactable = true;
   Ref<Text> textComponent;   // shows the text
   Ref<Text> placeholder;     // shown while the text is empty
 
   const std::string& text() const { return m_text; }
-  void SetText(const std::string& t);              // cut to the limit; notifies when changed
+  void SetText(const std::string& t);              // notifies when changed
   void SetTextWithoutNotify(const std::string& t);
   bool isFocused() const { return m_focused; }
   void ActivateInputField();
   void DeactivateInputField();  // ends the edit (raises onEndEdit) when focused
 
   void OnPointerClick(PointerEventData&) override;
+  void OnEnable() override;
   void Update(float dt) override;
   void OnDisable() override;
 
   static TextInput* Focused();
 
+ protected:
+  void Refresh() override;
+  void ResetPointerState() override;  // a field switched off ends its edit
+
  private:
-  void Refresh();
+  bool CaretOn() const;
   std::string m_text;
   bool m_focused = false;
   float m_caretTime = 0;

@@ -10,6 +10,11 @@
 
 namespace engine {
 
+const TexturePtr& EmptyPicture() {
+  static const TexturePtr picture = Texture::Create(1, 1, Color32::Clear());
+  return picture;
+}
+
 namespace {
 // Pictures that hold a GPU copy, so a renderer can drop them all before it goes away.
 std::unordered_set<Texture*>& WithGpu() {

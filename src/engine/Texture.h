@@ -64,4 +64,8 @@ class Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
+// A shared 1 x 1 transparent picture: what an image shows for a frame that has no picture
+// (an image without a texture would draw a plain colour rectangle instead).
+const TexturePtr& EmptyPicture();
+
 }  // namespace engine

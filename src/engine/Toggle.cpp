@@ -8,7 +8,8 @@ Toggle::~Toggle() {
   if (ToggleGroup* g = m_group.get()) g->Unregister(this);
 }
 
-void Toggle::Awake() {
+void Toggle::Refresh() {
+  Selectable::Refresh();
   if (graphic) graphic->SetActive(m_isOn);
 }
 
@@ -34,7 +35,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-  if (!interactable || !isActiveAndEnabled()) return;
+  if (!isActiveAndEnabled()) return;
   ToggleGroup* g = m_group.get();
   if (m_isOn && g && !g->allowSwitchOff) return;  // one of the group must stay on
   Set(!m_isOn, true);
@@ -49,9 +50,9 @@ void Toggle::Set(bool on, bool notify) {
       if (t.get() && t.get() != this && t->m_isOn) anotherOn = true;
     if (!anotherOn) on = true;
   }
-  if (graphic) graphic->SetActive(on);
   if (on == m_isOn) return;
   m_isOn = on;
+  if (graphic) graphic->SetActive(on);
   if (on && g) g->NotifyOn(this, notify);
   if (notify) onValueChanged.Invoke(on);
 }

@@ -1,21 +1,21 @@
 #pragma once
 // Toggle: an on/off switch; `graphic` (a checkmark or highlight element) is shown while on.
-// In a ToggleGroup at most one toggle is on; turning one on turns the others off.
+// In a ToggleGroup at most one toggle is on; turning one on turns the others off. The on state
+// and interactable are set through setters that return at once when nothing changes.
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Graphic.h"
 #include "engine/Input.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 
 class ToggleGroup;
 
-class Toggle : public Component, public PointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler {
  public:
   ~Toggle() override;
   Event<bool> onValueChanged;
-  bool interactable = true;
   Ref<Element> graphic;
 
   bool isOn() const { return m_isOn; }
@@ -24,10 +24,12 @@ class Toggle : public Component, public PointerClickHandler {
   void SetGroup(ToggleGroup* group);
   ToggleGroup* group() const { return m_group.get(); }
 
-  void Awake() override;
   void OnEnable() override;  // the graphic follows the state even when wired after Awake
   void Start() override;
   void OnPointerClick(PointerEventData&) override;
+
+ protected:
+  void Refresh() override;
 
  private:
   friend class ToggleGroup;

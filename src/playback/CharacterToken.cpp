@@ -1,7 +1,7 @@
 #include "playback/CharacterToken.h"
 
 #include "data/DataManager.h"
-#include "draw/TileCanvas.h"
+#include "engine/Texture.h"
 
 namespace playback {
 
@@ -58,7 +58,7 @@ engine::TexturePtr CharacterToken::CurrentTexture() const {
 void CharacterToken::Show(int index) {
   if (!m_sprite || !currentAnimation) return;
   const engine::TexturePtr& texture = (*currentAnimation)[size_t(index)];
-  m_sprite->texture = texture ? texture : draw::EmptyPicture();
+  m_sprite->texture = texture ? texture : engine::EmptyPicture();
 }
 
 void CharacterToken::Update(float dt) {

@@ -1,11 +1,14 @@
 #include "playback/PlaybackNode.h"
 
+#include "engine/Log.h"
+
 namespace playback {
 
 void PlaybackTree::Build(const std::vector<data::CommandData>& commands) {
   nodes.clear();
   playbackList.clear();
   nodeTable.clear();
+  bool tooDeep = false;
   for (const data::CommandData& command : commands) {
     bool hasId = !command.id.IsEmpty();
     if (hasId && nodeTable.count(command.id)) continue;  // duplicate id
@@ -14,8 +17,12 @@ void PlaybackTree::Build(const std::vector<data::CommandData>& commands) {
       auto it = nodeTable.find(command.parent);
       if (it == nodeTable.end()) continue;  // parent missing or later in the list
       parent = it->second;
+      if (parent->depth >= MAX_NESTING) {
+        tooDeep = true;
+        continue;
+      }
     }
-    nodes.push_back(PlaybackNode{&command, {}});
+    nodes.push_back(PlaybackNode{&command, {}, parent ? parent->depth + 1 : 0});
     PlaybackNode* node = &nodes.back();
     if (hasId) nodeTable.emplace(command.id, node);
     if (parent)
@@ -23,6 +30,8 @@ void PlaybackTree::Build(const std::vector<data::CommandData>& commands) {
     else
       playbackList.push_back(node);
   }
+  if (tooDeep)
+    engine::Log::Warning("Blocks nested more than " + std::to_string(MAX_NESTING) + " deep are left out of the program");
 }
 
 namespace {

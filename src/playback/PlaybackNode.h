@@ -12,6 +12,7 @@ namespace playback {
 struct PlaybackNode {
   const data::CommandData* command = nullptr;  // shared with the list it was built from
   std::vector<PlaybackNode*> children;         // in list order
+  int depth = 0;                               // enclosing blocks: 0 at the top level
 };
 
 struct CharBroadcast {
@@ -26,8 +27,12 @@ struct CharBroadcast {
 //  - a command whose parent is not an earlier command of the list is left out, and with it
 //    every command nested under it;
 //  - of two commands with the same id the later one is left out (with its subtree);
-//  - a command with the empty id is kept but cannot be anyone's parent.
+//  - a command with the empty id is kept but cannot be anyone's parent;
+//  - a command nested deeper than MAX_NESTING is left out with its subtree, with a warning
+//    (the routines that perform a tree nest as deeply as it does).
 struct PlaybackTree {
+  static constexpr int MAX_NESTING = 64;  // the code editor itself nests four deep
+
   std::deque<PlaybackNode> nodes;  // storage; stable addresses
   std::vector<PlaybackNode*> playbackList;
   std::unordered_map<data::Guid, PlaybackNode*, data::GuidHash> nodeTable;

@@ -15,13 +15,25 @@ void StoryPlayer::Show(const data::StoryPtr& story, const data::ScenePtr& scene)
   if (Instance) Instance->Play(story, scene);
 }
 
+void StoryPlayer::Bind(const Parts& parts) {
+  m_background = parts.background;
+  m_characterTemplate = parts.characterTemplate;
+  m_textTemplate = parts.textTemplate;
+  m_emoteTemplate = parts.emoteTemplate;
+  m_introText = parts.introText;
+  m_fade = parts.fade;
+  m_audioSource = parts.audioSource;
+  m_leftCurtain = parts.leftCurtain;
+  m_rightCurtain = parts.rightCurtain;
+}
+
 void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene) {
   // The screen survives between runs: a run left by the back key may have left tokens,
   // bubbles, open curtains or a half-run closing behind. Each run starts from a clean stage.
   StopAllRoutines();
   ClearCharacters();
   m_stopping = false;
-  for (engine::Element* curtain : {m_leftCurtain, m_rightCurtain}) {
+  for (engine::Element* curtain : {m_leftCurtain.get(), m_rightCurtain.get()}) {
     if (!curtain) continue;
     engine::Tweens::KillAll(curtain);
     curtain->anchoredPosition.x = 0;
@@ -78,7 +90,7 @@ void StoryPlayer::Stop() {
 }
 
 engine::Routine StoryPlayer::CloseAnim() {
-  for (engine::Element* curtain : {m_leftCurtain, m_rightCurtain})
+  for (engine::Element* curtain : {m_leftCurtain.get(), m_rightCurtain.get()})
     if (curtain) engine::Tweens::AnchorPosX(curtain, 0, 0.5f)->SetEase(engine::Ease::Linear);
   co_await Seconds(0.75);
   ClearCharacters();
@@ -91,8 +103,8 @@ engine::Routine StoryPlayer::WaitForStory(data::StoryPtr story, data::ScenePtr s
   if (m_fade) m_fade->element()->SetActive(true);
   co_await Seconds(0.5);
 
-  if (m_rightCurtain) engine::Tweens::AnchorPosX(m_rightCurtain, CURTAIN_OPEN_X, 1)->SetEase(engine::Ease::OutBack);
-  if (m_leftCurtain) engine::Tweens::AnchorPosX(m_leftCurtain, -CURTAIN_OPEN_X, 1)->SetEase(engine::Ease::OutBack);
+  if (m_rightCurtain) engine::Tweens::AnchorPosX(m_rightCurtain.get(), CURTAIN_OPEN_X, 1)->SetEase(engine::Ease::OutBack);
+  if (m_leftCurtain) engine::Tweens::AnchorPosX(m_leftCurtain.get(), -CURTAIN_OPEN_X, 1)->SetEase(engine::Ease::OutBack);
   co_await Seconds(0.5);
 
   if (m_introText) m_introText->SetText("3");

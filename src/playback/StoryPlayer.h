@@ -42,25 +42,30 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   static constexpr float EMOTE_SHRINK_TIME = 0.2f;
   static inline const std::string THE_END = "The End";
 
-  // --- fields, in order; the parts are wired by the screen template ----------------------
-  data::StoryPtr m_storyData;
-  data::ScenePtr m_scene;
-  draw::TileCanvas* m_background = nullptr;
-  engine::Prefab m_characterTemplate;  // root carries a CharacterToken
-  engine::Prefab m_textTemplate;       // speech bubble: a Text inside, a direct child "Tail"
-  engine::Prefab m_emoteTemplate;      // root carries an EmoteToken, a direct child "Tail"
-  engine::Text* m_introText = nullptr;
-  engine::Image* m_fade = nullptr;     // the cover; the intro text is its child
-  SoundPlayer* m_audioSource = nullptr;
-  engine::Element* m_leftCurtain = nullptr;
-  engine::Element* m_rightCurtain = nullptr;
+  // What the screen template hands in.
+  struct Parts {
+    draw::TileCanvas* background = nullptr;  // the stage
+    engine::Prefab characterTemplate;        // root carries a CharacterToken
+    engine::Prefab textTemplate;             // speech bubble: a Text inside, a direct child "Tail"
+    engine::Prefab emoteTemplate;            // root carries an EmoteToken, a direct child "Tail"
+    engine::Text* introText = nullptr;
+    engine::Image* fade = nullptr;           // the cover; the intro text is its child
+    SoundPlayer* audioSource = nullptr;
+    engine::Element* leftCurtain = nullptr;
+    engine::Element* rightCurtain = nullptr;
+  };
+  void Bind(const Parts& parts);
+
   engine::Vec2 tileSize{1, 1};
   int maxTileX = 12;
   int maxTileY = 12;
-  std::vector<engine::Ref<CharacterToken>> m_characters;
-  std::vector<engine::Ref<engine::Element>> m_textBoxes;
-  std::vector<CharBroadcast> m_broadcasts;
-  bool m_stopping = false;
+
+  // The run as it stands: the tokens on the stage in creation order, the bubbles and emotes
+  // shown, the pending broadcasts, and whether the closing animation runs.
+  const std::vector<engine::Ref<CharacterToken>>& Characters() const { return m_characters; }
+  const std::vector<engine::Ref<engine::Element>>& TextBoxes() const { return m_textBoxes; }
+  const std::vector<CharBroadcast>& Broadcasts() const { return m_broadcasts; }
+  bool IsStopping() const { return m_stopping; }
 
   // --- the run -----------------------------------------------------------------------------
   // Opens the player over the current screen and plays the story, or only `scene` if given.
@@ -102,6 +107,23 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   void SortSpeechBubble(engine::Element* rect);
 
  private:
+  // --- fields, in order (tileSize, maxTileX and maxTileY above) ---
+  data::StoryPtr m_storyData;
+  data::ScenePtr m_scene;
+  engine::Ref<draw::TileCanvas> m_background;
+  engine::Prefab m_characterTemplate;
+  engine::Prefab m_textTemplate;
+  engine::Prefab m_emoteTemplate;
+  engine::Ref<engine::Text> m_introText;
+  engine::Ref<engine::Image> m_fade;
+  engine::Ref<SoundPlayer> m_audioSource;
+  engine::Ref<engine::Element> m_leftCurtain;
+  engine::Ref<engine::Element> m_rightCurtain;
+  std::vector<engine::Ref<CharacterToken>> m_characters;
+  std::vector<engine::Ref<engine::Element>> m_textBoxes;
+  std::vector<CharBroadcast> m_broadcasts;
+  bool m_stopping = false;
+
   // Takes an element off the stage at once (so sibling positions count only live ones) and
   // destroys it at the end of the frame.
   void Discard(engine::Element* e);

@@ -4,6 +4,8 @@
 
 namespace shell {
 
+void ColorSelectMenu::Bind(const Parts& parts) { ColorPalette = parts.palette; }
+
 void ColorSelectMenu::Show() {
   Open();
   ColorSelectMenu* menu = Instance;

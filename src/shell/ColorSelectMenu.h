@@ -11,10 +11,20 @@ class ColorSelectMenu : public Menu<ColorSelectMenu> {
  public:
   static constexpr const char* TYPE_NAME = "ColorSelectMenu";
 
-  engine::Ref<shell::ColorPalette> ColorPalette;
-
   // Opens the dialog and gives the palette a small spring.
   static void Show();
+
+  // What the element template hands in.
+  struct Parts {
+    shell::ColorPalette* palette = nullptr;
+  };
+  void Bind(const Parts& parts);
+
+  // The hosted palette, whose OnSelect the caller listens to.
+  shell::ColorPalette* Palette() const { return ColorPalette.get(); }
+
+ private:
+  engine::Ref<shell::ColorPalette> ColorPalette;
 };
 
 }  // namespace shell

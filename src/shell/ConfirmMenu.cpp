@@ -4,11 +4,11 @@
 
 namespace shell {
 
-void ConfirmMenu::Bind(engine::Element* box, engine::Text* text, engine::Button* confirmButton, engine::Button* cancelButton) {
-  m_box = box;
-  m_text = text;
-  m_confirmButton = confirmButton;
-  m_cancelButton = cancelButton;
+void ConfirmMenu::Bind(const Parts& parts) {
+  m_box = parts.box;
+  m_text = parts.text;
+  m_confirmButton = parts.confirmButton;
+  m_cancelButton = parts.cancelButton;
 }
 
 void ConfirmMenu::Show(const std::string& message, const std::string& confirmOptionText,

@@ -22,8 +22,14 @@ class ConfirmMenu : public Menu<ConfirmMenu> {
   static void Show(const std::string& message, const std::string& confirmOptionText,
                    const std::string& cancelOptionText, std::function<void()> confirmAction);
 
-  // Wiring by the element template. Each button's label is the first text element inside it.
-  void Bind(engine::Element* box, engine::Text* text, engine::Button* confirmButton, engine::Button* cancelButton);
+  // What the element template hands in. Each button's label is the first text element inside it.
+  struct Parts {
+    engine::Element* box = nullptr;
+    engine::Text* text = nullptr;
+    engine::Button* confirmButton = nullptr;
+    engine::Button* cancelButton = nullptr;
+  };
+  void Bind(const Parts& parts);
 
  private:
   engine::Ref<engine::Element> m_box;

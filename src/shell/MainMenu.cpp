@@ -11,14 +11,16 @@ namespace shell {
 
 namespace {
 
-// The route runs only when its screen can be made: a missing template would fail the opening.
-void Follow(const engine::Prefab MenuManager::*field, const std::function<void()>& route) {
-  MenuManager* manager = MenuManager::Instance;
-  if (!manager || !(manager->*field) || !route) return;
-  route();
+void Follow(const std::function<void()>& route) {
+  if (route) route();
 }
 
 }  // namespace
+
+void MainMenu::Bind(const Parts& parts) {
+  buttons.assign(parts.buttons.begin(), parts.buttons.end());
+  m_routes = parts.routes;
+}
 
 void MainMenu::Awake() {
   targetPositions.clear();
@@ -54,14 +56,14 @@ void MainMenu::NewStoryPressed() {
   story->guid = data::Guid::NewGuid();
   story->name = "New Story";
   data::DataManager::OpenStory = story;
-  Follow(&MenuManager::CharacterSelectTemplate, routes.newStory);
+  Follow(m_routes.newStory);
 }
 
-void MainMenu::CharacterCreatorPressed() { Follow(&MenuManager::AssetBrowseMenuTemplate, routes.characterLibrary); }
+void MainMenu::CharacterCreatorPressed() { Follow(m_routes.characterLibrary); }
 
-void MainMenu::BackgroundCreatorPressed() { Follow(&MenuManager::AssetBrowseMenuTemplate, routes.backgroundLibrary); }
+void MainMenu::BackgroundCreatorPressed() { Follow(m_routes.backgroundLibrary); }
 
-void MainMenu::StoryBrowsePressed() { Follow(&MenuManager::StoryBrowseTemplate, routes.storyBrowser); }
+void MainMenu::StoryBrowsePressed() { Follow(m_routes.storyBrowser); }
 
 void MainMenu::OnBackPressed() { engine::App::Quit(); }
 

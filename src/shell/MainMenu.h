@@ -16,21 +16,26 @@ class MainMenu : public SimpleMenu<MainMenu> {
  public:
   static constexpr const char* TYPE_NAME = "MainMenu";
 
-  // How the menu reaches the screens of the feature folders, which the shell cannot name.
-  // Set once by the app's content next to the templates; a route left empty (or whose screen
-  // has no template) makes its button do nothing beyond the menu's own part.
+  // How the menu reaches the screens of the feature folders, which the shell cannot name. The
+  // menu's template fills them; a route left empty makes its button do nothing beyond the
+  // menu's own part.
   struct Routes {
     std::function<void()> newStory;           // the character choice in its initial-selection mode
     std::function<void()> characterLibrary;   // the asset browser on characters
     std::function<void()> backgroundLibrary;  // the asset browser on backgrounds
     std::function<void()> storyBrowser;       // the story list
   };
-  static inline Routes routes;
 
-  // The buttons in the order they slide in (set by the template) and their resting positions,
-  // taken when the menu is created.
-  std::vector<engine::Ref<engine::Element>> buttons;
-  std::vector<engine::Vec2> targetPositions;
+  // What the element template hands in: the buttons in the order they slide in, and the routes.
+  struct Parts {
+    std::vector<engine::Element*> buttons;
+    Routes routes;
+  };
+  void Bind(const Parts& parts);
+
+  const std::vector<engine::Ref<engine::Element>>& Buttons() const { return buttons; }
+  // Each button's resting position, taken when the menu is created.
+  const std::vector<engine::Vec2>& TargetPositions() const { return targetPositions; }
 
   // Horizontal offset the buttons start from, and the intro's timing.
   static constexpr float INTRO_OFFSET = 1000;
@@ -49,6 +54,10 @@ class MainMenu : public SimpleMenu<MainMenu> {
 
  private:
   engine::Routine Intro();
+
+  std::vector<engine::Ref<engine::Element>> buttons;
+  std::vector<engine::Vec2> targetPositions;
+  Routes m_routes;
 
   // The intro and how many buttons it has set moving; a screen opened over the menu stops the
   // intro, and the buttons it had not reached yet go straight to their places.

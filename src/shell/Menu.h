@@ -6,6 +6,7 @@
 // and errors use.
 #include <string>
 
+#include "engine/App.h"
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 
@@ -42,7 +43,11 @@ class Menu : public Menu<void> {
 
   // The screen is still (or already no longer) being built as a T here; the cast only adjusts
   // the address, which the sanitizer's dynamic-type check cannot know.
-  STORYSTAGE_NO_VPTR_CHECK Menu() { Instance = static_cast<T*>(this); }
+  STORYSTAGE_NO_VPTR_CHECK Menu() {
+    static const bool resettable = (engine::OnResetAppState([] { Instance = nullptr; }), true);
+    (void)resettable;
+    Instance = static_cast<T*>(this);
+  }
   STORYSTAGE_NO_VPTR_CHECK ~Menu() override {
     if (Instance == static_cast<T*>(this)) Instance = nullptr;
   }

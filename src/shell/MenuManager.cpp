@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/App.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
@@ -26,6 +27,8 @@ MenuManager* MenuManager::Create(engine::Element* parent, const std::function<vo
 }
 
 void MenuManager::Awake() {
+  static const bool resettable = (engine::OnResetAppState([] { Instance = nullptr; }), true);
+  (void)resettable;
   Instance = this;
   MainMenu::Show();
 }

@@ -4,10 +4,10 @@
 
 namespace shell {
 
-void MessageMenu::Bind(engine::Element* box, engine::Text* text, engine::Button* confirmButton) {
-  m_box = box;
-  m_text = text;
-  m_confirmButton = confirmButton;
+void MessageMenu::Bind(const Parts& parts) {
+  m_box = parts.box;
+  m_text = parts.text;
+  m_confirmButton = parts.confirmButton;
 }
 
 void MessageMenu::Show(const std::string& message, const std::string& confirmOptionText) {

@@ -16,8 +16,13 @@ class MessageMenu : public Menu<MessageMenu> {
 
   static void Show(const std::string& message, const std::string& confirmOptionText);
 
-  // Wiring by the element template. The button's label is the first text element inside it.
-  void Bind(engine::Element* box, engine::Text* text, engine::Button* confirmButton);
+  // What the element template hands in. The button's label is the first text element inside it.
+  struct Parts {
+    engine::Element* box = nullptr;
+    engine::Text* text = nullptr;
+    engine::Button* confirmButton = nullptr;
+  };
+  void Bind(const Parts& parts);
 
  private:
   engine::Ref<engine::Element> m_box;

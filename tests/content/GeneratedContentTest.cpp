@@ -2,8 +2,6 @@
 // it, and the source readers' handling of broken sources.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,10 +29,8 @@ std::string Slurp(const fs::path& p) {
 }
 
 std::vector<std::string> BackgroundNames() {
-  auto list = nlohmann::json::parse(Slurp(kResources / "backgroundList.json"));
-  std::vector<std::string> names;
-  for (auto& n : list) names.push_back(n.get<std::string>());
-  return names;
+  auto names = data::FileFormat::ReadStringArray(Slurp(kResources / "backgroundList.json"));
+  return names ? *names : std::vector<std::string>{};
 }
 
 TEST(GeneratedBackgrounds, ListNamesAtLeastSixBackgroundsThatReadBack) {
@@ -113,8 +109,9 @@ TEST(GeneratedBackgrounds, ResolveThroughTheResourceLookup) {
   engine::Resources::SetRoot(kResources.string());
   auto list = engine::Resources::LoadText("backgroundList");
   ASSERT_TRUE(list.has_value());
-  for (auto& n : nlohmann::json::parse(*list)) {
-    std::string name = n.get<std::string>();
+  auto names = data::FileFormat::ReadStringArray(*list);
+  ASSERT_TRUE(names.has_value());
+  for (const std::string& name : *names) {
     SCOPED_TRACE(name);
     auto text = engine::Resources::LoadText("myBackgrounds/" + name);
     ASSERT_TRUE(text.has_value());

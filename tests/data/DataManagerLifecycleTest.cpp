@@ -1,5 +1,9 @@
 // Creating, duplicating, saving and deleting documents, and the reference checks.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
 
 #include "data/DataTestContent.h"
 
@@ -332,4 +336,157 @@ TEST_F(LifecycleTest, FailedSaveIsReportedAndLosesNothing) {
   EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
   EXPECT_EQ(files().Read("myCharacters"), "not a folder");
   (void)before;
+}
+
+// Hand-edited files may name another document's frames, tiles or scenes, or a built-in's: a
+// delete takes only what no other loaded document names.
+TEST_F(LifecycleTest, DeletesLeaveWhatOtherDocumentsName) {
+  const Guid a = Guid::NewGuid(), e = Guid::NewGuid();
+  const Guid t1 = Guid::NewGuid(), t2 = Guid::NewGuid(), t3 = Guid::NewGuid(), tx = Guid::NewGuid(),
+             td = Guid::NewGuid();
+  const Guid b1 = Guid::NewGuid(), b2 = Guid::NewGuid(), bp = Guid::NewGuid();
+  const Guid s1 = Guid::NewGuid(), s2 = Guid::NewGuid(), n1 = Guid::NewGuid(), n2 = Guid::NewGuid();
+  const std::string a0 = DataManager::CharacterFrameName(a, 0), hero0 = DataManager::CharacterFrameName(*Guid::Parse(HERO), 0);
+  const std::string e2 = DataManager::CharacterFrameName(e, 2), e3 = DataManager::CharacterFrameName(e, 3);
+  const Guid parkTile = park.tileset[0];
+  const std::vector<std::string> parkFrames =
+      FileFormat::ReadTile(storage.resources().Read("myBackgrounds/tiles/" + parkTile.ToString() + ".json"))->frames;
+
+  auto charFrame = [](const std::string& f) { return "myCharacters/images/" + f; };
+  auto bgFile = [](const Guid& id) { return "myBackgrounds/" + id.ToString() + ".json"; };
+  auto storyFile = [](const Guid& id) { return "myStories/" + id.ToString() + ".story"; };
+  auto sceneFile = [](const Guid& id) { return "myStories/scenes/" + id.ToString() + ".scene"; };
+  auto writeLibrary = [&] {
+    auto character = [&](const Guid& id, std::array<std::string, 4> frames) {
+      CharacterData c;
+      c.guid = id;
+      c.frames = frames;
+      files().Write(CharFile(id), FileFormat::Write(c));
+    };
+    for (int i = 0; i < 4; ++i) files().Write(charFrame(DataManager::CharacterFrameName(a, i)), FrameBytes({1, 1, 1, 255}));
+    character(a, {a0, DataManager::CharacterFrameName(a, 1), DataManager::CharacterFrameName(a, 2),
+                  DataManager::CharacterFrameName(a, 3)});
+    for (const std::string& f : {e2, e3}) files().Write(charFrame(f), FrameBytes({2, 2, 2, 255}));
+    character(e, {a0, hero0, e2, e3});
+    auto tile = [&](const Guid& id, std::vector<std::string> frames) {
+      TileData t;
+      t.guid = id;
+      t.frames = frames;
+      files().Write(TileFile(id), FileFormat::Write(t));
+      for (const std::string& f : frames) files().Write(TileFrameFile(f), FrameBytes({3, 3, 3, 255}));
+    };
+    tile(t1, {"f1"});
+    tile(t2, {"f2"});
+    tile(t3, {"f3"});
+    tile(tx, {"fx", "f1"});
+    tile(td, {"fd", "fd"});
+    auto background = [&](const Guid& id, std::vector<Guid> tileset) {
+      BackgroundData bg;
+      bg.guid = id;
+      bg.tileset = tileset;
+      files().Write(bgFile(id), FileFormat::Write(bg));
+    };
+    background(b1, {t1});
+    background(b2, {t1, t2});
+    background(bp, {parkTile, t3});
+    auto story = [&](const Guid& id, std::vector<Guid> scenes) {
+      StoryData s;
+      s.guid = id;
+      s.scenes = scenes;
+      files().Write(storyFile(id), FileFormat::Write(s));
+      for (const Guid& scene : scenes) {
+        SceneData n;
+        n.guid = scene;
+        files().Write(sceneFile(scene), FileFormat::Write(n));
+      }
+    };
+    story(s1, {n1});
+    story(s2, {n1, n2});
+  };
+
+  struct Row {
+    const char* what;
+    std::function<bool(DataManager&)> remove;
+    bool removed;
+    std::vector<std::string> gone, kept;  // files
+    std::vector<std::string> keptFrames;  // frame names that keep their image
+    std::vector<Guid> keptIds;            // tiles and scenes still loaded
+  };
+  const std::vector<Row> table = {
+      {"a character naming another's frame and a built-in's",
+       [&](DataManager& dm) { return dm.DeleteCharacter(*dm.customCharacters.at(e)); }, true,
+       {CharFile(e), charFrame(e2), charFrame(e3)}, {charFrame(a0)}, {a0, hero0}, {}},
+      {"a background naming another background's tile",
+       [&](DataManager& dm) { return dm.DeleteBackground(*dm.backgroundTable.at(b2)); }, true,
+       {bgFile(b2), TileFile(t2), TileFrameFile("f2")}, {TileFile(t1), TileFrameFile("f1")}, {"f1"}, {t1}},
+      {"a background naming a built-in tile", [&](DataManager& dm) { return dm.DeleteBackground(*dm.backgroundTable.at(bp)); },
+       true, {bgFile(bp), TileFile(t3), TileFrameFile("f3")}, {}, parkFrames, {parkTile}},
+      {"a tile naming another tile's frame", [&](DataManager& dm) { return dm.DeleteTile(*dm.tileTable.at(tx)); }, true,
+       {TileFile(tx), TileFrameFile("fx")}, {TileFrameFile("f1")}, {"f1"}, {t1}},
+      {"a tile naming its frame twice", [&](DataManager& dm) { return dm.DeleteTileFrame(*dm.tileTable.at(td), 1); }, true,
+       {}, {TileFile(td), TileFrameFile("fd")}, {"fd"}, {td}},
+      {"a built-in tile on its own", [&](DataManager& dm) { return dm.DeleteTile(*dm.tileTable.at(parkTile)); }, false, {},
+       {}, parkFrames, {parkTile}},
+      {"a story naming another story's scene", [&](DataManager& dm) { return dm.DeleteStory(*DataManager::storyTable.at(s2)); },
+       true, {storyFile(s2), sceneFile(n2)}, {sceneFile(n1)}, {}, {n1}},
+      {"a scene a story still names", [&](DataManager& dm) { return dm.DeleteScene(*DataManager::sceneTable.at(n1)); },
+       false, {}, {sceneFile(n1)}, {}, {n1}},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.what);
+    for (const char* top : {"myCharacters", "myBackgrounds", "myStories"}) std::filesystem::remove_all(files() / top);
+    writeLibrary();
+    DataManager& dm = Create();
+    EXPECT_EQ(row.remove(dm), row.removed);
+    for (const std::string& f : row.gone) EXPECT_FALSE(files().Exists(f)) << f;
+    for (const std::string& f : row.kept) EXPECT_TRUE(files().Exists(f)) << f;
+    for (const std::string& f : row.keptFrames) EXPECT_TRUE(dm.GetTexture(f)) << f;
+    for (const Guid& id : row.keptIds) EXPECT_TRUE(dm.tileTable.count(id) || DataManager::sceneTable.count(id)) << id.ToString();
+    DataManager::DestroyInstance();
+  }
+}
+
+// The document goes before the files it names: when it cannot be deleted, they all stay.
+TEST_F(LifecycleTest, AFailedDeleteKeepsWhatTheDocumentNames) {
+  DataManager& dm = Create();
+  CharacterPtr c = dm.CreateNewCustomCharacter();
+  ASSERT_TRUE(dm.SaveCharacter(*c));
+  StoryPtr story = MakeStory(dm, Guid::NewGuid(), Guid::Empty());
+  // A folder in each document's place cannot be unlinked, not even by root.
+  for (const std::string& doc : {CharFile(c->guid), "myStories/" + story->guid.ToString() + ".story"}) {
+    std::filesystem::remove(files() / doc);
+    std::filesystem::create_directories(files() / (doc + "/x"));
+  }
+  engine::LogCapture log;
+  EXPECT_FALSE(dm.TryDeleteCharacter(*c));
+  EXPECT_EQ(files().CountFiles("myCharacters/images"), 4);
+  for (const std::string& frame : c->frames) EXPECT_TRUE(dm.GetTexture(frame));
+  EXPECT_TRUE(dm.customCharacters.count(c->guid));
+  EXPECT_FALSE(dm.DeleteStory(*story));
+  EXPECT_TRUE(files().Exists("myStories/scenes/" + story->scenes[0].ToString() + ".scene"));
+  EXPECT_TRUE(DataManager::storyTable.count(story->guid));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+}
+
+// On a full disk the tile cannot be saved without the frame, so the frame and its file stay.
+TEST_F(LifecycleTest, DeleteTileFrameOnAFullDiskKeepsTheFrame) {
+  DataManager& dm = Create();
+  TilePtr tile = dm.CreateNewTile();
+  dm.CreateNewTileFrame(*tile);
+  dm.CreateNewTileFrame(*tile);
+  const auto frames = tile->frames;
+  const std::string before = files().Read(TileFile(tile->guid));
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 16;  // less than any tile file: every write fails part-way, even as root
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool deleted = dm.DeleteTileFrame(*tile, 1);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(tile->frames, frames);
+  EXPECT_TRUE(files().Exists(TileFrameFile(frames[1])));
+  EXPECT_EQ(files().Read(TileFile(tile->guid)), before);
 }

@@ -1,5 +1,9 @@
 // Start-up: folders, loading order, built-in content, lookups and bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "data/DataTestContent.h"
 
@@ -304,4 +308,79 @@ TEST_F(StartupTest, BuiltInContentProblemsAreLoggedAndSkipped) {
   DataManager& again = Create();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to find background list"));
   EXPECT_TRUE(again.PremadeBackgrounds.empty());
+}
+
+// Files no editor writes: none of them hangs, aborts or stops the good documents beside them,
+// and each is named in the log.
+TEST_F(StartupTest, HostileFilesAreSkippedAndTheRestLoads) {
+  const Guid good = Guid::NewGuid(), odd = Guid::NewGuid(), locked = Guid::NewGuid();
+  WriteCharacter(files(), good, "Good", 1);
+  WriteCharacter(files(), odd, "Odd frames", 2);
+  StoryData story;
+  story.guid = Guid::NewGuid();
+  files().Write("myStories/" + story.guid.ToString() + ".story", FileFormat::Write(story));
+  TileData lockedTile;
+  lockedTile.guid = locked;
+
+  auto frame = [&](int i) { return "myCharacters/images/" + DataManager::CharacterFrameName(odd, i); };
+  auto sparse = [&](const std::string& relative) {
+    files().Write(relative, "");
+    std::filesystem::resize_file(files() / relative, 100ull << 30);  // 100 GB, no blocks
+  };
+  auto fifo = [&](const std::string& relative) {
+    std::filesystem::remove(files() / relative);
+    ASSERT_EQ(::mkfifo((files() / relative).c_str(), 0644), 0);
+  };
+  // Root reads a file whatever its mode says; a link to itself is unreadable for everyone.
+  const bool root = ::geteuid() == 0;
+  struct Hostile {
+    const char* what;
+    std::string file;
+    std::function<void(const std::string&)> make;
+    std::string logged;  // the log line's end after the path; empty: not logged
+  };
+  const std::vector<Hostile> table = {
+      {"FIFO frame", frame(0), fifo, ": not a regular file"},
+      {"huge sparse frame", frame(1), sparse, ": 107374182400 bytes, more than the limit of 676"},
+      {"zero-byte frame", frame(2), [&](const std::string& f) { files().Write(f, ""); }, ": 0 bytes, expected 676"},
+      {"huge document", "myStories/huge.story", sparse, ": 107374182400 bytes, more than the limit of 67108864"},
+      {"zero-byte document", "myStories/empty.story", [&](const std::string& f) { files().Write(f, ""); }, ": "},
+      {"FIFO document", "myCharacters/pipe.character", fifo, ": not a regular file"},
+      {"folder named like a document", "myStories/scenes/folder.scene",
+       [&](const std::string& f) { std::filesystem::create_directories(files() / f); }, ": not a regular file"},
+      {"link to itself", "myBackgrounds/loop.json",
+       [&](const std::string& f) { std::filesystem::create_symlink(files() / f, files() / f); },
+       ": Too many levels of symbolic links"},
+      {"unreadable file", "myBackgrounds/tiles/" + locked.ToString() + ".json",
+       [&](const std::string& f) {
+         files().Write(f, FileFormat::Write(lockedTile));
+         std::filesystem::permissions(files() / f, std::filesystem::perms::none);
+       },
+       root ? "" : ": Permission denied"},
+  };
+  for (const Hostile& h : table) {
+    std::filesystem::create_directories(std::filesystem::path(files() / h.file).parent_path());
+    h.make(h.file);
+  }
+
+  engine::LogCapture log;
+  alarm(60);  // a start-up that waits on a FIFO fails the test instead of hanging it
+  DataManager& dm = Create();
+  alarm(0);
+
+  ASSERT_TRUE(dm.customCharacters.count(good));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(dm.GetCharacterFrame(good, i)) << i;
+  ASSERT_TRUE(dm.customCharacters.count(odd));
+  EXPECT_TRUE(dm.GetCharacterFrame(odd, 3));
+  EXPECT_EQ(dm.customCharacters.size(), 2u);
+  EXPECT_TRUE(DataManager::storyTable.count(story.guid));
+  EXPECT_EQ(DataManager::storyTable.size(), 1u);
+  EXPECT_EQ(dm.tileTable.count(locked), root ? 1u : 0u);
+  int logged = 0;
+  for (const Hostile& h : table) {
+    if (h.logged.empty()) continue;
+    ++logged;
+    EXPECT_TRUE(log.ContainsSubstring(files() / h.file + h.logged)) << h.what;
+  }
+  EXPECT_EQ(int(log.Lines().size()), logged);
 }

@@ -6,7 +6,7 @@
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
-#include "data/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace testing_data {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using namespace data;
@@ -168,6 +169,25 @@ TEST(FileFormatRoundTrip, SceneCommandsNullVersusEmptyAndArgumentOrder) {
   EXPECT_EQ(FileFormat::Write(*back), expected);
 }
 
+// A kind from another build (or none known at all) reads and is written back as it was, so the
+// scene and the other programs in it stay.
+TEST(FileFormatRoundTrip, CommandKindsThisBuildDoesNotKnow) {
+  for (int kind : {11, 99, -1, INT_MIN, INT_MAX}) {
+    const std::string json = std::string("{\"background\":") + EMPTY + ",\"actorData\":{\"" + A +
+                             "\":{\"startX\":0,\"startY\":0,\"commands\":[{\"id\":\"" + B + "\",\"parent\":" + EMPTY +
+                             ",\"children\":[],\"function\":" + std::to_string(kind) +
+                             ",\"intArgs\":{\"Time\":2},\"stringArgs\":{}}],\"inScene\":true}},\"guid\":\"" + C +
+                             "\",\"name\":\"S\"}";
+    std::string error;
+    auto scene = FileFormat::ReadScene(json, &error);
+    ASSERT_TRUE(scene) << kind << ": " << error;
+    EXPECT_EQ(int((*scene->actorData.Find(G(A))->commands)[0].function), kind);
+    EXPECT_EQ(FileFormat::Write(*scene), json) << kind;
+  }
+  EXPECT_FALSE(FileFormat::ReadScene(std::string("{\"actorData\":{\"") + A +
+                                     "\":{\"commands\":[{\"function\":2147483648}]}}}"));
+}
+
 TEST(FileFormatRead, LenientAboutOrderCaseUnknownMissingAndNull) {
   const std::string reordered = std::string("{\"NAME\":\"Odd\",\"Unknown\":{\"deep\":[1,2,{\"x\":null}]},\"Starred\":true,") +
                                 "\"gUiD\":\"" + "0F8FAD5B-D9CB-469F-A165-70867728950E" + "\",\"Scenes\":null}";
@@ -243,7 +263,7 @@ TEST(FileFormatRead, RejectsWhatIsNotADocumentWithAReason) {
       "{\"actorData\":{\"0f8fad5b-d9cb-469f-a165-70867728950e\":{\"startX\":1.5}}}",
       "{\"actorData\":{\"0f8fad5b-d9cb-469f-a165-70867728950e\":{\"startX\":99999999999}}}",
       "{\"actorData\":{\"0f8fad5b-d9cb-469f-a165-70867728950e\":{\"commands\":{}}}}",
-      "{\"actorData\":{\"0f8fad5b-d9cb-469f-a165-70867728950e\":{\"commands\":[{\"function\":11}]}}}",
+      "{\"actorData\":{\"0f8fad5b-d9cb-469f-a165-70867728950e\":{\"commands\":[{\"function\":\"6\"}]}}}",
       "{\"actorData\":{\"0f8fad5b-d9cb-469f-a165-70867728950e\":{\"commands\":[{\"intArgs\":{\"Time\":\"x\"}}]}}}",
       "{\"actorData\":{\"0f8fad5b-d9cb-469f-a165-70867728950e\":{\"inScene\":1}}}",
   };

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/Log.h"
 
 using namespace engine;
@@ -18,8 +20,12 @@ TEST(Files, ListMatchesPatternFilesOnlyWithTimes) {
   f.Write("d.story.bak", "4");
   std::filesystem::create_directories(f / "dir.story");
   f.SetTime("a.story", 5);
+  LogCapture log;
   auto entries = Files::List(f.path(), "*.story");
   ASSERT_EQ(entries.size(), 2u);
+  // A folder named like a document is left out, and said so.
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Skipping " + (f / "dir.story") + ": not a regular file"));
+  EXPECT_EQ(log.Lines().size(), 1u);
   std::sort(entries.begin(), entries.end(), [](auto& x, auto& y) { return x.name < y.name; });
   EXPECT_EQ(entries[0].name, "a.story");
   EXPECT_EQ(entries[0].path, f / "a.story");
@@ -98,4 +104,70 @@ TEST(Files, DeleteAndPlainNames) {
   EXPECT_TRUE(Files::CreateDirectory(f / "p/q/r"));
   EXPECT_FALSE(Files::ReadText(f / "p"));  // a folder is not a file
   EXPECT_EQ(Files::Join("a", "b"), std::string("a") + Files::Separator() + "b");
+}
+
+// Reads never wait on a FIFO and never size a buffer from a huge file.
+TEST(Files, ReadsOnlyRegularFilesWithinTheLimit) {
+  TempFolder f;
+  ASSERT_EQ(::mkfifo((f / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_directories(f / "folder");
+  f.Write("frame", std::string(676, 'x'));
+  f.Write("long", std::string(677, 'x'));
+  f.Write("empty", "");
+  {
+    std::ofstream huge(f / "huge", std::ios::binary);  // 100 GB, sparse
+  }
+  std::filesystem::resize_file(f / "huge", 100ull << 30);
+
+  alarm(60);  // a read that waits on the FIFO fails the test instead of hanging it
+  std::string error;
+  EXPECT_FALSE(Files::ReadBytes(f / "pipe", Files::NO_LIMIT, &error));
+  EXPECT_EQ(error, "not a regular file");
+  EXPECT_FALSE(Files::ReadText(f / "folder", Files::NO_LIMIT, &error));
+  EXPECT_EQ(error, "not a regular file");
+  EXPECT_FALSE(Files::ReadText(f / "huge", 64 << 20, &error));
+  EXPECT_EQ(error, "107374182400 bytes, more than the limit of 67108864");
+  EXPECT_FALSE(Files::ReadBytes(f / "long", 676, &error));
+  EXPECT_EQ(error, "677 bytes, more than the limit of 676");
+  EXPECT_FALSE(Files::ReadBytes(f / "missing", 676, &error));
+  EXPECT_EQ(error, "");
+  alarm(0);
+  EXPECT_EQ(Files::ReadBytes(f / "frame", 676)->size(), 676u);
+  EXPECT_EQ(*Files::ReadText(f / "empty", 0), "");
+}
+
+TEST(Files, LeftoverTemporariesOfTheirOwnFormOnly) {
+  TempFolder f;
+  // The name a write gives its temporary file, seen just before it replaces the document.
+  std::vector<std::string> temporaries;
+  Files::SetChangeHook([&](const std::string&) {
+    for (const auto& e : std::filesystem::directory_iterator(f.path()))
+      if (Files::IsTemporaryName(e.path().filename().string())) temporaries.push_back(e.path().filename().string());
+  });
+  ASSERT_TRUE(Files::WriteText(f / "doc.story", "{}"));
+  Files::SetChangeHook(nullptr);
+  ASSERT_EQ(temporaries.size(), 1u);
+  EXPECT_EQ(temporaries[0].rfind(".doc.story.tmp", 0), 0u) << temporaries[0];
+
+  // Temporary names, as killed writes leave them.
+  f.Write(".3f2a.character.tmp4242_0", "x");
+  f.Write(".a.tmp1_17", "x");
+  // Near misses, and things that are not regular files.
+  const std::vector<std::string> kept = {"a.json.tmp1_2", ".a.json.tmp_2", ".a.json.tmp1_", ".a.json.tmp1_2x",
+                                         ".tmp1_2", ".a.json.tmpx1_2", ".a.json", "b.json"};
+  for (const std::string& name : kept) f.Write(name, "x");
+  std::filesystem::create_directories(f / ".dir.tmp1_2");
+  std::filesystem::create_symlink(f / "b.json", f / ".link.tmp1_2");
+  ASSERT_EQ(::mkfifo((f / ".pipe.tmp1_2").c_str(), 0644), 0);
+
+  EXPECT_TRUE(Files::IsTemporaryName(".b.json.tmp99_3"));
+  EXPECT_EQ(Files::RemoveTemporaryLeftovers(f.path()), 2);
+  EXPECT_FALSE(f.Exists(".3f2a.character.tmp4242_0"));
+  EXPECT_FALSE(f.Exists(".a.tmp1_17"));
+  for (const std::string& name : kept) EXPECT_TRUE(f.Exists(name)) << name;
+  EXPECT_TRUE(f.Exists("doc.story"));
+  EXPECT_TRUE(std::filesystem::is_directory(f / ".dir.tmp1_2"));
+  EXPECT_TRUE(std::filesystem::is_symlink(f / ".link.tmp1_2"));
+  EXPECT_TRUE(std::filesystem::is_fifo(f / ".pipe.tmp1_2"));
+  EXPECT_EQ(Files::RemoveTemporaryLeftovers(f / "missing"), 0);
 }

@@ -298,24 +298,62 @@ TEST_F(EngineDraw, ShadowAndOutlineDrawBehindTheGraphic) {
   EXPECT_COLOR(*shot, 1530, 700, BACKGROUND);        // the clear half casts none
 }
 
-TEST(EngineDrawLetterbox, CanvasScalesToFitWithCentredMargins) {
+// The canvas fills the window: the reference size just fits, the other axis grows.
+TEST(EngineDrawCanvas, GrowsAlongOneAxisToTheWindowsShape) {
+  struct Case {
+    int width, height;
+    Vec2 canvas;
+  };
+  const Case cases[] = {
+      {1920, 1080, {1920, 1080}}, {960, 540, {1920, 1080}}, {1024, 768, {1920, 1440}},
+      {2340, 1080, {2340, 1080}}, {1080, 1920, {1920, 3413.333f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    EngineOptions options = HeadlessApp::DefaultOptions();
+    options.windowWidth = c.width;
+    options.windowHeight = c.height;
+    HeadlessApp app(options);
+    EXPECT_NEAR(app.engine().CanvasSize().x, c.canvas.x, 0.01f);
+    EXPECT_NEAR(app.engine().CanvasSize().y, c.canvas.y, 0.01f);
+    EXPECT_NEAR(app.root()->size().x, c.canvas.x, 0.01f);
+    EXPECT_NEAR(app.root()->size().y, c.canvas.y, 0.01f);
+  }
+}
+
+TEST(EngineDrawCanvas, FillsTheWindowToItsCornersAndFollowsAResize) {
   EngineOptions options = HeadlessApp::DefaultOptions();
-  options.windowWidth = 1000;  // wider than 16:9: margins left and right
+  options.windowWidth = 1000;  // wider than 16:9: the canvas is 2400 x 1080
   options.windowHeight = 450;
   HeadlessApp app(options);
   app.engine().SetClearColors(Color32::Black(), BACKGROUND);
   Plain(app.root(), "corner", {0, 0, 100, 100}, RED);
-  std::string path = testing_support::ShotPath("draw_letterbox.png");
+  Element* topRight = Plain(app.root(), "topRight", {0, 0, 100, 100}, GREEN)->element();
+  topRight->SetAnchorsAndPivot({1, 1});
+  topRight->anchoredPosition = {0, 0};
+  std::string path = testing_support::ShotPath("draw_canvas_wide.png");
+  ASSERT_TRUE(app.Screenshot(path));
+  {
+    Shot shot(path);
+    ASSERT_TRUE(shot.ok());
+    // Scale 450 / 1080: no margin at either side.
+    EXPECT_TRUE(Near(shot.Pixel(2, 448), RED));     // lower-left corner of the window
+    EXPECT_TRUE(Near(shot.Pixel(997, 2), GREEN));   // upper-right corner
+    EXPECT_TRUE(Near(shot.Pixel(500, 225), BACKGROUND));
+  }
+
+  // Turned to 4:3: the canvas grows upwards, the corners follow.
+  app.Resize(800, 600);
+  EXPECT_NEAR(app.engine().CanvasSize().x, 1920, 0.01f);
+  EXPECT_NEAR(app.engine().CanvasSize().y, 1440, 0.01f);
+  EXPECT_NEAR(topRight->WorldRect().xMax(), 1920, 0.01f);
+  EXPECT_NEAR(topRight->WorldRect().yMax(), 1440, 0.01f);
   ASSERT_TRUE(app.Screenshot(path));
   Shot shot(path);
   ASSERT_TRUE(shot.ok());
-  // Scale 450 / 1080; the canvas is 800 wide, centred: x 100..900.
-  EXPECT_TRUE(Near(shot.Pixel(50, 225), Color32::Black()));
-  EXPECT_TRUE(Near(shot.Pixel(950, 225), Color32::Black()));
-  EXPECT_TRUE(Near(shot.Pixel(500, 225), BACKGROUND));
-  EXPECT_TRUE(Near(shot.Pixel(110, 440), RED));  // lower-left corner of the canvas
-  EXPECT_TRUE(Near(shot.Pixel(95, 440), Color32::Black()));
-  EXPECT_TRUE(Near(shot.Pixel(110, 400), BACKGROUND));
+  EXPECT_EQ(shot.width(), 800);
+  EXPECT_TRUE(Near(shot.Pixel(2, 597), RED));
+  EXPECT_TRUE(Near(shot.Pixel(797, 2), GREEN));
 }
 
 // --- text ---------------------------------------------------------------------

@@ -25,14 +25,14 @@ class Blank : public Graphic {
 using Log = std::vector<std::string>;
 
 class PointerSpy : public Component,
-                   public PointerDownHandler,
-                   public PointerUpHandler,
-                   public PointerClickHandler,
-                   public PointerEnterHandler,
-                   public PointerExitHandler,
-                   public BeginDragHandler,
-                   public DragHandler,
-                   public EndDragHandler {
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerClickHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
  public:
   PointerSpy(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
   void OnPointerDown(PointerEventData&) override { Add("down"); }
@@ -54,14 +54,14 @@ class PointerSpy : public Component,
 };
 
 // Only clicks: no press handler of its own.
-class ClickOnly : public Component, public PointerClickHandler {
+class ClickOnly : public Component, public IPointerClickHandler {
  public:
   int clicks = 0;
   void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
 
 // Only drags: the click goes to a handler above.
-class DragOnly : public Component, public DragHandler {
+class DragOnly : public Component, public IDragHandler {
  public:
   int drags = 0;
   void OnDrag(PointerEventData&) override { ++drags; }
@@ -167,7 +167,7 @@ TEST_F(EngineInput, ADragKeepsReportingToItsElementOutsideIt) {
   // Below the threshold no drag begins.
   app.Press(150, 150);
   app.Step();
-  app.MoveTo(150 + DRAG_THRESHOLD - 1, 150);
+  app.MoveTo(150 + FALLBACK_DRAG_THRESHOLD - 1, 150);
   app.Step();
   app.Release();
   app.Step();
@@ -243,7 +243,7 @@ TEST_F(EngineInput, ADragWhoseElementWentAwayNeverClicks) {
   };
   const Case cases[] = {
       {"gone before the drag, moved far", 400, false, 0},
-      {"gone before the drag, moved a little", DRAG_THRESHOLD - 2, false, 1},
+      {"gone before the drag, moved a little", FALLBACK_DRAG_THRESHOLD - 2, false, 1},
       {"gone during the drag", 400, true, 0},
   };
   for (const Case& c : cases) {
@@ -255,7 +255,7 @@ TEST_F(EngineInput, ADragWhoseElementWentAwayNeverClicks) {
     app.Press(200, 200);
     app.Step();
     if (c.dragBeganFirst) {
-      app.MoveTo(200 + DRAG_THRESHOLD + 5, 200);
+      app.MoveTo(200 + FALLBACK_DRAG_THRESHOLD + 5, 200);
       app.Step();
       EXPECT_EQ(dragger->drags, 1);
     }
@@ -292,6 +292,80 @@ TEST_F(EngineInput, AncestorsStayEnteredWhenTheHoveredChildIsDestroyed) {
   app.MoveTo(200, 200);
   app.Step();
   EXPECT_EQ(Take(), (Log{"panel:enter"}));
+}
+
+// --- drag threshold: about 2 mm on the display ---------------------------------------------
+
+// Pans from the first move: no threshold of its own.
+class PanSpy : public PointerSpy {
+ public:
+  using PointerSpy::PointerSpy;
+  float DragThreshold() const override { return 0; }
+};
+
+// A display of `dpi` pixels per inch showing the canvas in `width` x `height` pixels.
+engine::EngineOptions Display(float dpi, int width = 960, int height = 540) {
+  engine::EngineOptions o = HeadlessApp::DefaultOptions();
+  o.displayDpi = dpi;
+  o.windowWidth = width;
+  o.windowHeight = height;
+  return o;
+}
+
+float Millimetres(float mm, float dpi, float pixelsPerUnit) { return mm / 25.4f * dpi / pixelsPerUnit; }
+
+TEST(EngineDragThreshold, IsTwoMillimetresOfTheDisplayInCanvasUnits) {
+  struct Case {
+    float dpi;
+    int width, height;
+    float expected;
+  };
+  const Case cases[] = {
+      {0, 960, 540, FALLBACK_DRAG_THRESHOLD},            // the display does not tell
+      {160, 960, 540, Millimetres(2, 160, 0.5f)},        // a small tablet, half-size canvas
+      {460, 2340, 1080, Millimetres(2, 460, 1)},         // a phone, full-size canvas
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    HeadlessApp app(Display(c.dpi, c.width, c.height));
+    EXPECT_NEAR(DefaultDragThreshold(), c.expected, 0.01f);
+  }
+  EXPECT_FLOAT_EQ(DefaultDragThreshold(), FALLBACK_DRAG_THRESHOLD);  // no engine
+}
+
+TEST_F(EngineInput, AWobblingTapIsATapAndAThreeMillimetreMoveIsADrag) {
+  app.engine().input().SetDefaultDragThreshold(Millimetres(2, 160, 0.5f));  // a tablet: 25.2 units
+  Box(app.root(), "a", {100, 100, 300, 300});
+  Take();
+  // A finger that wobbles 20 units every way before it lifts.
+  app.Press(250, 250);
+  app.Step();
+  for (Vec2 d : {Vec2{20, 0}, Vec2{0, 20}, Vec2{-14, -14}, Vec2{0, 0}}) {
+    app.MoveTo(250 + d.x, 250 + d.y);
+    app.Step();
+  }
+  app.Release();
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"a:enter", "a:down", "a:up", "a:click"}));
+
+  const float threeMm = Millimetres(3, 160, 0.5f);
+  app.Drag({250, 250}, {250 + threeMm, 250}, 1);
+  EXPECT_EQ(Take(), (Log{"a:down", "a:begin", "a:drag", "a:up", "a:end"}));
+}
+
+TEST_F(EngineInput, AHandlerWithoutThresholdDragsFromTheFirstMove) {
+  Element* pan = Box(app.root(), "pan", {100, 100, 300, 300}, false);
+  auto* spy = pan->AddComponent<PanSpy>(log);
+  Take();
+  app.Press(250, 250);
+  app.Step();
+  app.MoveTo(251, 250);
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"pan:enter", "pan:down", "pan:begin", "pan:drag"}));
+  EXPECT_EQ(spy->lastDrag, (Vec2{251, 250}));
+  app.Release();
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"pan:up", "pan:end"}));
 }
 
 TEST_F(EngineInput, BackKeyAndTypingLastOneFrame) {

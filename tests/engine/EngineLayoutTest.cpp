@@ -217,6 +217,43 @@ TEST_F(EngineLayout, NestedGroupsAreLaidOutInnermostFirst) {
   ExpectRect(below->WorldRect(), {100, 620, 10, 10});
 }
 
+// A block that grows in the middle of a frame moves the blocks below it at once, grids and
+// rows alike (one base, one call).
+TEST_F(EngineLayout, LayoutNowLaysOutASubtreeWithinTheFrame) {
+  Element* outer = Panel();
+  auto* og = outer->AddComponent<VerticalLayoutGroup>();
+  og->spacing = 10;
+  Element* inner = Child(outer, "inner", {0, 60}, {0, 1});
+  inner->AddComponent<HorizontalLayoutGroup>()->fitToContent = true;
+  Element* x = Child(inner, "x", {30, 60});
+  Element* below = Child(outer, "below", {10, 10}, {0, 1});
+  Element* grid = Child(outer, "grid", {300, 10}, {0, 1});
+  auto* g = grid->AddComponent<GridLayoutGroup>();
+  g->cellSize = {100, 40};
+  g->spacing = {0, 0};
+  Element* cell = Child(grid, "cell0", {1, 1});
+  Child(grid, "cell1", {1, 1});
+  app.Step();
+  ExpectRect(below->WorldRect(), {100, 620, 10, 10});
+
+  x->sizeDelta = {30, 160};
+  inner->sizeDelta.y = 160;
+  Child(grid, "cell2", {1, 1});
+  Child(grid, "cell3", {1, 1});
+  LayoutNow(outer);
+  ExpectRect(below->WorldRect(), {100, 520, 10, 10});
+  EXPECT_NEAR(grid->size().y, 80, EPS);  // 4 cells in 3 columns: two rows
+  ExpectRect(cell->WorldRect(), {100, 520 - 10 - 40, 100, 40});
+
+  // Outside the subtree nothing moves before the frame's own layout.
+  Element* other = Panel();
+  other->AddComponent<VerticalLayoutGroup>();
+  Element* lone = Child(other, "lone", {10, 10}, {0, 1});
+  const Rect before = lone->WorldRect();
+  LayoutNow(outer);
+  ExpectRect(lone->WorldRect(), before);
+}
+
 TEST_F(EngineLayout, GridFillsRowsAndGrowsItsHeight) {
   Element* panel = Panel();
   auto* grid = panel->AddComponent<GridLayoutGroup>();

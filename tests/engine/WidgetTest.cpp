@@ -14,10 +14,13 @@
 #include "engine/Text.h"
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
+#include "support/EventLog.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;
+using testing_support::EventLog;
 using testing_support::HeadlessApp;
+using testing_support::Lines;
 
 namespace {
 
@@ -100,11 +103,65 @@ TEST_F(EngineWidgetButton, NotInteractableShowsDisabledAndIgnoresTaps) {
 
   button->SetInteractable(true);
   EXPECT_EQ(img->color, BASE);
-  // Setting the field directly is picked up too.
-  button->interactable = false;
-  app.Step();
-  EXPECT_EQ(img->color, Multiply(BASE, button->disabledColor));
   app.Tap(button->element());
+  EXPECT_EQ(clicks, 1);
+}
+
+// Editors set their buttons' state every frame: a setter that changes nothing does nothing,
+// so only the first of two equal calls refreshes (a colour written in between survives).
+TEST_F(EngineWidgetButton, EqualStateSetTwiceRefreshesOnce) {
+  Image* img = button->element()->GetComponent<Image>();
+  button->SetInteractable(false);
+  ASSERT_EQ(img->color, Multiply(BASE, button->disabledColor));
+  const Color32 probe{1, 2, 3, 255};
+  img->color = probe;
+  button->SetInteractable(false);
+  EXPECT_EQ(img->color, probe);
+  button->SetInteractable(true);
+  EXPECT_EQ(img->color, BASE);
+
+  button->selectedColor = Color32(255, 230, 120, 255);
+  Element* mark = Panel(button->element(), "mark", {0, 0, 20, 20});
+  button->selectedMark = mark;
+  button->SetSelected(true);
+  EXPECT_EQ(img->color, Multiply(BASE, button->selectedColor));
+  EXPECT_TRUE(mark->activeSelf());
+  img->color = probe;
+  button->SetSelected(true);
+  EXPECT_EQ(img->color, probe);
+  button->SetSelected(false);
+  EXPECT_EQ(img->color, BASE);
+  EXPECT_FALSE(mark->activeSelf());
+
+  // The face colour changes through the base colour, which the tints multiply.
+  button->SetBaseColor(Color32(10, 200, 10, 255));
+  EXPECT_EQ(img->color, Color32(10, 200, 10, 255));
+  button->SetInteractable(false);
+  EXPECT_EQ(img->color, Multiply(Color32(10, 200, 10, 255), button->disabledColor));
+}
+
+TEST_F(EngineWidgetButton, SwitchedOffMidPressRestoresTheScaleAndDoesNotClick) {
+  Vec2 c = Centre(button->element());
+  app.Press(c.x, c.y);
+  app.Step();
+  ASSERT_FLOAT_EQ(button->element()->localScale.x, button->pressedScale);
+  button->SetInteractable(false);
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+  app.Release();
+  app.Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(button->element()->localScale, Vec3(1, 1, 1));
+}
+
+// A control switched off still covers what lies beneath: its tap reaches no button behind.
+TEST_F(EngineWidgetButton, SwitchedOffButtonOverAnotherTakesTheTapForNothing) {
+  int behind = 0;
+  Element* cover = Panel(button->element(), "cover", {100, 30, 100, 60});
+  Button* front = cover->AddComponent<Button>();
+  front->onClick.AddListener([&] { ++behind; });
+  front->SetInteractable(false);
+  app.Tap(cover);
+  EXPECT_EQ(behind, 0);
   EXPECT_EQ(clicks, 0);
 }
 
@@ -141,7 +198,7 @@ class EngineWidgetToggle : public ::testing::Test {
       Toggle* t = e->AddComponent<Toggle>();
       t->graphic = check;
       t->SetGroup(group);
-      t->onValueChanged.AddListener([this, i](bool on) { events.push_back({i, on}); });
+      events.Watch(t->onValueChanged, "toggle" + std::to_string(i));
       toggles.push_back(t);
     }
     toggles[0]->SetIsOnWithoutNotify(true);
@@ -151,34 +208,36 @@ class EngineWidgetToggle : public ::testing::Test {
     for (Toggle* t : toggles) s.push_back(t->isOn());
     return s;
   }
-  std::vector<std::pair<int, bool>> events;
+  EventLog events;
   HeadlessApp app;
   ToggleGroup* group = nullptr;
   std::vector<Toggle*> toggles;
 };
 
 TEST_F(EngineWidgetToggle, GroupKeepsOneOfManyOn) {
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(events.Entries().empty());
   EXPECT_EQ(States(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(group->ActiveToggle(), toggles[0]);
 
   app.Tap(toggles[2]->element());
   EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{0, false}, {2, true}}));
+  // Both in the frame of the release (the second of the tap), the one going off first.
+  EXPECT_EQ(events.Take(), (Lines{"toggle0(false)@2", "toggle2(true)@2"}));
   EXPECT_FALSE(toggles[0]->graphic->activeSelf());
   EXPECT_TRUE(toggles[2]->graphic->activeSelf());
   EXPECT_EQ(group->ActiveToggle(), toggles[2]);
 
   // Tapping the one that is on changes nothing.
-  events.clear();
   app.Tap(toggles[2]->element());
   EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(events.Entries().empty());
 
   // Turned on by code: the others still go off, quietly.
   toggles[1]->SetIsOnWithoutNotify(true);
   EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(toggles[1]->graphic->activeSelf());
+  EXPECT_FALSE(toggles[2]->graphic->activeSelf());
+  EXPECT_TRUE(events.Entries().empty());
 }
 
 TEST_F(EngineWidgetToggle, AllowSwitchOffLetsTheLastOneGoOff) {
@@ -186,7 +245,7 @@ TEST_F(EngineWidgetToggle, AllowSwitchOffLetsTheLastOneGoOff) {
   app.Tap(toggles[0]->element());
   EXPECT_EQ(States(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(group->ActiveToggle(), nullptr);
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{0, false}}));
+  EXPECT_EQ(events.Calls(), (Lines{"toggle0(false)"}));
 }
 
 TEST_F(EngineWidgetToggle, WithoutGroupEachTapFlipsAndDestroyedTogglesLeaveTheGroup) {
@@ -194,15 +253,14 @@ TEST_F(EngineWidgetToggle, WithoutGroupEachTapFlipsAndDestroyedTogglesLeaveTheGr
   app.Tap(toggles[1]->element());
   app.Tap(toggles[1]->element());
   app.Tap(toggles[1]->element());
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {1, true}}));
+  EXPECT_EQ(events.Take(), (Lines{"toggle1(true)@2", "toggle1(false)@4", "toggle1(true)@6"}));
   EXPECT_TRUE(toggles[0]->isOn());  // not in the group any more
 
   toggles[0]->element()->Destroy();
   app.Step();
   EXPECT_EQ(group->toggles().size(), 1u);
-  events.clear();
   app.Tap(toggles[2]->element());
-  EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{2, true}}));
+  EXPECT_EQ(events.Calls(), (Lines{"toggle2(true)"}));
 }
 
 // --- Slider -------------------------------------------------------------------
@@ -278,13 +336,20 @@ TEST_F(EngineWidgetSlider, WholeNumbersStayInsideARangeWithUnevenEnds) {
   slider->wholeNumbers = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " set " << c.set);
-    slider->minValue = c.min;
-    slider->maxValue = c.max;
+    slider->SetRange(c.min, c.max);
     slider->SetValue(c.set);
     EXPECT_FLOAT_EQ(slider->value(), c.expected);
-    app.Step();  // the range check of every frame keeps it there
+    app.Step();
     EXPECT_FLOAT_EQ(slider->value(), c.expected);
   }
+  // A new range takes the value inside it, quietly.
+  slider->SetRange(0, 10);
+  slider->SetValue(9);
+  values.clear();
+  slider->SetRange(0, 4);
+  EXPECT_FLOAT_EQ(slider->value(), 4);
+  EXPECT_TRUE(values.empty());
+  EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 1);
   // Pressing at either end picks the last whole number inside.
   slider->minValue = 0.5f;
   slider->maxValue = 3.5f;
@@ -295,7 +360,7 @@ TEST_F(EngineWidgetSlider, WholeNumbersStayInsideARangeWithUnevenEnds) {
 }
 
 TEST_F(EngineWidgetSlider, NotInteractableIgnoresThePointer) {
-  slider->interactable = false;
+  slider->SetInteractable(false);
   app.Drag({580, 530}, {1300, 530});
   EXPECT_FLOAT_EQ(slider->value(), 0);
   EXPECT_TRUE(values.empty());
@@ -315,8 +380,8 @@ class EngineWidgetTextInput : public ::testing::Test {
     field->textComponent = label->AddComponent<Text>();
     field->placeholder = hint->AddComponent<Text>();
     field->placeholder->text = "Name";
-    field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
-    field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
+    events.Watch(field->onValueChanged, name + ".changed");
+    events.Watch(field->onEndEdit, name + ".end");
     return field;
   }
   void SetUp() override {
@@ -327,8 +392,7 @@ class EngineWidgetTextInput : public ::testing::Test {
   bool PlaceholderShown() const { return field->placeholder->element()->activeSelf(); }
   Input& input() { return app.engine().input(); }
 
-  // Declared before the app: the fields end their edit as the tree goes away.
-  std::vector<std::string> changes, ends;
+  EventLog events;
   HeadlessApp app;
   TextInput* field = nullptr;
 };
@@ -346,21 +410,21 @@ TEST_F(EngineWidgetTextInput, TapFocusesTypingAppendsReturnEndsOnce) {
   input().TypeText("my");
   app.Step();
   EXPECT_EQ(field->text(), "Sammy");
-  EXPECT_EQ(changes, (std::vector<std::string>{"Sam", "Sammy"}));
 
   input().Return();
   app.Step();
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(TextInput::Focused(), nullptr);
-  EXPECT_EQ(ends, (std::vector<std::string>{"Sammy"}));
   EXPECT_EQ(Shown(), "Sammy");
+  // Set up on frame 1, tapped on 2 and 3: one change per frame of typing, one end.
+  EXPECT_EQ(events.Take(), (Lines{"field.changed(Sam)@4", "field.changed(Sammy)@5", "field.end(Sammy)@6"}));
 
   // Unfocused: typing and Return do nothing.
   input().TypeText("x");
   input().Return();
   app.Step(2);
   EXPECT_EQ(field->text(), "Sammy");
-  EXPECT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(events.Entries().empty());
 }
 
 TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
@@ -380,18 +444,25 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   input().Backspace();
   app.Step();
   EXPECT_EQ(field->text(), "h");  // the whole of é went at once
-  EXPECT_EQ(changes, (std::vector<std::string>{"h\xC3\xA9ll", "h\xC3\xA9l", "h\xC3\xA9", "h"}));
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(h\xC3\xA9ll)", "field.changed(h\xC3\xA9l)", "field.changed(h\xC3\xA9)",
+                                   "field.changed(h)"}));
 
   input().TypeText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");  // four emoji
   app.Step();
   EXPECT_EQ(field->text(), "h\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
-  field->SetText("abcdefg");
-  EXPECT_EQ(field->text(), "abcd");
-  for (int i = 0; i < 5; ++i) {
+  // The limit stops typing only: a longer text set by code stays whole.
+  field->SetTextWithoutNotify("abcdefg");
+  EXPECT_EQ(field->text(), "abcdefg");
+  input().TypeText("x");
+  app.Step();
+  EXPECT_EQ(field->text(), "abcdefg");
+  for (int i = 0; i < 4; ++i) {
     input().Backspace();
     app.Step();
   }
-  EXPECT_EQ(field->text(), "");
+  input().TypeText("xyz");
+  app.Step();
+  EXPECT_EQ(field->text(), "abcx");
 }
 
 TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {
@@ -402,19 +473,19 @@ TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {
   app.Step();
   app.Tap(elsewhere);
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ(ends, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(events.Take(), (Lines{"field.changed(A)@4", "field.end(A)@5"}));  // ends as the finger lands
 
   app.Tap(field->element());
   app.Tap(other->element());
   EXPECT_FALSE(field->isFocused());
   EXPECT_TRUE(other->isFocused());
   EXPECT_EQ(TextInput::Focused(), other);
-  EXPECT_EQ(ends.size(), 2u);
+  EXPECT_EQ(events.Calls(), (Lines{"field.end(A)"}));
 
   // A tap on the empty canvas ends it too.
   app.Tap(1800, 100);
   EXPECT_FALSE(other->isFocused());
-  EXPECT_EQ(ends.size(), 3u);
+  EXPECT_EQ(events.Calls(), (Lines{"field.end(A)", "other.end()"}));
   // Tapping inside the focused field keeps it focused.
   app.Tap(field->element());
   app.Tap(field->element());
@@ -442,7 +513,7 @@ TEST_F(EngineWidgetTextInput, CaretBlinksWhileFocusedAndPlaceholderReturnsWhenEm
   field->DeactivateInputField();
   EXPECT_EQ(Shown(), "");
   EXPECT_TRUE(PlaceholderShown());
-  EXPECT_EQ(ends, (std::vector<std::string>{""}));
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(Hi)", "field.changed(H)", "field.changed()", "field.end()"}));
 }
 
 TEST_F(EngineWidgetTextInput, DisablingTheFieldEndsTheEdit) {
@@ -452,7 +523,7 @@ TEST_F(EngineWidgetTextInput, DisablingTheFieldEndsTheEdit) {
   field->element()->SetActive(false);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(TextInput::Focused(), nullptr);
-  EXPECT_EQ(ends, (std::vector<std::string>{"Tom"}));
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(Tom)", "field.end(Tom)"}));
 }
 
 // --- ScrollView ---------------------------------------------------------------

@@ -35,7 +35,7 @@ class PlaybackBubblesTest : public PlaybackTest {
     return boxes.size() == 1 ? boxes[0] : nullptr;
   }
   float Cell() const { return Player()->tileSize.x; }
-  float StageWidth() const { return Player()->m_background->element()->size().x; }
+  float StageWidth() const { return StageElement()->size().x; }
 };
 
 TEST_F(PlaybackBubblesTest, NumbersAreLoggedInTheirShortestForm) {

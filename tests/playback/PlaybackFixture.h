@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "engine/Text.h"
 #include "playback/StoryPlayer.h"
 #include "shell/MenuManager.h"
 #include "support/AppTest.h"
+#include "support/Program.h"
 
 namespace testing_playback {
 
@@ -20,72 +22,7 @@ using data::CommandData;
 using data::CommandFunction;
 using data::Guid;
 
-// Builds a command list in stored order; Repeat blocks take the commands nested in them.
-class Program {
- public:
-  // A command of `function` with its default arguments, nested in `parent` (empty: top level).
-  CommandData& Add(CommandFunction function, Guid parent = Guid()) {
-    CommandData c;
-    c.id = Guid::NewGuid();
-    c.parent = parent;
-    c.function = function;
-    c.InitArguments();
-    list.push_back(c);
-    return list.back();
-  }
-  Guid Move(int direction, int speed = 0, Guid parent = Guid()) {
-    auto& c = Add(CommandFunction::Move, parent);
-    c.intArgs.Set("Direction", direction);
-    c.intArgs.Set("Speed", speed);
-    return c.id;
-  }
-  Guid Say(const std::string& text, int time, Guid parent = Guid()) {
-    auto& c = Add(CommandFunction::Say, parent);
-    c.stringArgs.Set("Text", text);
-    c.intArgs.Set("Time", time);
-    return c.id;
-  }
-  Guid Wait(int seconds, Guid parent = Guid()) {
-    auto& c = Add(CommandFunction::WaitForTime, parent);
-    c.intArgs.Set("Time", seconds);
-    return c.id;
-  }
-  Guid Repeat(int times, Guid parent = Guid()) {
-    auto& c = Add(CommandFunction::Repeat, parent);
-    c.intArgs.Set("Time", times);
-    return c.id;
-  }
-  Guid Emote(int state, int time, Guid parent = Guid()) {
-    auto& c = Add(CommandFunction::Emote, parent);
-    c.intArgs.Set("State", state);
-    c.intArgs.Set("Time", time);
-    return c.id;
-  }
-  Guid Visible(int state, Guid parent = Guid()) {
-    auto& c = Add(CommandFunction::Visible, parent);
-    c.intArgs.Set("State", state);
-    return c.id;
-  }
-  Guid Sound(const std::string& name) {
-    auto& c = Add(CommandFunction::PlaySound);
-    c.stringArgs.Set("Text", name);
-    return c.id;
-  }
-  Guid Broadcast(const Guid& from, const Guid& to) {
-    auto& c = Add(CommandFunction::Broadcast);
-    c.stringArgs.Set("From", from.ToString());
-    c.stringArgs.Set("To", to.ToString());
-    return c.id;
-  }
-  Guid WaitFor(const Guid& from, const Guid& to) {
-    auto& c = Add(CommandFunction::WaitForBroadcast);
-    c.stringArgs.Set("From", from.ToString());
-    c.stringArgs.Set("To", to.ToString());
-    return c.id;
-  }
-
-  std::vector<CommandData> list;
-};
+using testing_support::Program;
 
 struct Actor {
   Guid character;
@@ -160,16 +97,24 @@ class PlaybackTest : public testing_support::AppTest {
   }
 
   playback::CharacterToken* Token(int i) const {
-    auto& list = Player()->m_characters;
+    auto& list = Player()->Characters();
     return size_t(i) < list.size() ? list[size_t(i)].get() : nullptr;
   }
 
   std::vector<engine::Element*> TextBoxes() const {
     std::vector<engine::Element*> out;
-    for (auto& r : Player()->m_textBoxes)
+    for (auto& r : Player()->TextBoxes())
       if (r) out.push_back(r.get());
     return out;
   }
+
+  // The player's parts, found by name as a user sees them.
+  engine::Element* Part(const std::string& name) const { return FindElement(Player()->element(), name); }
+  engine::Text* IntroText() const { return Part("IntroText")->GetComponent<engine::Text>(); }
+  engine::Element* Cover() const { return Part("Cover"); }
+  engine::Element* LeftCurtain() const { return Part("LeftCurtain"); }
+  engine::Element* RightCurtain() const { return Part("RightCurtain"); }
+  engine::Element* StageElement() const { return Part("Stage"); }
 
   static constexpr int SCENE_START = 165;        // 2.75 s
   static constexpr int STORY_SCENE_START = 285;  // 4.75 s

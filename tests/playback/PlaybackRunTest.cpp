@@ -28,17 +28,16 @@ class PlaybackRunTest : public PlaybackTest {
 
   Timeline Record(int limit = 60 * 60) {
     Timeline t;
-    playback::StoryPlayer* p = Player();
-    std::string text = p->m_introText->text;
-    bool cover = p->m_fade->element()->activeSelf();
-    float lastX = p->m_rightCurtain->anchoredPosition.x;
+    std::string text = IntroText()->text;
+    bool cover = Cover()->activeSelf();
+    float lastX = RightCurtain()->anchoredPosition.x;
     for (int frame = 1; frame <= limit; ++frame) {
       Step();
-      if (p->m_introText->text != text) t.text.emplace_back(frame, text = p->m_introText->text);
-      if (p->m_fade->element()->activeSelf() != cover) t.cover.emplace_back(frame, cover = !cover);
-      float x = p->m_rightCurtain->anchoredPosition.x;
+      if (IntroText()->text != text) t.text.emplace_back(frame, text = IntroText()->text);
+      if (Cover()->activeSelf() != cover) t.cover.emplace_back(frame, cover = !cover);
+      float x = RightCurtain()->anchoredPosition.x;
       if (t.rightCurtainMoves < 0 && x > 0) t.rightCurtainMoves = frame;
-      if (t.leftCurtainMoves < 0 && p->m_leftCurtain->anchoredPosition.x < 0) t.leftCurtainMoves = frame;
+      if (t.leftCurtainMoves < 0 && LeftCurtain()->anchoredPosition.x < 0) t.leftCurtainMoves = frame;
       if (t.closingStarts < 0 && x < 560 - 0.01f && lastX >= 560 - 0.01f) t.closingStarts = frame;
       lastX = x;
       if (!PlayerOpen()) {
@@ -55,7 +54,7 @@ TEST_F(PlaybackRunTest, SingleSceneTimeline) {
   auto story = MakeStory("The Picnic", {scene});
   playback::StoryPlayer::Show(story, scene);
   ASSERT_TRUE(PlayerOpen());
-  EXPECT_TRUE(Player()->m_fade->element()->activeSelf());  // the cover at once
+  EXPECT_TRUE(Cover()->activeSelf());  // the cover at once
   Timeline t = Record();
 
   // 3 at 1.0 s, 2 at 1.25, 1 at 2.0; the scene at 2.75 runs 2 s; The End for 2 s.
@@ -65,8 +64,8 @@ TEST_F(PlaybackRunTest, SingleSceneTimeline) {
   EXPECT_EQ(t.leftCurtainMoves, 30);
   EXPECT_EQ(t.closingStarts, 405);
   EXPECT_EQ(t.closedAt, 450);  // the closing takes 0.75 s
-  EXPECT_FLOAT_EQ(Player()->m_rightCurtain->anchoredPosition.x, 0);
-  EXPECT_FLOAT_EQ(Player()->m_leftCurtain->anchoredPosition.x, 0);
+  EXPECT_FLOAT_EQ(RightCurtain()->anchoredPosition.x, 0);
+  EXPECT_FLOAT_EQ(LeftCurtain()->anchoredPosition.x, 0);
   EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
   EXPECT_EQ(StackSize(), 1);
 }
@@ -87,14 +86,14 @@ TEST_F(PlaybackRunTest, CurtainsOpenWithOvershootAndCloseLinearly) {
   auto scene = MakeScene({});
   playback::StoryPlayer::Show(MakeStory("S", {scene}), scene);
   Step(30 + 45);  // three quarters into the opening: OutBack has passed its target
-  EXPECT_GT(Player()->m_rightCurtain->anchoredPosition.x, 560);
-  EXPECT_LT(Player()->m_leftCurtain->anchoredPosition.x, -560);
+  EXPECT_GT(RightCurtain()->anchoredPosition.x, 560);
+  EXPECT_LT(LeftCurtain()->anchoredPosition.x, -560);
   Step(15);
-  EXPECT_FLOAT_EQ(Player()->m_rightCurtain->anchoredPosition.x, 560);
-  EXPECT_FLOAT_EQ(Player()->m_leftCurtain->anchoredPosition.x, -560);
+  EXPECT_FLOAT_EQ(RightCurtain()->anchoredPosition.x, 560);
+  EXPECT_FLOAT_EQ(LeftCurtain()->anchoredPosition.x, -560);
   Step(405 - 90 + 14);  // half-way through the 0.5 s closing
-  EXPECT_NEAR(Player()->m_rightCurtain->anchoredPosition.x, 280, 0.5f);
-  EXPECT_NEAR(Player()->m_leftCurtain->anchoredPosition.x, -280, 0.5f);
+  EXPECT_NEAR(RightCurtain()->anchoredPosition.x, 280, 0.5f);
+  EXPECT_NEAR(LeftCurtain()->anchoredPosition.x, -280, 0.5f);
 }
 
 TEST_F(PlaybackRunTest, IntroTextKeepsWhatItHeldUntilTheCountdown) {
@@ -104,9 +103,9 @@ TEST_F(PlaybackRunTest, IntroTextKeepsWhatItHeldUntilTheCountdown) {
   EXPECT_EQ(StepUntilClosed(), 450);
   playback::StoryPlayer::Show(story, scene);
   Step(59);
-  EXPECT_EQ(Player()->m_introText->text, "The End");
+  EXPECT_EQ(IntroText()->text, "The End");
   Step(1);
-  EXPECT_EQ(Player()->m_introText->text, "3");
+  EXPECT_EQ(IntroText()->text, "3");
 }
 
 TEST_F(PlaybackRunTest, SceneRunPlacesTokensOnTheBackground) {
@@ -118,12 +117,12 @@ TEST_F(PlaybackRunTest, SceneRunPlacesTokensOnTheBackground) {
   PlaySceneToStart(MakeStory("S", {scene}), scene);
 
   playback::StoryPlayer* p = Player();
-  ASSERT_EQ(p->m_characters.size(), 2u);
-  EXPECT_EQ(p->m_background->GetTiles(), bg->drawnTiles);
-  EXPECT_EQ(p->m_background->element()->GetComponent<engine::Image>()->color, bg->skyColor);
+  ASSERT_EQ(p->Characters().size(), 2u);
+  EXPECT_EQ(StageElement()->GetComponent<draw::TileCanvas>()->GetTiles(), bg->drawnTiles);
+  EXPECT_EQ(StageElement()->GetComponent<engine::Image>()->color, bg->skyColor);
   const engine::Vec2 cell = p->tileSize;
-  EXPECT_FLOAT_EQ(cell.x, p->m_background->element()->size().x / 13);
-  EXPECT_FLOAT_EQ(cell.y, p->m_background->element()->size().y / 13);
+  EXPECT_FLOAT_EQ(cell.x, StageElement()->size().x / 13);
+  EXPECT_FLOAT_EQ(cell.y, StageElement()->size().y / 13);
   EXPECT_EQ(Token(0)->tileX, 2);
   EXPECT_EQ(Token(0)->tileY, 3);
   EXPECT_EQ(Token(0)->element()->anchoredPosition, (engine::Vec2{2.5f * cell.x, 3.5f * cell.y}));
@@ -134,7 +133,7 @@ TEST_F(PlaybackRunTest, SceneRunPlacesTokensOnTheBackground) {
   EXPECT_EQ(Token(1)->element()->GetSiblingIndex(), 2);
   // The token's pivot is placed on the cell centre: its world centre is the cell's centre.
   engine::Rect world = Token(1)->element()->WorldRect();
-  engine::Rect stage = p->m_background->element()->WorldRect();
+  engine::Rect stage = StageElement()->WorldRect();
   EXPECT_NEAR(world.center().x - stage.x, 12.5f * cell.x, 0.01f);
 }
 
@@ -153,7 +152,7 @@ TEST_F(PlaybackRunTest, ScenesWithoutBackgroundOrUnknownAreSkipped) {
   Timeline t = Record();
   EXPECT_EQ(t.text.back(), (std::pair<int, std::string>{STORY_SCENE_START, "The End"}));
   EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "scene " + story->scenes[1].ToString() + " not found"));
-  EXPECT_EQ(Player()->m_characters.size(), 0u);
+  EXPECT_EQ(Player()->Characters().size(), 0u);
 }
 
 TEST_F(PlaybackRunTest, EmptyStoryShowsItsNameThenTheEnd) {
@@ -172,8 +171,8 @@ TEST_F(PlaybackRunTest, UnknownBackgroundKeepsTheStageAndCharactersStillPerform)
   playback::StoryPlayer::Show(story, nullptr);
   Step(STORY_SCENE_START + 120 + 5);  // into the second scene
   playback::StoryPlayer* p = Player();
-  EXPECT_EQ(p->m_background->GetTiles(), store->PremadeBackgrounds[0]->drawnTiles);
-  ASSERT_EQ(p->m_characters.size(), 1u);
+  EXPECT_EQ(StageElement()->GetComponent<draw::TileCanvas>()->GetTiles(), store->PremadeBackgrounds[0]->drawnTiles);
+  ASSERT_EQ(p->Characters().size(), 1u);
   Step(70);
   EXPECT_EQ(Token(0)->tileX, 4);
 }
@@ -183,7 +182,7 @@ TEST_F(PlaybackRunTest, UnknownCharacterIsLeftOut) {
   auto scene = MakeScene({{stranger, 1, 1, {}}, {Character(0), 2, 2, {}}});
   PlaySceneToStart(MakeStory("S", {scene}), scene);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to find character of ID" + stranger.ToString()));
-  ASSERT_EQ(Player()->m_characters.size(), 1u);
+  ASSERT_EQ(Player()->Characters().size(), 1u);
   EXPECT_EQ(Token(0)->tileX, 2);
   EXPECT_GT(StepUntilClosed(), 0);
 }
@@ -202,12 +201,12 @@ TEST_F(PlaybackRunTest, TokensAndBubblesAreClearedBeforeEachSceneOfAStory) {
 
   // The Say holds the first scene for 30 s; then 2 s and the second scene.
   Step(60 * 30 + 2 + 120);
-  ASSERT_EQ(Player()->m_characters.size(), 1u);
+  ASSERT_EQ(Player()->Characters().size(), 1u);
   EXPECT_EQ(Token(0)->tileX, 6);
   EXPECT_FALSE(oldToken);
   EXPECT_FALSE(bubble);
   // Only the canvas picture and the new token are on the stage.
-  EXPECT_EQ(Player()->m_background->element()->childCount(), 2);
+  EXPECT_EQ(StageElement()->childCount(), 2);
 }
 
 TEST_F(PlaybackRunTest, StopTwiceClosesOnce) {
@@ -216,13 +215,13 @@ TEST_F(PlaybackRunTest, StopTwiceClosesOnce) {
   log().Clear();
   Player()->Stop();
   Player()->Stop();
-  EXPECT_TRUE(Player()->m_stopping);
+  EXPECT_TRUE(Player()->IsStopping());
   EXPECT_EQ(Player()->RunningRoutineCount(), 1);  // only the closing
   EXPECT_EQ(StepUntilClosed(), 45);
-  EXPECT_FALSE(Player()->m_stopping);
+  EXPECT_FALSE(Player()->IsStopping());
   EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
   EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
-  EXPECT_TRUE(Player()->m_characters.empty());
+  EXPECT_TRUE(Player()->Characters().empty());
   Step(60);
   EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
 }
@@ -234,7 +233,7 @@ TEST_F(PlaybackRunTest, BackKeyClosesAtOnceAndTheNextRunStartsEmpty) {
   auto story = MakeStory("S", {scene});
   PlaySceneToStart(story, scene);
   Step(2);
-  ASSERT_EQ(Player()->m_characters.size(), 2u);
+  ASSERT_EQ(Player()->Characters().size(), 2u);
   ASSERT_EQ(TextBoxes().size(), 1u);
 
   BackKey();
@@ -246,13 +245,13 @@ TEST_F(PlaybackRunTest, BackKeyClosesAtOnceAndTheNextRunStartsEmpty) {
   // The screen is kept; the next run starts on an empty stage with closed curtains.
   playback::StoryPlayer::Show(story, scene);
   ASSERT_TRUE(PlayerOpen());
-  EXPECT_TRUE(Player()->m_characters.empty());
-  EXPECT_TRUE(Player()->m_textBoxes.empty());
-  EXPECT_FLOAT_EQ(Player()->m_rightCurtain->anchoredPosition.x, 0);
+  EXPECT_TRUE(Player()->Characters().empty());
+  EXPECT_TRUE(Player()->TextBoxes().empty());
+  EXPECT_FLOAT_EQ(RightCurtain()->anchoredPosition.x, 0);
   Step(1);
-  EXPECT_EQ(Player()->m_background->element()->childCount(), 1);  // the picture alone
+  EXPECT_EQ(StageElement()->childCount(), 1);  // the picture alone
   Step(SCENE_START - 1);
-  EXPECT_EQ(Player()->m_characters.size(), 2u);
+  EXPECT_EQ(Player()->Characters().size(), 2u);
   EXPECT_EQ(StepUntilClosed(), 10 * 60 + 1 + 120 + 120 + 45 + 1);
 }
 
@@ -261,11 +260,11 @@ TEST_F(PlaybackRunTest, BackKeyDuringTheClosingDoesNotStopTheNextRunFromClosing)
   auto story = MakeStory("S", {scene});
   playback::StoryPlayer::Show(story, scene);
   Step(405 + 10);  // in the closing animation
-  ASSERT_TRUE(Player()->m_stopping);
+  ASSERT_TRUE(Player()->IsStopping());
   BackKey();
   ASSERT_FALSE(PlayerOpen());
   playback::StoryPlayer::Show(story, scene);
-  EXPECT_FALSE(Player()->m_stopping);
+  EXPECT_FALSE(Player()->IsStopping());
   EXPECT_EQ(StepUntilClosed(), 450);
 }
 
@@ -277,10 +276,40 @@ TEST_F(PlaybackRunTest, BackButtonLeavesANeverEndingScene) {
   Step(60 * 20);
   EXPECT_TRUE(PlayerOpen());
   EXPECT_TRUE(Player()->ActorsActive());
-  EXPECT_EQ(Player()->m_introText->text, "1");
+  EXPECT_EQ(IntroText()->text, "1");
   Tap("BackButton");
   Step();
   EXPECT_FALSE(PlayerOpen());
+}
+
+// A tablet turned mid-scene: the theatre refits as a whole, the stage stays square and as large
+// as fits, and every character stays on its cell.
+TEST_F(PlaybackRunTest, TheTheatreRefitsWhenTheWindowChangesShape) {
+  Program walk;
+  walk.Wait(5);
+  auto scene = MakeScene({{Character(0), 2, 3, walk.list}, {Character(1), 10, 9, walk.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  auto cellOf = [&](int i) {
+    const engine::Rect stage = StageElement()->WorldRect();
+    const engine::Vec2 at = Token(i)->element()->WorldRect().center();
+    return engine::Vec2{(at.x - stage.xMin()) / stage.width * 13, (at.y - stage.yMin()) / stage.height * 13};
+  };
+  const engine::Vec2 before[2] = {cellOf(0), cellOf(1)};
+  for (engine::Vec2 window : {engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}, engine::Vec2{960, 540}}) {
+    SCOPED_TRACE(::testing::Message() << window.x << " x " << window.y);
+    app().Resize(int(window.x), int(window.y));
+    Step();
+    const engine::Rect stage = StageElement()->WorldRect();
+    const engine::Vec2 canvas = app().engine().CanvasSize();
+    EXPECT_NEAR(stage.width, stage.height, 0.5f);
+    EXPECT_NEAR(stage.center().x, canvas.x * 0.5f, 0.5f);
+    EXPECT_GT(stage.height, canvas.y * 0.9f);
+    EXPECT_LE(stage.yMax(), canvas.y);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(cellOf(i).x, before[i].x, 1e-3f);
+      EXPECT_NEAR(cellOf(i).y, before[i].y, 1e-3f);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Screenshots of a run at the reference size, to look at: closed curtains, the countdown, a
-// busy scene, the closing title.
+// Screenshots of a run at 16:9, 4:3 and a long phone's 19.5:9, to look at: closed curtains,
+// the countdown, a busy scene, the closing title. The theatre fills every shape.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "playback/PlaybackFixture.h"
 
@@ -8,9 +10,27 @@ namespace {
 
 using namespace testing_playback;
 
-class PlaybackScreenshotTest : public PlaybackTest {
+class PlaybackScreenshotTest : public PlaybackTest, public ::testing::WithParamInterface<engine::Vec2> {
  protected:
-  engine::EngineOptions Options() const override { return testing_support::WindowOptions(1920, 1080); }
+  engine::EngineOptions Options() const override {
+    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
+  }
+  void Shot(const std::string& what) {
+    PlaybackTest::Shot("playback_" + what + "_" + std::to_string(int(GetParam().x)) + "x" +
+                       std::to_string(int(GetParam().y)) + ".png");
+  }
+  // The stage stays square, whole and in the middle of the screen.
+  void ExpectStageOnScreen() {
+    const engine::Rect stage = Find("Stage")->WorldRect();
+    const engine::Vec2 canvas = app().engine().CanvasSize();
+    EXPECT_NEAR(stage.width, stage.height, 0.5f);
+    EXPECT_GE(stage.xMin(), 0);
+    EXPECT_GE(stage.yMin(), 0);
+    EXPECT_LE(stage.xMax(), canvas.x);
+    EXPECT_LE(stage.yMax(), canvas.y);
+    EXPECT_NEAR(stage.center().x, canvas.x * 0.5f, 0.5f);
+    EXPECT_GT(stage.height, canvas.y * 0.9f);  // as large as fits
+  }
 
   // The background with the most animated tiles.
   data::Guid AnimatedBackground() const {
@@ -31,7 +51,7 @@ class PlaybackScreenshotTest : public PlaybackTest {
   }
 };
 
-TEST_F(PlaybackScreenshotTest, ARunFromCurtainsToTheEnd) {
+TEST_P(PlaybackScreenshotTest, ARunFromCurtainsToTheEnd) {
   Guid a = Character(0), b = Character(1), c = Character(2), d = Character(3);
   Program walker;
   Guid loop = walker.Repeat(3);
@@ -49,20 +69,27 @@ TEST_F(PlaybackScreenshotTest, ARunFromCurtainsToTheEnd) {
   auto story = MakeStory("The Big Day Out", {scene});
   playback::StoryPlayer::Show(story, scene);
   Step(10);
-  Shot("playback_curtains_closed.png");
+  Shot("curtains_closed");
   Step(62 - 10);
-  Shot("playback_countdown.png");
+  Shot("countdown");
   Step(SCENE_START - 62 + 50);
   ASSERT_EQ(TextBoxes().size(), 3u);
-  Shot("playback_scene.png");
+  ExpectStageOnScreen();
+  Shot("scene");
   Step(60 * 3 + 20);
-  Shot("playback_scene_later.png");
-  while (Player()->m_introText->text != "The End") Step();
+  Shot("scene_later");
+  while (IntroText()->text != "The End") Step();
   Step(30);
-  Shot("playback_the_end.png");
+  Shot("the_end");
   Step(120 - 30 + 22);  // the curtains half-way in
-  ASSERT_TRUE(Player()->m_stopping);
-  Shot("playback_closing.png");
+  ASSERT_TRUE(Player()->IsStopping());
+  Shot("closing");
 }
+
+INSTANTIATE_TEST_SUITE_P(PlaybackWindows, PlaybackScreenshotTest,
+                         ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playback/PlaybackFixture.h"
@@ -69,6 +70,28 @@ TEST(PlaybackTree, MalformedListsAreTrimmedNotFatal) {
   EXPECT_EQ(Functions(tree.playbackList), (std::vector<F>{F::Repeat, F::WaitForTime, F::Visible, F::Move}));
   ASSERT_EQ(tree.playbackList[0]->children.size(), 1u);
   EXPECT_EQ(playback::IntArg(*tree.playbackList[0]->children[0]->command, "Direction"), 2);
+}
+
+// A crafted scene can nest far deeper than the editor: the tree stops at the limit.
+TEST(PlaybackTree, NestingBeyondTheLimitIsLeftOutWithAWarning) {
+  Program p;
+  Guid parent;
+  for (int i = 0; i < 1000; ++i) parent = p.Repeat(1, parent);
+  p.Say("too deep", 1, parent);
+  p.Wait(1);  // top level again
+  engine::LogCapture log;
+  playback::PlaybackTree tree;
+  tree.Build(p.list);
+  const int limit = playback::PlaybackTree::MAX_NESTING;
+  EXPECT_EQ(tree.nodes.size(), size_t(limit + 1 + 1));
+  const playback::PlaybackNode* node = tree.playbackList[0];
+  for (int depth = 0; depth < limit; ++depth) {
+    ASSERT_EQ(node->children.size(), 1u) << depth;
+    node = node->children[0];
+  }
+  EXPECT_TRUE(node->children.empty());
+  EXPECT_EQ(tree.playbackList.size(), 2u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
 TEST(PlaybackTree, MissingArgumentsReadTheirKindsDefaults) {
@@ -207,10 +230,10 @@ TEST_F(PlaybackScriptTest, AnActorWithoutCommandsPerformsForOneFrame) {
   auto scene = MakeScene({{Character(0), 3, 3, {}}, {Character(1), 4, 3, {}, true, false}});
   playback::StoryPlayer::Show(MakeStory("S", {scene}), scene);
   Step(SCENE_START - 1);
-  EXPECT_TRUE(Player()->m_characters.empty());
+  EXPECT_TRUE(Player()->Characters().empty());
   Step();
   // Set at once when the performance starts and cleared at the end of the same frame.
-  ASSERT_EQ(Player()->m_characters.size(), 2u);
+  ASSERT_EQ(Player()->Characters().size(), 2u);
   EXPECT_FALSE(Token(0)->performing);
   EXPECT_FALSE(Token(1)->performing);
   EXPECT_FALSE(Player()->ActorsActive());
@@ -262,6 +285,25 @@ TEST_F(PlaybackScriptTest, MalformedProgramPerformsWhatIsWellFormed) {
   EXPECT_EQ(Token(0)->tileY, 3);
 }
 
+// 100,000 nested Repeats with a wait at the bottom: cut at the limit, so what follows them is
+// performed at once, and the performance, stopped while it runs, ends without exhausting the
+// stack.
+TEST_F(PlaybackScriptTest, AVeryDeepProgramPlaysAndStops) {
+  Program p;
+  Guid parent;
+  for (int i = 0; i < 100000; ++i) parent = p.Repeat(1, parent);
+  p.Wait(5, parent);
+  p.Say("Back at the top", 5);
+  auto scene = MakeScene({{Character(0), 1, 1, p.list}});
+  PlaySceneToStart(MakeStory("S", {scene}), scene);
+  Step(30);
+  EXPECT_EQ(TextBoxes().size(), 1u);
+  EXPECT_TRUE(log().ContainsSubstring("nested more than 64 deep"));
+  BackKey();
+  Step(3);
+  EXPECT_FALSE(PlayerOpen());
+}
+
 TEST_F(PlaybackScriptTest, ALoopThatNeverWaitsDoesNotFreezeTheStage) {
   Program spin;
   Guid loop = spin.Repeat(1000000000);
@@ -310,15 +352,17 @@ TEST_F(PlaybackScriptTest, TakingABroadcastRemovesExactlyOneMatchingEntry) {
   PlaySceneToStart(MakeStory("S", {scene}), scene);
   playback::StoryPlayer* p = Player();
   Guid a = Character(0), b = Character(1), c = Character(2);
-  p->m_broadcasts = {{a, b}, {a, c}, {a, b}, {b, a}};
+  for (auto [from, to] : {std::pair{a, b}, std::pair{a, c}, std::pair{a, b}, std::pair{b, a}})
+    p->StartRoutine(p->BroadcastTo(nullptr, from.ToString(), to.ToString()));
+  ASSERT_EQ(p->Broadcasts(), (std::vector<playback::CharBroadcast>{{a, b}, {a, c}, {a, b}, {b, a}}));
   EXPECT_FALSE(p->GetBroadcast(c, a));
-  EXPECT_EQ(p->m_broadcasts.size(), 4u);
+  EXPECT_EQ(p->Broadcasts().size(), 4u);
   EXPECT_TRUE(p->GetBroadcast(a, b));
   // The newest match goes first.
-  EXPECT_EQ(p->m_broadcasts, (std::vector<playback::CharBroadcast>{{a, b}, {a, c}, {b, a}}));
+  EXPECT_EQ(p->Broadcasts(), (std::vector<playback::CharBroadcast>{{a, b}, {a, c}, {b, a}}));
   EXPECT_TRUE(p->GetBroadcast(a, b));
   EXPECT_FALSE(p->GetBroadcast(a, b));
-  EXPECT_EQ(p->m_broadcasts, (std::vector<playback::CharBroadcast>{{a, c}, {b, a}}));
+  EXPECT_EQ(p->Broadcasts(), (std::vector<playback::CharBroadcast>{{a, c}, {b, a}}));
 }
 
 TEST_F(PlaybackScriptTest, ListenerSpeaksOnlyAfterTheBroadcast) {
@@ -338,7 +382,7 @@ TEST_F(PlaybackScriptTest, ListenerSpeaksOnlyAfterTheBroadcast) {
   // The sender broadcasts at 1 s; the listener, resumed next, takes it in the following frame.
   Step(2);
   ASSERT_EQ(TextBoxes().size(), 2u);
-  EXPECT_TRUE(Player()->m_broadcasts.empty());
+  EXPECT_TRUE(Player()->Broadcasts().empty());
 }
 
 TEST_F(PlaybackScriptTest, ABroadcastSentBeforeTheWaitIsTakenAtOnce) {
@@ -351,12 +395,12 @@ TEST_F(PlaybackScriptTest, ABroadcastSentBeforeTheWaitIsTakenAtOnce) {
   listener.Say("Got it", 5);
   auto scene = MakeScene({{a, 1, 1, sender.list}, {b, 6, 1, listener.list}});
   PlaySceneToStart(MakeStory("S", {scene}), scene);
-  EXPECT_EQ(Player()->m_broadcasts.size(), 1u);
+  EXPECT_EQ(Player()->Broadcasts().size(), 1u);
   Step(59);
   EXPECT_TRUE(TextBoxes().empty());
   Step(1);  // the wait ends and the listener speaks in the same step
   EXPECT_EQ(TextBoxes().size(), 1u);
-  EXPECT_TRUE(Player()->m_broadcasts.empty());
+  EXPECT_TRUE(Player()->Broadcasts().empty());
 }
 
 TEST_F(PlaybackScriptTest, TwoBroadcastsOneWaitLeaveOnePendingForALaterScene) {
@@ -373,7 +417,7 @@ TEST_F(PlaybackScriptTest, TwoBroadcastsOneWaitLeaveOnePendingForALaterScene) {
   auto second = MakeScene({{b, 2, 1, later.list}});
   playback::StoryPlayer::Show(MakeStory("S", {first, second}), nullptr);
   Step(STORY_SCENE_START + 10);
-  EXPECT_EQ(Player()->m_broadcasts.size(), 1u);
+  EXPECT_EQ(Player()->Broadcasts().size(), 1u);
   // The first scene ends 2 s after its last performance; the second speaks at its first frame.
   int spokeAt = -1;
   for (int frame = 1; frame <= 400 && spokeAt < 0; ++frame) {
@@ -381,8 +425,8 @@ TEST_F(PlaybackScriptTest, TwoBroadcastsOneWaitLeaveOnePendingForALaterScene) {
     if (!TextBoxes().empty()) spokeAt = frame;
   }
   EXPECT_GT(spokeAt, 0);
-  EXPECT_TRUE(Player()->m_broadcasts.empty());
-  ASSERT_EQ(Player()->m_characters.size(), 1u);
+  EXPECT_TRUE(Player()->Broadcasts().empty());
+  ASSERT_EQ(Player()->Characters().size(), 1u);
 }
 
 TEST_F(PlaybackScriptTest, AWaitForTheWrongSenderKeepsTheSceneGoing) {
@@ -397,7 +441,7 @@ TEST_F(PlaybackScriptTest, AWaitForTheWrongSenderKeepsTheSceneGoing) {
   EXPECT_TRUE(PlayerOpen());
   EXPECT_TRUE(Token(1)->performing);
   EXPECT_FALSE(Token(0)->performing);
-  EXPECT_EQ(Player()->m_broadcasts, (std::vector<playback::CharBroadcast>{{a, c}}));
+  EXPECT_EQ(Player()->Broadcasts(), (std::vector<playback::CharBroadcast>{{a, c}}));
   BackKey();
   EXPECT_FALSE(PlayerOpen());
 }
@@ -410,10 +454,10 @@ TEST_F(PlaybackScriptTest, BroadcastsArePendingForOneRunOnly) {
   auto story = MakeStory("S", {scene});
   PlaySceneToStart(story, scene);
   Step(2);
-  ASSERT_EQ(Player()->m_broadcasts.size(), 1u);
+  ASSERT_EQ(Player()->Broadcasts().size(), 1u);
   ASSERT_GT(StepUntilClosed(), 0);
   playback::StoryPlayer::Show(story, scene);
-  EXPECT_TRUE(Player()->m_broadcasts.empty());
+  EXPECT_TRUE(Player()->Broadcasts().empty());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "content/StoryPlayerTemplate.h"
 #include "data/DataManager.h"
-#include "draw/TileCanvas.h"
+#include "engine/Texture.h"
 #include "playback/CharacterToken.h"
 #include "support/AppTest.h"
 
@@ -112,10 +112,10 @@ TEST_F(PlaybackTokenTest, MissingFramePicturesShowNothing) {
   EXPECT_EQ(Shown(), 0);
   Step(60);
   // Nothing drawn (a plain rectangle would be a white box on the stage).
-  EXPECT_EQ(token->sprite()->texture, draw::EmptyPicture());
+  EXPECT_EQ(token->sprite()->texture, engine::EmptyPicture());
   token->PlayAnimation(CharacterAnimation::Walk, 10);
   Step(6);
-  EXPECT_EQ(token->sprite()->texture, draw::EmptyPicture());
+  EXPECT_EQ(token->sprite()->texture, engine::EmptyPicture());
   Step(6);
   EXPECT_EQ(Shown(), 2);
 }

@@ -16,6 +16,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MessageMenu.h"
 #include "support/AppTest.h"
+#include "support/EventLog.h"
 
 using testing_support::AppTest;
 
@@ -232,7 +233,7 @@ TEST_F(ShellDialogs, ColourDialogSelectsTheTappedSwatch) {
   shell::ColorSelectMenu::Show();
   Step();
   ASSERT_NE(shell::ColorSelectMenu::Instance, nullptr);
-  shell::ColorPalette* palette = shell::ColorSelectMenu::Instance->ColorPalette.get();
+  shell::ColorPalette* palette = shell::ColorSelectMenu::Instance->Palette();
   ASSERT_NE(palette, nullptr);
   const auto sky = content::SkyColors();
   ASSERT_GE(sky.size(), 16u);
@@ -240,10 +241,10 @@ TEST_F(ShellDialogs, ColourDialogSelectsTheTappedSwatch) {
   EXPECT_EQ(palette->SelectIndex(), 1);
   EXPECT_EQ(palette->SelectedColor(), sky[1]);
 
-  std::vector<shell::ColorPalette*> senders;
-  auto sub = palette->OnSelect.Subscribe([&](shell::ColorPalette* sender) { senders.push_back(sender); });
+  testing_support::EventLog events;
+  events.Watch(palette->OnSelect, "select");
   Tap("Swatch6");
-  EXPECT_EQ(senders, std::vector<shell::ColorPalette*>{palette});
+  EXPECT_EQ(events.Calls(), testing_support::Lines{"select(Palette)"});  // the palette is the sender
   EXPECT_EQ(palette->SelectIndex(), 6);
   EXPECT_EQ(palette->SelectedColor(), sky[6]);
   Step();
@@ -254,7 +255,7 @@ TEST_F(ShellDialogs, ColourDialogSelectsTheTappedSwatch) {
   palette->SetColorIndex(int(sky.size()));  // outside the list: ignored
   palette->SetColorIndex(-1);
   EXPECT_EQ(palette->SelectIndex(), 6);
-  EXPECT_EQ(senders.size(), 1u);
+  EXPECT_EQ(events.Entries().size(), 1u);
 }
 
 TEST_F(ShellDialogs, ColourDialogClosesThroughDoneBesideTheBoxAndBack) {

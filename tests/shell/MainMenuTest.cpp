@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "content/MainMenuTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Graphic.h"
@@ -41,16 +44,26 @@ class ShellMainMenu : public AppTest {
  protected:
   MainMenu* menu() { return MainMenu::Instance; }
   void WaitForIntro() { StepSeconds(1); }
+  // Builds the screens again with the real main menu on `routes` and the stand-in area screen
+  // in the template field `area` (as loading the screen group does).
+  void RebuildWith(const MainMenu::Routes& routes, engine::Prefab shell::MenuManager::*area) {
+    Manager()->element()->Destroy();
+    shell::MenuManager::Create(app().root(), [&](shell::MenuManager& m) {
+      m.MainMenuTemplate = content::MainMenuTemplate(routes);
+      m.*area = AreaTemplate();
+    });
+    Step();
+  }
 };
 
 const char* const BUTTONS[] = {"NewStoryButton", "CharactersButton", "BackgroundsButton", "StoriesButton"};
 
 TEST_F(ShellMainMenu, ButtonsSlideInOneAfterAnother) {
   ASSERT_NE(menu(), nullptr);
-  const auto& buttons = menu()->buttons;
+  const auto& buttons = menu()->Buttons();
   ASSERT_EQ(buttons.size(), 4u);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(buttons[i]->name, BUTTONS[i]);
-  const auto targets = menu()->targetPositions;
+  const auto targets = menu()->TargetPositions();
   ASSERT_EQ(targets.size(), 4u);
   EXPECT_LT(targets[0].x, targets[3].x);
 
@@ -85,9 +98,9 @@ TEST_F(ShellMainMenu, ButtonsSlideInOneAfterAnother) {
 }
 
 TEST_F(ShellMainMenu, ButtonsStartOffTheRightEdge) {
-  for (size_t i = 0; i < menu()->buttons.size(); ++i)
-    EXPECT_FLOAT_EQ(menu()->buttons[i]->anchoredPosition.x, menu()->targetPositions[i].x + MainMenu::INTRO_OFFSET);
-  engine::Element* last = menu()->buttons.back().get();
+  for (size_t i = 0; i < menu()->Buttons().size(); ++i)
+    EXPECT_FLOAT_EQ(menu()->Buttons()[i]->anchoredPosition.x, menu()->TargetPositions()[i].x + MainMenu::INTRO_OFFSET);
+  engine::Element* last = menu()->Buttons().back().get();
   EXPECT_GT(last->WorldRect().xMin(), 1920 - 200);  // the last one is (almost) out of sight
 }
 
@@ -123,7 +136,7 @@ TEST_F(ShellMainMenu, ButtonsWithoutTheirScreensDoNothing) {
   EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
 }
 
-TEST_F(ShellMainMenu, EachButtonFollowsItsRouteWhenItsScreenExists) {
+TEST_F(ShellMainMenu, EachButtonFollowsTheRouteItsTemplateGave) {
   struct Case {
     const char* button;
     engine::Prefab shell::MenuManager::*field;
@@ -135,19 +148,23 @@ TEST_F(ShellMainMenu, EachButtonFollowsItsRouteWhenItsScreenExists) {
       {"BackgroundsButton", &shell::MenuManager::AssetBrowseMenuTemplate, &MainMenu::Routes::backgroundLibrary},
       {"StoriesButton", &shell::MenuManager::StoryBrowseTemplate, &MainMenu::Routes::storyBrowser},
   };
-  WaitForIntro();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    MainMenu::routes = {};
-    Manager()->*c.field = AreaTemplate();
-    MainMenu::routes.*c.route = [] { Area::Show(); };
+    MainMenu::Routes routes;
+    routes.*c.route = [] { Area::Show(); };
+    RebuildWith(routes, c.field);
+    WaitForIntro();
+    for (const char* other : BUTTONS) {
+      if (std::string(other) == c.button) continue;
+      Tap(other);
+      EXPECT_EQ(TopScreen(), menu()) << other;  // the other routes are empty
+    }
     Tap(c.button);
     Step();
     EXPECT_EQ(TopScreen(), Area::Instance);
     EXPECT_FALSE(menu()->element()->activeSelf());
     Area::Hide();
     Step();
-    Manager()->*c.field = engine::Prefab();
   }
 }
 
@@ -177,13 +194,14 @@ TEST_F(ShellMainMenu, IntroRunsOnlyWhenCreated) {
   Area::Hide();
   Step();
   EXPECT_EQ(menu()->RunningRoutineCount(), 0);
-  for (size_t i = 0; i < menu()->buttons.size(); ++i)
-    EXPECT_EQ(menu()->buttons[i]->anchoredPosition, menu()->targetPositions[i]);
+  for (size_t i = 0; i < menu()->Buttons().size(); ++i)
+    EXPECT_EQ(menu()->Buttons()[i]->anchoredPosition, menu()->TargetPositions()[i]);
 }
 
 TEST_F(ShellMainMenu, IntroCutShortByAScreenLeavesNoButtonOffScreen) {
-  Manager()->CharacterSelectTemplate = AreaTemplate();
-  MainMenu::routes.newStory = [] { Area::Show(); };
+  MainMenu::Routes routes;
+  routes.newStory = [] { Area::Show(); };
+  RebuildWith(routes, &shell::MenuManager::CharacterSelectTemplate);
   StepSeconds(0.15);  // the first button has arrived, the last two have not started
   Tap("NewStoryButton");
   ASSERT_EQ(TopScreen(), Area::Instance);
@@ -191,11 +209,10 @@ TEST_F(ShellMainMenu, IntroCutShortByAScreenLeavesNoButtonOffScreen) {
   BackKey();
   StepSeconds(1);
   EXPECT_EQ(TopScreen(), menu());
-  for (size_t i = 0; i < menu()->buttons.size(); ++i) {
+  for (size_t i = 0; i < menu()->Buttons().size(); ++i) {
     SCOPED_TRACE(BUTTONS[i]);
-    EXPECT_EQ(menu()->buttons[i]->anchoredPosition, menu()->targetPositions[i]);
+    EXPECT_EQ(menu()->Buttons()[i]->anchoredPosition, menu()->TargetPositions()[i]);
   }
-  MainMenu::routes = {};
 }
 
 TEST_F(ShellMainMenu, BackKeyQuitsOnlyOnTheMainMenu) {

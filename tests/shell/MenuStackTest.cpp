@@ -96,7 +96,7 @@ TEST_F(ShellMenuStack, ManagerStartsOnTheMainMenuWithItsTemplateOrder) {
   ASSERT_NE(shell::MainMenu::Instance, nullptr);
   EXPECT_EQ(Stack(), std::vector<shell::Menu<void>*>{shell::MainMenu::Instance});
   EXPECT_EQ(Order(shell::MainMenu::Instance), 5);  // the first screen keeps its template's order
-  EXPECT_TRUE(shell::MainMenu::Instance->targetPositions.empty());
+  EXPECT_TRUE(shell::MainMenu::Instance->TargetPositions().empty());
   EXPECT_EQ(shell::MainMenu::Instance->RunningRoutineCount(), 0);
   EXPECT_EQ(shell::MainMenu::Instance->element()->parent(), manager->element());
 }

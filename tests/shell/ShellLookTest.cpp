@@ -1,5 +1,5 @@
-// Screenshots of the main menu and the dialogs at a wide and a 4:3 window, for looking at.
-// They also check that the screens stay inside the canvas at both shapes.
+// Screenshots of the main menu and the dialogs at 16:9, 4:3 and a long phone's 19.5:9, for
+// looking at. They also check that the screens stay inside the canvas at every shape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,15 +23,16 @@ class ShellLook : public AppTest, public ::testing::WithParamInterface<engine::V
   std::string Name(const std::string& what) const {
     return "shell_" + what + "_" + std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y)) + ".png";
   }
-  static bool InsideCanvas(const engine::Element* e) {
+  bool InsideCanvas(const engine::Element* e) {
     const engine::Rect r = e->WorldRect();
-    return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= 1920 && r.yMax() <= 1080;
+    const engine::Vec2 canvas = app().engine().CanvasSize();
+    return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y;
   }
 };
 
 TEST_P(ShellLook, MainMenuAfterItsIntro) {
   StepSeconds(1);
-  for (auto& button : shell::MainMenu::Instance->buttons) EXPECT_TRUE(InsideCanvas(button.get())) << button->name;
+  for (auto& button : shell::MainMenu::Instance->Buttons()) EXPECT_TRUE(InsideCanvas(button.get())) << button->name;
   EXPECT_TRUE(InsideCanvas(Find("TitleText")));
   Shot(Name("main_menu"));
 }
@@ -63,7 +64,7 @@ TEST_P(ShellLook, Dialogs) {
   Shot(Name("color_select"));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShellWindows, ShellLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}),
+INSTANTIATE_TEST_SUITE_P(ShellWindows, ShellLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
                          [](const auto& info) {
                            return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });

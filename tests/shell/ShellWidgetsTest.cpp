@@ -10,6 +10,7 @@
 #include "shell/ColorPalette.h"
 #include "shell/CopyText.h"
 #include "shell/HideOnAwake.h"
+#include "support/EventLog.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -64,17 +65,17 @@ TEST_F(ShellWidgets, PaletteStartsOnItsStartIndexAndShowsThatMark) {
     palette->SetColors(colors);
     if (c.start >= 0) palette->StartSelectIndex = c.start;
     for (size_t i = 0; i < colors.size(); ++i) palette->selectionMarks.emplace_back(e->CreateChild("Mark"));
-    int raised = 0;
-    auto sub = palette->OnSelect.Subscribe([&](shell::ColorPalette*) { ++raised; });
+    testing_support::EventLog events;
+    events.Watch(palette->OnSelect, "select");
     app.root()->AddChild(std::move(e));
     EXPECT_EQ(palette->SelectIndex(), c.selected);
     EXPECT_EQ(palette->SelectedColor(), colors[size_t(c.selected)]);
     for (size_t i = 0; i < colors.size(); ++i)
       EXPECT_EQ(palette->selectionMarks[i]->activeSelf(), int(i) == c.selected) << i;
-    EXPECT_EQ(raised, 0);  // the start selection is not a choice
+    EXPECT_TRUE(events.Entries().empty());  // the start selection is not a choice
 
     palette->SetColorIndex(c.selected);  // choosing the selected colour again still tells
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(events.Calls(), testing_support::Lines{"select(Palette)"});
     palette->element()->Destroy();
     app.Step();
   }

@@ -11,8 +11,7 @@
 namespace testing_support {
 
 void AppTest::SetUp() {
-  engine::App::ResetQuit();
-  engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
+  engine::ResetAppState();
   m_app = std::make_unique<HeadlessApp>(Options());
   m_app->engine().SetClearColors(content::Theme::MARGIN, content::Theme::BACKDROP);  // as the app does
   content::StartApp();
@@ -20,13 +19,10 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
-  // The tree (screens, manager) goes with the engine; the store outlives it, as in a run.
+  // The tree (screens, manager) goes with the engine; the store outlives it, as in a run, and
+  // goes with the rest of the class-wide state.
   m_app.reset();
-  data::DataManager::DestroyInstance();
-  engine::App::SetScreenGroupLoader(nullptr);
-  engine::App::ResetQuit();
-  engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
-  shell::MainMenu::routes = {};
+  engine::ResetAppState();
 }
 
 void AppTest::Tap(const engine::Element* element) {

@@ -6,7 +6,10 @@
 //   class MyTest : public testing_support::AppTest {};
 //   TEST_F(MyTest, X) { Tap("StoriesButton"); Step(); ... }
 //
-// Override Options() for another window size (screenshots).
+// Override Options() for another window size (screenshots). Set-up and tear-down both call
+// engine::ResetAppState(), so class-wide state (the store and its open-document fields, screen
+// instances, the quit request, the screen group) never leaks from one test into the next; a
+// new class-wide state registers its reset with engine::OnResetAppState when first set up.
 #include <gtest/gtest.h>
 
 #include <memory>

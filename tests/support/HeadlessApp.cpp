@@ -1,11 +1,11 @@
 #include "support/HeadlessApp.h"
 
+#include <SDL.h>
 #include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "engine/App.h"
 #include "engine/Element.h"
@@ -13,21 +13,6 @@
 #include "engine/Resources.h"
 
 namespace testing_support {
-
-namespace {
-
-std::string MakeTempFolder() {
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string pattern = (base / "storystage-test-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return {};
-  return std::string(buf.data());
-}
-
-}  // namespace
 
 engine::EngineOptions HeadlessApp::DefaultOptions() {
   engine::EngineOptions o;
@@ -40,8 +25,7 @@ engine::EngineOptions HeadlessApp::DefaultOptions() {
 }
 
 HeadlessApp::HeadlessApp(engine::EngineOptions options) {
-  m_dataPath = MakeTempFolder();
-  engine::Files::SetDataPath(m_dataPath);
+  engine::Files::SetDataPath(m_data.path());
   engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
   m_log = std::make_unique<engine::LogCapture>();
   m_engine = std::make_unique<engine::Engine>(std::move(options));
@@ -50,10 +34,6 @@ HeadlessApp::HeadlessApp(engine::EngineOptions options) {
 HeadlessApp::~HeadlessApp() {
   m_engine.reset();
   m_log.reset();
-  if (!m_dataPath.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataPath, ec);
-  }
   engine::App::ResetQuit();
 }
 
@@ -108,6 +88,15 @@ void HeadlessApp::BackKey() {
   Step(1);
   m_engine->input().BackKeyUp();
   Step(1);
+}
+
+void HeadlessApp::Resize(int width, int height) {
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.data1 = width;
+  resize.window.data2 = height;
+  m_engine->HandleEvent(resize);
 }
 
 bool HeadlessApp::Screenshot(const std::string& path) { return m_engine->Screenshot(path); }

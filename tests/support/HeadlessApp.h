@@ -1,13 +1,15 @@
 #pragma once
 // A headless engine for tests: offscreen drawing, a temporary private data folder, the real
 // resources, a fixed-step clock and a simulated pointer in canvas units (origin lower-left,
-// y up; the canvas is 1920 x 1080).
+// y up; the canvas is 1920 x 1080 at the default 960 x 540 pixels and grows along one axis on
+// other shapes).
 #include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 class Element;
@@ -20,13 +22,13 @@ class HeadlessApp {
   static constexpr float DT = 1.0f / 60.0f;
 
   explicit HeadlessApp(engine::EngineOptions options = DefaultOptions());
-  ~HeadlessApp();  // removes the temporary data folder
+  ~HeadlessApp();
 
   static engine::EngineOptions DefaultOptions();  // headless, 960 x 540 pixels, no per-frame draw
 
   engine::Engine& engine() { return *m_engine; }
   engine::Element* root() const;
-  const std::string& dataPath() const { return m_dataPath; }
+  std::string dataPath() const { return m_data.path(); }
   engine::LogCapture& log() { return *m_log; }
 
   // Fixed-step clock.
@@ -43,11 +45,15 @@ class HeadlessApp {
   void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10);
   void BackKey();                              // press and release Escape over two frames
 
+  // The window changes to `width` x `height` pixels, as the platform reports it (through the
+  // engine's event handling): the canvas grows to the new shape.
+  void Resize(int width, int height);
+
   // Draws the current state offscreen and writes a PNG.
   bool Screenshot(const std::string& path);
 
  private:
-  std::string m_dataPath;
+  TempFolder m_data{"storystage-test"};  // the private data folder, removed at the end
   std::unique_ptr<engine::LogCapture> m_log;
   std::unique_ptr<engine::Engine> m_engine;
   engine::Vec2 m_pointer;

@@ -1,6 +1,6 @@
 #pragma once
-// Test helpers for the storage layer: a temporary private data folder and a temporary
-// resources root, both removed again when the helper goes away.
+// Temporary folders for tests: one fresh folder, and a temporary private data folder with a
+// temporary resources root for the storage tests; all removed again when the helper goes away.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +13,7 @@
 #include "engine/Files.h"
 #include "engine/Resources.h"
 
-namespace testing_data {
+namespace testing_support {
 
 // A fresh folder under the system temp folder, removed (with its content) on destruction.
 class TempFolder {
@@ -99,4 +99,10 @@ class TempStorage {
   std::string m_oldData, m_oldRoot;
 };
 
+}  // namespace testing_support
+
+// The storage tests' own namespace knows them too.
+namespace testing_data {
+using testing_support::TempFolder;
+using testing_support::TempStorage;
 }  // namespace testing_data
