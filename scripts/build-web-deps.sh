@@ -143,9 +143,6 @@ build_package simdjson "${cxx_flags[@]}" \
 build_package googletest "${cxx_flags[@]}" \
   -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON
 
-# Header-only; the tests read JSON with it.
-build_package nlohmann-json3 -DJSON_BuildTests=OFF
-
 # Static CMake builds of the SDL2 add-ons install no pkg-config files; the app's build finds
 # every SDL library through pkg-config, natively and here alike.
 write_pc() {

@@ -90,12 +90,12 @@
     });
   });
 
-  // A hidden page runs no more frames: one frame now lets the app act on going away (SDL has
-  // queued the event), then whatever is waiting is written.
+  // A hidden page runs no more frames: the app is told it goes away and saves what it has open
+  // (src/engine/Browser.cpp), then whatever is waiting is written.
   function leaving() {
     if (!runtimeInitialized) return;
     try {
-      Module['ccall']('storystage_run_frame', null, [], []);
+      Module['ccall']('storystage_page_hidden', null, [], []);
     } catch (e) {
       console.error(e);
     }

@@ -27,10 +27,15 @@ void HideKeyboard() {
 }  // namespace Browser
 }  // namespace engine
 
-// Called by the page when it is hidden or left: it runs no more frames of its own, and this one
-// lets the app act on going away before the page writes the data folder to lasting storage.
-extern "C" EMSCRIPTEN_KEEPALIVE void storystage_run_frame() {
-  if (engine::Engine::Exists()) engine::Engine::Instance().RunFrame();
+// Called by the page when it is hidden or left. A hidden page runs no more frames: the app hears
+// that it goes away, as an app sent to the background on a phone does, and this frame lets it act
+// on that before the page writes the data folder to lasting storage.
+extern "C" EMSCRIPTEN_KEEPALIVE void storystage_page_hidden() {
+  if (!engine::Engine::Exists()) return;
+  SDL_Event ev{};
+  ev.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_PushEvent(&ev);
+  engine::Engine::Instance().RunFrame();
 }
 
 // Called by the page with what its hidden text field received: typed text goes into the event

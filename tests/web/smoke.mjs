@@ -4,7 +4,8 @@
 //
 // - the main menu draws, filling a 4:3 tablet (1024 x 768) and a wide phone (2340 x 1080);
 // - back on the main menu leaves the app running;
-// - a held touch presses a button, and letting go lets it go;
+// - a held touch presses a button; letting go opens its screen (once there is one), and back
+//   returns to the menu;
 // - tapping a text field focuses the page's hidden field, what it receives shows in the text
 //   field, and the edit's end lets it go;
 // - what was typed is saved, and is there after a reload and after the browser is started again
@@ -161,10 +162,19 @@ async function mainMenu(url, profile) {
       await page.waitForTimeout(400);
       const held = await screenshot(page, 'main-menu-button-held.png');
       await touch(page, 'touchEnd', button.x, button.y);
-      await page.waitForTimeout(400);
+      await page.waitForTimeout(1000);
       const after = await screenshot(page, 'main-menu-button-released.png');
       check(changed(before, held, button) > 0.05, 'a held touch presses the button (the app runs on after back)');
-      check(changed(before, after, button) < 0.02, 'letting go lets the button go');
+      const whole = { x: shot.width / 2, y: shot.height / 2, width: shot.width, height: shot.height };
+      if (changed(before, after, whole) < 0.02) {
+        console.log('     (no screen behind the button yet: letting go leaves the menu as it was)');
+      } else {
+        check(changed(before, after, button) > 0.05, 'letting go opens the screen behind the button');
+        await page.keyboard.press('Escape');
+        await page.waitForTimeout(1000);
+        const back = await screenshot(page, 'main-menu-back-again.png');
+        check(changed(before, back, button) < 0.05, 'back from that screen shows the main menu again');
+      }
     }
     await context.close();
   }
