@@ -10,57 +10,20 @@
 //   field, and the edit's end lets it go;
 // - what was typed is saved, and is there after a reload and after the browser is started again
 //   with the same profile.
-// Screenshots land in <build folder>/shots/. Chromium is found on PATH, or named by $CHROMIUM.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+// Screenshots land in <build folder>/shots/.
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 
 import { startServer } from '../../web/serve.mjs';
+import { launch, open } from './chromium.mjs';
 import { decodePng } from './png.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const build = resolve(process.argv[2] || join(here, '../../build-web'));
 const shots = join(build, 'shots');
 mkdirSync(shots, { recursive: true });
-
-export function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('No Chromium on PATH (set CHROMIUM to its path)');
-}
-
-// Keeps Chromium off the network and away from a GPU; WebGL runs on its software rasteriser.
-export const CHROMIUM_ARGS = [
-  '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-];
-
-export async function launch(profile, viewport) {
-  return chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(),
-    args: CHROMIUM_ARGS,
-    viewport,
-    hasTouch: true,
-  });
-}
-
-// Opens `path` and waits for the app's first frame.
-export async function open(context, url) {
-  const page = context.pages()[0] || (await context.newPage());
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.storyStageFirstFrame, null, { timeout: 30000 });
-  return page;
-}
 
 let failures = 0;
 function check(ok, what) {
@@ -210,17 +173,14 @@ async function textField(url, profile) {
   await context.close();
 }
 
-if (resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const { server, url } = await startServer(build, 0);
-  const profile = mkdtempSync(join(tmpdir(), 'storystage-browser-'));
-  try {
-    await mainMenu(url, profile);
-    await textField(url + 'fieldpage.html', profile);
-  } finally {
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
-  writeFileSync(join(shots, 'README.txt'), 'Screenshots of the browser smoke test (tests/web/smoke.mjs).\n');
-  console.log(failures ? `${failures} browser check(s) failed` : 'All browser checks passed');
-  process.exit(failures ? 1 : 0);
+const { server, url } = await startServer(build, 0);
+const profile = mkdtempSync(join(tmpdir(), 'storystage-browser-'));
+try {
+  await mainMenu(url, profile);
+  await textField(url + 'fieldpage.html', profile);
+} finally {
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
 }
+console.log(failures ? `${failures} browser check(s) failed` : 'All browser checks passed');
+process.exit(failures ? 1 : 0);
