@@ -81,6 +81,7 @@ build_package() {
   local src
   src="$(fetch "$package")"
   echo "== $(basename "$src")"
+  local started=$SECONDS
   local out="$deps/build/$package"
   rm -rf "$out"
   cmake -S "$src" -B "$out" -G Ninja -Wno-dev \
@@ -95,6 +96,7 @@ build_package() {
   cmake --build "$out" -j "$jobs" >"$out.build.log" 2>&1 || { tail -n 50 "$out.build.log" >&2; exit 1; }
   cmake --install "$out" >/dev/null
   touch "$stamp"
+  echo "   built in $((SECONDS - started)) s"
 }
 
 # C++ libraries share the app's exception model (exceptions that JavaScript unwinds).
@@ -105,6 +107,7 @@ cxx_flags=(-DCMAKE_CXX_FLAGS=-fexceptions)
 if [ ! -f "$prefix/.libsdl2.done" ]; then
   src="$(fetch libsdl2)"
   echo "== $(basename "$src")"
+  started=$SECONDS
   out="$deps/build/libsdl2"
   rm -rf "$out" && mkdir -p "$out"
   (cd "$out" && emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \
@@ -114,6 +117,7 @@ if [ ! -f "$prefix/.libsdl2.done" ]; then
   (cd "$out" && emmake make -j "$jobs" && emmake make install) >"$out.build.log" 2>&1 ||
     { tail -n 50 "$out.build.log" >&2; exit 1; }
   touch "$prefix/.libsdl2.done"
+  echo "   built in $((SECONDS - started)) s"
 fi
 
 build_package freetype \
