@@ -83,6 +83,8 @@ async function tap(page, x, y) {
 
 const STORIES_BUTTON = [0x6c, 0x5c, 0xe7];  // Theme::PRIMARY, the "My Stories" button
 const FIELD_FILE = '/libsdl/StoryStage/FieldPage/name.txt';
+const FIRST = 'Аня и Ängström из Łódź';
+const MORE = ' ok';
 const readField = (page) => page.evaluate((file) => {
   try {
     return FS.readFile(file, { encoding: 'utf8' });
@@ -150,26 +152,37 @@ async function textField(url, profile) {
   await tap(page, width / 2, height / 2 + 30);  // the field, just below the middle
   check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'keyboard-field'),
         'tapping the text field focuses the hidden field (the on-screen keyboard)');
-  await page.keyboard.insertText('Anna');
+  // More than one text event holds (32 bytes), in two scripts: it goes over in whole characters.
+  await page.keyboard.insertText(FIRST);
   await page.waitForTimeout(200);
   await screenshot(page, 'text-field-typed.png');
-  check(await readField(page) === 'Anna', 'what the hidden field receives goes into the text field (and its file)');
+  check(await readField(page) === FIRST, 'what the hidden field receives goes into the text field (and its file)');
+  // Backspace from a physical keyboard (through SDL) and from an on-screen one (an input event).
+  await page.keyboard.insertText('xy');
+  await page.waitForTimeout(100);
+  await page.keyboard.press('Backspace');
+  await page.waitForTimeout(100);
+  const physical = await readField(page);
+  await page.evaluate(() => document.getElementById('keyboard-field').dispatchEvent(
+    new InputEvent('beforeinput', { inputType: 'deleteContentBackward', cancelable: true })));
+  await page.waitForTimeout(100);
+  check(physical === FIRST + 'x' && await readField(page) === FIRST, 'both kinds of Backspace take one character back');
   await tap(page, 40, 40);
   check(await page.evaluate(() => document.activeElement === document.body), 'ending the edit lets the hidden field go');
 
   // Typed and left at once: the page writes to the browser storage as it goes.
   await tap(page, width / 2, height / 2 + 30);
-  await page.keyboard.insertText('belle');
+  await page.keyboard.insertText(MORE);
   await page.reload();
   await page.waitForFunction(() => window.storyStageFirstFrame, null, { timeout: 30000 });
-  check(await readField(page) === 'Annabelle', 'a file saved just before a reload is there after it');
+  check(await readField(page) === FIRST + MORE, 'a file saved again just before a reload is there after it');
   await context.close();
 
   context = await launch(profile, { width: 1024, height: 768 });
   page = await open(context, url);
   await page.waitForTimeout(300);
   await screenshot(page, 'text-field-next-visit.png');
-  check(await readField(page) === 'Annabelle', 'and there on the next visit with the same browser profile');
+  check(await readField(page) === FIRST + MORE, 'and there on the next visit with the same browser profile');
   await context.close();
 }
 
