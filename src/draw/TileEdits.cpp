@@ -9,7 +9,9 @@ namespace draw {
 using data::Guid;
 
 DrawTileCommand::DrawTileCommand(TileCanvas* canvas, std::vector<TileStrokeData> stroke)
-    : m_stroke(std::move(stroke)), m_texture(canvas) {}
+    : m_stroke(std::move(stroke)), m_texture(canvas) {
+  m_stroke.shrink_to_fit();  // kept for the whole history: no room to grow
+}
 
 void DrawTileCommand::Execute() {
   TileCanvas* canvas = m_texture.get();
@@ -41,14 +43,14 @@ void FillTilesCommand::Fill(TileCanvas& canvas, const Guid& fillColor, int start
 void FillTilesCommand::Execute() {
   TileCanvas* canvas = myTexture.get();
   if (!canvas) return;
-  prevTiles = canvas->GetTiles();
+  prevTiles = GridSnapshot<Guid>(canvas->GetTiles());
   Fill(*canvas, fillColor, startTileX, startTileY);
 }
 
 void FillTilesCommand::Undo() {
   TileCanvas* canvas = myTexture.get();
   if (!canvas) return;
-  canvas->SetTiles(prevTiles);
+  canvas->SetTiles(prevTiles.Values());
   canvas->Apply();
 }
 
@@ -66,14 +68,14 @@ void ClearTilesCommand::Clear(TileCanvas& canvas, const Guid& clearColor) {
 void ClearTilesCommand::Execute() {
   TileCanvas* canvas = myTexture.get();
   if (!canvas) return;
-  prevColors = canvas->GetTiles();
+  prevColors = GridSnapshot<Guid>(canvas->GetTiles());
   Clear(*canvas, clearColor);
 }
 
 void ClearTilesCommand::Undo() {
   TileCanvas* canvas = myTexture.get();
   if (!canvas) return;
-  canvas->SetTiles(prevColors);
+  canvas->SetTiles(prevColors.Values());
   canvas->Apply();
 }
 
