@@ -102,7 +102,10 @@ void ReportShare(benchmark::State& state, std::chrono::steady_clock::time_point 
   state.counters["frame_share_%"] = state.iterations() ? 100.0 * ns / double(state.iterations()) / FRAME_BUDGET_NS : 0;
 }
 
+// Arg 1: the whole held frame (the move routed by hit test, the pixel found, painted and
+// uploaded); arg 0: the finger still, the colour changed each frame: the brush's own share.
 void BM_PixelBrushHeldFrame(benchmark::State& state) {
+  const bool route = state.range(0) != 0;
   App app;
   draw::PixelEditor& editor = app.editor();
   engine::Input& input = app.engine().input();
@@ -114,16 +117,20 @@ void BM_PixelBrushHeldFrame(benchmark::State& state) {
   int step = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    const int pixel = step % 169;
-    if (pixel == 0) editor.SetColor(colours[(step / 169) % 2]);  // every step paints a new colour
-    input.PointerMove(PixelCentre(picture, pixel % 13, pixel / 13));
-    input.ProcessEvents();                                  // hit test and routing
-    editor.CurrentTool()->OnTouchHeld();                    // the pixel under the pointer, painted
-    editor.DrawingTexture()->GpuTexture(app.renderer());    // the upload the next draw makes
+    if (route) {
+      const int pixel = step % 169;
+      if (pixel == 0) editor.SetColor(colours[(step / 169) % 2]);  // every step paints a new colour
+      input.PointerMove(PixelCentre(picture, pixel % 13, pixel / 13));
+      input.ProcessEvents();  // hit test and routing
+    } else {
+      editor.SetColor(colours[step % 2]);
+    }
+    editor.CurrentTool()->OnTouchHeld();                  // the pixel under the pointer, painted
+    editor.DrawingTexture()->GpuTexture(app.renderer());  // the upload the next draw makes
     ++step;
   }
   ReportShare(state, start);
-  state.SetLabel(HasDisplay() ? "window renderer" : "software renderer (diagnostic)");
+  state.SetLabel(std::string(route ? "routed, " : "brush only, ") + (HasDisplay() ? "window renderer" : "software renderer (diagnostic)"));
 }
 
 void BM_TileBrushHeldFrame(benchmark::State& state) {
@@ -280,7 +287,7 @@ void BM_HistoryMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PixelBrushHeldFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelBrushHeldFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TileBrushHeldFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedoStroke50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedoFill)->Unit(benchmark::kMicrosecond);

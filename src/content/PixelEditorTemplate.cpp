@@ -68,6 +68,12 @@ engine::Prefab PixelEditorTemplate() {
     pictureElement->Stretch();
     auto* picture = ui::Decor<engine::RawImage>(pictureElement);
     ui::AddGridLines(area.content, draw::PixelEditor::PICTURE_SIZE);
+    // While the mirror brush is on, a line down the middle shows where it reflects.
+    Element* axis = area.content->CreateChild("MirrorAxis");
+    axis->SetAnchors({0.5f, 0}, {0.5f, 1});
+    axis->sizeDelta = {T::MIRROR_AXIS_WIDTH, 0};
+    ui::Decor(axis, T::MIRROR_AXIS);
+    axis->SetActive(false);
 
     // Frame title between its arrows, the onion skin switch beside them.
     Element* titleRow = root->CreateChild("TitleRow");
@@ -96,7 +102,10 @@ engine::Prefab PixelEditorTemplate() {
     }
     auto* mirror = ui::ToolToggle(tools, "MirrorToggle", IconId::Mirror);
     mirror->element()->anchoredPosition = at(0, 3);
-    mirror->onValueChanged.AddListener([screen](bool on) { screen->SetMirrorBrush(on); });
+    mirror->onValueChanged.AddListener([screen, axis](bool on) {
+      screen->SetMirrorBrush(on);
+      axis->SetActive(on);
+    });
     auto* undo = RoundButton(tools, "UndoButton", IconId::Undo, T::HISTORY_BUTTON, at(1, 0));
     auto* redo = RoundButton(tools, "RedoButton", IconId::Redo, T::HISTORY_BUTTON, at(1, 1));
     auto* zoomIn = RoundButton(tools, "ZoomInButton", IconId::ZoomIn, T::ZOOM_BUTTON, at(1, 2));
