@@ -8,6 +8,14 @@ namespace draw {
 
 using data::Guid;
 
+namespace {
+// Gives the canvas a kept grid back and redraws it.
+void Restore(TileCanvas& canvas, const GridSnapshot<Guid>& grid) {
+  canvas.SetTiles(grid.Values());
+  canvas.Apply();
+}
+}  // namespace
+
 DrawTileCommand::DrawTileCommand(TileCanvas* canvas, std::vector<TileStrokeData> stroke)
     : m_stroke(std::move(stroke)), m_texture(canvas) {
   m_stroke.shrink_to_fit();  // kept for the whole history: no room to grow
@@ -48,10 +56,7 @@ void FillTilesCommand::Execute() {
 }
 
 void FillTilesCommand::Undo() {
-  TileCanvas* canvas = myTexture.get();
-  if (!canvas) return;
-  canvas->SetTiles(prevTiles.Values());
-  canvas->Apply();
+  if (TileCanvas* canvas = myTexture.get()) Restore(*canvas, prevTiles);
 }
 
 void FillTilesCommand::Redo() {
@@ -73,10 +78,7 @@ void ClearTilesCommand::Execute() {
 }
 
 void ClearTilesCommand::Undo() {
-  TileCanvas* canvas = myTexture.get();
-  if (!canvas) return;
-  canvas->SetTiles(prevColors.Values());
-  canvas->Apply();
+  if (TileCanvas* canvas = myTexture.get()) Restore(*canvas, prevColors);
 }
 
 void ClearTilesCommand::Redo() {
