@@ -2,6 +2,7 @@
 
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
+#include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/StoryPlayerTemplate.h"
 #include "data/DataManager.h"
@@ -18,6 +19,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.PixelEditorTemplate = PixelEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }
