@@ -671,6 +671,26 @@ kyykyyyyyyyykyyk
 .....kkkkkk.....
 ................
 )"},
+    // Scene editor
+    {IconId::Block, "p=a98bff P=7b5ad8 o=ffb347 O=e0861c",
+     R"(
+................
+.kkkk....kkkkkk.
+.kppkkkkkkppppk.
+.kwpppppppppppk.
+.kpppppppppppPk.
+.kPPPPPPPPPPPPk.
+.kkkkPPPPkkkkkk.
+.kookPPPPkooook.
+.kwokkkkkkooook.
+.kooooooooooook.
+.koooooooooooOk.
+.kOOOOOOOOOOOOk.
+.kkkkOOOOkkkkkk.
+....kkkkkk......
+................
+................
+)"},
 };
 
 engine::TexturePtr Parse(const IconArt& art) {

@@ -44,6 +44,8 @@ enum class IconId {
   Palette,
   Curtain,
   Smile,
+  // Scene editor
+  Block,  // two stacked command blocks: a character's program
   Count
 };
 
