@@ -3,6 +3,7 @@
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PremadeCharacters.h"
+#include "content/SceneEditorTemplate.h"
 #include "content/StoryPlayerTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
@@ -18,6 +19,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.SceneEditorTemplate = SceneEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }
