@@ -14,87 +14,23 @@
 #include <system_error>
 #include <vector>
 
-#include "content/AppContent.h"
+#include "BenchApp.h"
 #include "data/DataManager.h"
-#include "engine/App.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
 #include "staging/SceneEditor.h"
 
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
-constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+using bench_support::AnimatedBackground;
+using bench_support::App;
+using bench_support::Command;
+using bench_support::DT;
+using bench_support::FRAME_BUDGET_MS;
 
 // CPU time of this thread: a windowed frame also waits for the display, which costs no CPU.
 double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-// The app in an engine with a throwaway data folder: offscreen without drawing, or in a window
-// drawing every frame.
-class App {
- public:
-  explicit App(bool window) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "storystage-bench-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) m_dataPath = buf.data();
-    engine::Files::SetDataPath(m_dataPath);
-    engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
-    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
-    engine::EngineOptions options;
-    options.headless = !window;
-    options.windowWidth = 1920;
-    options.windowHeight = 1080;
-    options.drawEveryFrame = window;
-    options.audio = false;
-    m_engine = std::make_unique<engine::Engine>(options);
-    engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
-    content::StartApp();
-    m_engine->Tick(DT);
-  }
-  ~App() {
-    m_engine.reset();
-    data::DataManager::DestroyInstance();
-    engine::App::SetScreenGroupLoader(nullptr);
-    engine::Log::SetSink({});
-    std::error_code ec;
-    if (!m_dataPath.empty()) std::filesystem::remove_all(m_dataPath, ec);
-  }
-  engine::Engine& engine() { return *m_engine; }
-
- private:
-  std::string m_dataPath;
-  std::unique_ptr<engine::Engine> m_engine;
-};
-
-data::Guid AnimatedBackground() {
-  auto* store = data::DataManager::Instance;
-  data::Guid best = store->PremadeBackgrounds[0]->guid;
-  size_t bestCount = 0;
-  for (auto& bg : store->PremadeBackgrounds) {
-    size_t count = 0;
-    for (auto& id : bg->drawnTiles) {
-      auto it = store->tileTable.find(id);
-      if (it != store->tileTable.end() && it->second->frames.size() > 1) ++count;
-    }
-    if (count > bestCount) bestCount = count, best = bg->guid;
-  }
-  return best;
-}
-
-data::CommandData Command(data::CommandFunction f, data::Guid parent = {}) {
-  data::CommandData c;
-  c.id = data::Guid::NewGuid();
-  c.parent = parent;
-  c.function = f;
-  c.InitArguments();
-  return c;
 }
 
 // 20 groups of three nested Repeats with four blocks in each: 300 blocks, 60 of them Repeats.
@@ -150,7 +86,7 @@ void BM_SceneEditorDragFrame(benchmark::State& state) {
     state.SkipWithError("no display: run under xvfb-run with GALLIUM_NOOP=1");
     return;
   }
-  App app(window);
+  App app(window, window);
   staging::SceneEditor* editor = OpenBusyScene();
   engine::Element* grid = editor ? editor->element()->FindDeep("Grid") : nullptr;
   engine::Element* slot = editor ? editor->element()->FindDeep("Slot3") : nullptr;

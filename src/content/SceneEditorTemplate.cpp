@@ -60,24 +60,7 @@ Element* CellMarker(Element* grid) {
   marker->SetAnchorsAndPivot({0, 0});
   marker->pivot = {0.5f, 0.5f};
   marker->sizeDelta = {cell + 2 * w, cell + 2 * w};
-  struct Bar {
-    const char* name;
-    Vec2 anchorMin, anchorMax, size;
-  };
-  const Bar bars[] = {{"Top", {0, 1}, {1, 1}, {0, w}},
-                      {"Bottom", {0, 0}, {1, 0}, {0, w}},
-                      {"Left", {0, 0}, {0, 1}, {w, 0}},
-                      {"Right", {1, 0}, {1, 1}, {w, 0}}};
-  for (const Bar& b : bars) {
-    Element* bar = marker->CreateChild(b.name);
-    bar->SetAnchors(b.anchorMin, b.anchorMax);
-    bar->pivot = b.anchorMin;
-    bar->sizeDelta = b.size;
-    ui::Decor(bar, T::SCENE_CELL_MARK);
-    auto* edge = bar->AddComponent<engine::Outline>();
-    edge->effectColor = T::SCENE_CELL_MARK_EDGE;
-    edge->effectDistance = {2, -2};
-  }
+  ui::FrameBars(marker, w, T::SCENE_CELL_MARK, T::SCENE_CELL_MARK_EDGE, 2);
   marker->SetActive(false);
   return marker;
 }
