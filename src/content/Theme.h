@@ -74,28 +74,6 @@ constexpr Color32 SKY_PALETTE[] = {
     Color32::Hex(0xffffff),  // white
 };
 
-// Scene editor: the grid is 169 picture pixels at 6 units each (13 cells of 78), the largest
-// that fits beside the cast on every screen shape.
-constexpr float SCENE_GRID_SIDE = 1014;
-constexpr float SCENE_GRID_MARGIN = 33;                        // between the grid and the edges
-constexpr float SCENE_GRID_FRAME = 10;
-constexpr Color32 SCENE_GRID_FRAME_COLOR = Color32::Hex(0x3b2f5c);
-constexpr float SCENE_SLOT = 168;                              // a character slot, square
-constexpr float SCENE_PORTRAIT = 130;                          // the character in its slot: 13 x 10
-constexpr float SCENE_SLOT_GAP = 24;
-constexpr float SCENE_SHELF_PADDING = 28;
-constexpr engine::Vec2 SCENE_CODE_BUTTON{168, 104};
-constexpr Color32 SCENE_SHELF = Color32::Hex(0xf3ecff);        // the panel holding the slots
-constexpr Color32 SCENE_SLOT_FACE = Color32::Hex(0xffffff);
-constexpr Color32 SCENE_SLOT_DASH = Color32::Hex(0x9a90b4);    // the outline of an empty slot
-constexpr float SCENE_PLACED_ALPHA = 0.3f;                     // a slot whose character is on the grid
-constexpr Color32 SCENE_CODE = Color32::Hex(0x4fc3f7);         // code buttons
-constexpr Color32 SCENE_BACKGROUNDS = Color32::Hex(0xff9f43);
-constexpr Color32 SCENE_CELL_MARK = Color32::Hex(0xffd23c);    // the cell under a dragged character
-constexpr Color32 SCENE_CELL_MARK_EDGE = Color32::Hex(0x2d2541);
-constexpr float SCENE_CELL_MARK_WIDTH = 8;
-constexpr Color32 SCENE_TOKEN_SHADOW = Color32::Hex(0x000000, 70);
-
 // Text.
 constexpr Color32 TEXT = Color32::Hex(0x2d2541);
 constexpr Color32 TEXT_LIGHT = Color32::Hex(0xffffff);
@@ -121,5 +99,27 @@ constexpr float FONT_INTRO = 200;        // the countdown and the titles on the 
 constexpr float FONT_INTRO_MIN = 70;
 constexpr float FONT_BUBBLE = 50;
 constexpr float FONT_BUBBLE_MIN = 18;
+
+// Scene editor: the grid is 169 picture pixels at 6 units each (13 cells of 78), the largest
+// that fits beside the cast on every screen shape.
+constexpr float SCENE_GRID_SIDE = 1014;
+constexpr float SCENE_GRID_MARGIN = 33;                        // between the grid and the edges
+constexpr float SCENE_GRID_FRAME = 10;
+constexpr Color32 SCENE_GRID_FRAME_COLOR = BACKDROP_DARK;
+constexpr float SCENE_SLOT = 168;                              // a character slot, square
+constexpr float SCENE_PORTRAIT = 130;                          // the character in its slot: 13 x 10
+constexpr float SCENE_SLOT_GAP = 24;
+constexpr float SCENE_SHELF_PADDING = 28;
+constexpr engine::Vec2 SCENE_CODE_BUTTON{168, 104};
+constexpr Color32 SCENE_SHELF = PANEL_SOFT;                    // the panel holding the slots
+constexpr Color32 SCENE_SLOT_FACE = PANEL;
+constexpr Color32 SCENE_SLOT_DASH = Color32::Hex(0x9a90b4);    // the outline of an empty slot
+constexpr float SCENE_PLACED_ALPHA = 0.3f;                     // a slot whose character is on the grid
+constexpr Color32 SCENE_CODE = SKY;                            // code buttons
+constexpr Color32 SCENE_BACKGROUNDS = ORANGE;
+constexpr Color32 SCENE_CELL_MARK = SUN;                       // the cell under a dragged character
+constexpr Color32 SCENE_CELL_MARK_EDGE = TEXT;
+constexpr float SCENE_CELL_MARK_WIDTH = 8;
+constexpr Color32 SCENE_TOKEN_SHADOW = SHADOW;
 
 }  // namespace content::Theme
