@@ -11,8 +11,6 @@
 
 namespace staging {
 
-class DragToken;
-
 struct DroppedEventArgs {
   bool onGrid = false;
   engine::Vec2 gridPos;  // cell x, cell y, whole numbers

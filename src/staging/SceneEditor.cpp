@@ -173,6 +173,9 @@ DragToken* SceneEditor::CreateCharacterToken(const data::Guid& guid) {
   }
   token->Dropped.AddListener([this](DragToken* sender, const DroppedEventArgs& e) { DragToken_Dropped(sender, e); });
   if (grid) token->element()->SetSize(grid->size() / float(GRID_CELLS));
+  // Tokens taken off the grid are gone; their handles go too.
+  m_tokens.erase(std::remove_if(m_tokens.begin(), m_tokens.end(), [](const engine::Ref<DragToken>& t) { return !t; }),
+                 m_tokens.end());
   m_tokens.emplace_back(token);
   return token;
 }
