@@ -31,7 +31,9 @@ constexpr Vec2 WELL_SIZE{T::BLOCK_SIZE.x - WELL_X - INSET, DISC};
 constexpr float PICTURE = WELL_SIZE.y - 20;
 constexpr float REPEAT_RIGHT = 12;
 
-IconId KindIcon(CommandFunction kind) {
+}  // namespace
+
+IconId BlockIcon(CommandFunction kind) {
   switch (kind) {
     case CommandFunction::StartOnPlay: return IconId::Flag;
     case CommandFunction::Move: return IconId::Footsteps;
@@ -47,6 +49,8 @@ IconId KindIcon(CommandFunction kind) {
   }
   return IconId::Block;
 }
+
+namespace {
 
 // Parts hang from the block's top-left corner, so a Repeat's header stays put as it grows.
 void PlaceInHeader(Element* e, Vec2 centre, Vec2 size) {
@@ -250,7 +254,7 @@ engine::Prefab CommandBlockTemplate(CommandFunction kind) {
     Element* disc = block->CreateChild("IconDisc");
     PlaceInHeader(disc, {INSET + DISC * 0.5f, -HEADER * 0.5f}, {DISC, DISC});
     ui::Decor(disc, T::PANEL, DISC * 0.5f);
-    ui::Icon(disc, "Icon", KindIcon(kind), DISC * 0.74f);
+    ui::Icon(disc, "Icon", BlockIcon(kind), DISC * 0.74f);
     Displays(block.get(), node, kind);
 
     data::CommandData record;

@@ -3,6 +3,7 @@
 // hold, each an icon-first block coloured by its family with its argument displays inside a
 // tap area; the ghost that marks where a dragged block will land.
 #include "code/CommandNode.h"
+#include "content/IconArt.h"
 #include "data/DocumentModel.h"
 #include "engine/Color.h"
 #include "engine/Prefab.h"
@@ -15,7 +16,8 @@ code::BlockTemplates CommandBlockTemplates();
 engine::Prefab CommandBlockTemplate(data::CommandFunction kind);
 engine::Prefab GhostTemplate();
 
-// The colour of a kind's family (start, motion, looks, sound, control, messages).
+// The colour of a kind's family (start, motion, looks, sound, control, messages), and its picture.
 engine::Color32 BlockColor(data::CommandFunction kind);
+IconId BlockIcon(data::CommandFunction kind);
 
 }  // namespace content
