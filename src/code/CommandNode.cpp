@@ -70,9 +70,15 @@ void LayOut(Element* list) {
   if (auto* group = list->GetComponent<engine::LayoutGroup>(); group && group->isActiveAndEnabled()) group->Layout();
 }
 
-// The blocks of a list in depth-first pre-order: a block, the blocks nested in it, its next
-// sibling.
-void CollectPreOrder(const Element* list, std::vector<CommandNode*>& out) {
+// Puts `e` at `index` of `list`, the index counted without `e` itself.
+void PlaceAt(Element* e, Element* list, int index) {
+  if (e->parent() != list) e->SetParent(list, false);
+  e->SetSiblingIndex(index);
+}
+
+}  // namespace
+
+void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>& out) {
   for (auto& child : list->children()) {
     CommandNode* block = BlockOf(child.get());
     if (!block) continue;
@@ -81,20 +87,11 @@ void CollectPreOrder(const Element* list, std::vector<CommandNode*>& out) {
   }
 }
 
-// The Repeat whose holder `list` is, or null (the block stack, or no list at all).
-CommandNode* OwnerOf(const Element* list) {
+CommandNode* CommandNode::OwnerOf(const Element* list) {
   if (!list || !list->parent()) return nullptr;
   CommandNode* owner = list->parent()->GetComponent<CommandNode>();
   return owner && owner->Holder() == list ? owner : nullptr;
 }
-
-// Puts `e` at `index` of `list`, the index counted without `e` itself.
-void PlaceAt(Element* e, Element* list, int index) {
-  if (e->parent() != list) e->SetParent(list, false);
-  e->SetSiblingIndex(index);
-}
-
-}  // namespace
 
 // --- record ----------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 // shows where it will land, and letting go puts it there, or deletes it outside the code area.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/DocumentModel.h"
 #include "engine/Color.h"
@@ -139,6 +140,11 @@ class CommandNode : public engine::Component,
   static void SettleLayout(engine::Element* stack);
   // The Repeat's holder of nested blocks (null for other kinds).
   engine::Element* Holder() const { return m_holder.get(); }
+  // The blocks of a list (the block stack or a holder) in depth-first pre-order: a block, the
+  // blocks nested in it, its next sibling. The ghost and blocks going away are left out.
+  static void CollectPreOrder(const engine::Element* list, std::vector<CommandNode*>& out);
+  // The Repeat whose holder `list` is, or null (the block stack, or no list at all).
+  static CommandNode* OwnerOf(const engine::Element* list);
 
   void Awake() override;
   void Update(float dt) override;

@@ -1,5 +1,6 @@
 #include "content/AppContent.h"
 
+#include "content/CodeEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PremadeCharacters.h"
@@ -18,6 +19,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.CodeEditorTemplate = CodeEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

@@ -176,16 +176,17 @@ engine::Prefab BroadcastPairTemplate(CommandFunction kind, const std::string& na
                                      bool meFirst) {
   return engine::Prefab::Of<code::ArgumentPanel>([=] {
     std::unique_ptr<Element> root;
-    Popup p = PopupBox(name, kind, {1500, 620}, root);
-    const float meX = meFirst ? -560 : 560;
+    Popup p = PopupBox(name, kind, {1500, 540}, root);
+    const float side = meFirst ? 1.0f : -1.0f;  // where the choices are
+    const float meX = -side * 480;
     Element* me = p.face->CreateChild("Me");
     ui::Place(me, {0.5f, 0.5f}, {meX, 0}, {200, 200});
     ui::Decor(me, T::CHOICE_ON, 40);
     Portrait(me, "Picture", {0, 0}, 160, ProgrammedCharacter());
-    ui::Icon(p.face, "Arrow", IconId::ArrowRight, 110)->element()->anchoredPosition = {meFirst ? -380.0f : 380.0f, 0};
+    ui::Icon(p.face, "Arrow", IconId::ArrowRight, 110)->element()->anchoredPosition = {-side * 300, 0};
     Element* group = ChoiceGroup(p.face, argument + "Choices", p.panel, argument, ArgumentToggleGroup::ArgumentType::Character);
     for (int i = 0; i < data::MAX_STORY_CHARACTERS; ++i) {
-      const float x = (meFirst ? 120.0f : -120.0f) + (float(i) - 1.5f) * (CHOICE + GAP);
+      const float x = side * 200 + (float(i) - 1.5f) * (CHOICE + GAP);
       auto* choice = Choice(group, "Character" + std::to_string(i), {x, 0});
       Portrait(choice->element(), "Picture", {0, 0}, CHOICE - 34, Icon(IconId::UnknownFace));
     }
