@@ -1,5 +1,6 @@
 #include "content/AppContent.h"
 
+#include "content/CodeEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PremadeCharacters.h"
@@ -20,6 +21,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
   m.SceneEditorTemplate = SceneEditorTemplate();
+  m.CodeEditorTemplate = CodeEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

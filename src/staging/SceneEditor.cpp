@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "code/CodeEditor.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
@@ -237,7 +238,11 @@ void SceneEditor::GotoCode(int charIndex) {
     engine::Log::Info("No character in slot " + std::to_string(charIndex));
     return;
   }
-  DataManager::OpenFile = m_story->characters[size_t(charIndex)];
+  // The code editor opens on the character OpenFile names. A character needs no place on the
+  // grid to be programmed.
+  const data::Guid character = m_story->characters[size_t(charIndex)];
+  DataManager::OpenFile = character;
+  code::CodeEditor::Show(character);
 }
 
 void SceneEditor::GotoBackgrounds() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "code/CodeEditor.h"
 #include "content/SceneEditorTemplate.h"
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
@@ -335,6 +336,30 @@ TEST_F(SceneEditorTest, TheBackButtonAndGoingAwaySaveTheScene) {
   Step();
   EXPECT_EQ(SceneEditor::Instance, nullptr);
   EXPECT_EQ(SceneOnDisk()->name, "Back");
+}
+
+TEST_F(SceneEditorTest, ACodeButtonOpensTheCodeEditorOnItsCharacterPlacedOrNot) {
+  OpenNewStory();
+  DragTo(Slot(0), Cell(4, 4));
+  Tap("CodeButton2");  // not on the grid: it can be programmed all the same
+  ASSERT_NE(code::CodeEditor::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), code::CodeEditor::Instance);
+  EXPECT_EQ(DataManager::OpenFile, Cast(2));
+  EXPECT_EQ(code::CodeEditor::Instance->CurrentCharacter(), Cast(2));
+
+  // What the code editor wrote (it gives the character a list when it shows it) survives
+  // the scene editor's own saves.
+  code::CodeEditor::Instance->Back();
+  Step();
+  EXPECT_EQ(TopScreen(), Editor());
+  ASSERT_TRUE(Actor(2).commands.has_value());
+  ExpectTokenOn(0, 4, 4);
+  DragTo(Slot(2), Cell(7, 7));
+  auto disk = SceneOnDisk();
+  const data::ActorData* saved = disk->actorData.Find(Cast(2));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->inScene);
+  EXPECT_EQ(saved->commands, Actor(2).commands);
 }
 
 TEST_F(SceneEditorTest, PlaySavesAndPlaysTheSceneAndTheTokensAreThereOnReturn) {
