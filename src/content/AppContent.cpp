@@ -1,9 +1,11 @@
 #include "content/AppContent.h"
 
+#include "content/CodeEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
+#include "content/SceneEditorTemplate.h"
 #include "content/StoryPlayerTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
@@ -20,6 +22,8 @@ void SetTemplates(shell::MenuManager& m) {
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
   m.PixelEditorTemplate = PixelEditorTemplate();
+  m.SceneEditorTemplate = SceneEditorTemplate();
+  m.CodeEditorTemplate = CodeEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

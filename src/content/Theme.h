@@ -51,6 +51,48 @@ constexpr Color32 BUBBLE = Color32::Hex(0xffffff);            // speech bubbles 
 constexpr Color32 BUBBLE_LINE = Color32::Hex(0x2d2541);
 constexpr Color32 BUBBLE_SHADOW = Color32::Hex(0x000000, 60);
 
+// Code editor: blocks coloured by family, the code area's grid paper, the palette and popups.
+constexpr Color32 BLOCK_START = Color32::Hex(0x3dbb5e);    // StartOnPlay
+constexpr Color32 BLOCK_MOTION = Color32::Hex(0x4a8cf0);   // Move, Visible
+constexpr Color32 BLOCK_LOOKS = Color32::Hex(0xa56be8);    // Say, Emote
+constexpr Color32 BLOCK_SOUND = Color32::Hex(0xf0609e);    // PlaySound
+constexpr Color32 BLOCK_CONTROL = Color32::Hex(0xf5a030);  // WaitForTime, Repeat
+constexpr Color32 BLOCK_MESSAGE = Color32::Hex(0x22b8b0);  // Broadcast, WaitForBroadcast
+constexpr Color32 BLOCK_EDGE = Color32::Hex(0x000000, 50);
+constexpr Color32 BLOCK_WELL = Color32::Hex(0xffffff, 235);  // the argument's tap area
+constexpr Color32 BLOCK_RAIL = Color32::Hex(0xffffff, 90);   // a grown Repeat's connector
+// A Repeat's backing behind its nested blocks, by the parity of its depth (even: the top
+// level) - (0.34, 0.388, 0.4) and (0.509, 0.553, 0.564) in 8 bits.
+constexpr Color32 BLOCK_BACKING_EVEN{87, 99, 102, 255};
+constexpr Color32 BLOCK_BACKING_ODD{130, 141, 144, 255};
+constexpr Color32 GHOST = Color32::Hex(0x6c5ce7, 60);      // where a dragged block will land
+constexpr Color32 GHOST_EDGE = Color32::Hex(0x6c5ce7, 150);
+constexpr Color32 CODE_PAPER = Color32::Hex(0xfdfcf7);
+constexpr Color32 CODE_PAPER_LINE = Color32::Hex(0x9ec5e8, 90);
+constexpr Color32 CODE_PANEL = Color32::Hex(0xe9e2fb);      // behind the palette and the code
+constexpr Color32 CHARACTER_SLOT = Color32::Hex(0xffffff);
+constexpr Color32 CHARACTER_SLOT_ON = Color32::Hex(0xffd23c);
+constexpr Color32 BIN = Color32::Hex(0xff6b6b, 230);
+constexpr Color32 WARNING = Color32::Hex(0xfff0c8);
+constexpr Color32 WARNING_EDGE = Color32::Hex(0xff6b6b);
+constexpr Color32 POPUP_FACE = Color32::Hex(0xffffff);
+constexpr Color32 CHOICE = Color32::Hex(0xf1ecfa);          // a popup's choice, off
+constexpr Color32 CHOICE_ON = Color32::Hex(0xffd23c);       // ... and on
+constexpr Color32 COUNTER_FILL = Color32::Hex(0x6c5ce7);
+constexpr Color32 COUNTER_TRACK = Color32::Hex(0xe4def2);
+constexpr engine::Vec2 BLOCK_SIZE{500, 116};
+constexpr float BLOCK_CORNER = 24;
+constexpr float BLOCK_ICON = 92;            // the kind's picture, on a white disc at the left
+constexpr float BLOCK_SPACING = 12;         // between blocks of a list
+constexpr float REPEAT_RAIL = 40;           // left side of a grown Repeat
+constexpr float REPEAT_FOOT = 28;           // below its nested blocks
+constexpr float CODE_PAPER_CELL = 48;
+constexpr engine::Vec2 PALETTE_BLOCK{200, 112};
+constexpr float PALETTE_SPACING = 16;
+constexpr float CHARACTER_BUTTON = 150;
+constexpr float FONT_BLOCK = 52;
+constexpr float FONT_BLOCK_MIN = 22;
+
 // The sky colours of the colour dialog, in swatch order: light skies first, then evening and
 // night, then sea and sweets. The second (the palette's start selection) is a clear day blue.
 constexpr Color32 SKY_PALETTE[] = {
@@ -174,5 +216,27 @@ constexpr float FONT_INTRO = 200;        // the countdown and the titles on the 
 constexpr float FONT_INTRO_MIN = 70;
 constexpr float FONT_BUBBLE = 50;
 constexpr float FONT_BUBBLE_MIN = 18;
+
+// Scene editor: the grid is 169 picture pixels at 6 units each (13 cells of 78), the largest
+// that fits beside the cast on every screen shape.
+constexpr float SCENE_GRID_SIDE = 1014;
+constexpr float SCENE_GRID_MARGIN = 33;                        // between the grid and the edges
+constexpr float SCENE_GRID_FRAME = 10;
+constexpr Color32 SCENE_GRID_FRAME_COLOR = BACKDROP_DARK;
+constexpr float SCENE_SLOT = 168;                              // a character slot, square
+constexpr float SCENE_PORTRAIT = 130;                          // the character in its slot: 13 x 10
+constexpr float SCENE_SLOT_GAP = 24;
+constexpr float SCENE_SHELF_PADDING = 28;
+constexpr engine::Vec2 SCENE_CODE_BUTTON{168, 104};
+constexpr Color32 SCENE_SHELF = PANEL_SOFT;                    // the panel holding the slots
+constexpr Color32 SCENE_SLOT_FACE = PANEL;
+constexpr Color32 SCENE_SLOT_DASH = Color32::Hex(0x9a90b4);    // the outline of an empty slot
+constexpr float SCENE_PLACED_ALPHA = 0.3f;                     // a slot whose character is on the grid
+constexpr Color32 SCENE_CODE = SKY;                            // code buttons
+constexpr Color32 SCENE_BACKGROUNDS = ORANGE;
+constexpr Color32 SCENE_CELL_MARK = SUN;                       // the cell under a dragged character
+constexpr Color32 SCENE_CELL_MARK_EDGE = TEXT;
+constexpr float SCENE_CELL_MARK_WIDTH = 8;
+constexpr Color32 SCENE_TOKEN_SHADOW = SHADOW;
 
 }  // namespace content::Theme

@@ -187,6 +187,27 @@ engine::Button* IconButton(Element* parent, const std::string& name, content::Ic
   return button;
 }
 
+void FrameBars(Element* e, float width, Color32 color, Color32 edge, float edgeWidth) {
+  struct Bar {
+    const char* name;
+    Vec2 anchorMin, anchorMax, size;
+  };
+  const Bar bars[] = {{"Top", {0, 1}, {1, 1}, {0, width}},
+                      {"Bottom", {0, 0}, {1, 0}, {0, width}},
+                      {"Left", {0, 0}, {0, 1}, {width, 0}},
+                      {"Right", {1, 0}, {1, 1}, {width, 0}}};
+  for (const Bar& b : bars) {
+    Element* bar = e->CreateChild(b.name);
+    bar->SetAnchors(b.anchorMin, b.anchorMax);
+    bar->pivot = b.anchorMin;
+    bar->sizeDelta = b.size;
+    Decor(bar, color);
+    auto* outline = bar->AddComponent<engine::Outline>();
+    outline->effectColor = edge;
+    outline->effectDistance = {edgeWidth, -edgeWidth};
+  }
+}
+
 engine::Image* Backdrop(Element* parent, Color32 color) {
   Element* e = parent->CreateChild("Backdrop");
   e->Stretch();

@@ -83,6 +83,11 @@ engine::Button* IconButton(engine::Element* parent, const std::string& name, con
 // screen's edges while everything keeps its proportions (the theatre around a square stage).
 void ScaleToFit(engine::Element* e, engine::Vec2 needed);
 
+// A frame of four bars of `width` along the inside of `e`'s edges ("Top", "Bottom", "Left",
+// "Right"), each with a thin `edge` outline: a frame that draws only where it shows, around a
+// stage or a grid cell.
+void FrameBars(engine::Element* e, float width, engine::Color32 color, engine::Color32 edge, float edgeWidth);
+
 // A full-screen dimmed layer behind a dialog. It takes taps, so nothing beneath reacts while
 // the dialog is open.
 engine::Image* Backdrop(engine::Element* parent, engine::Color32 color = content::Theme::DIM);
