@@ -4,6 +4,7 @@
 #include "content/MainMenuTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/StoryPlayerTemplate.h"
+#include "content/TileEditorTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
@@ -18,6 +19,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.TileEditorTemplate = TileEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

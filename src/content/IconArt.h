@@ -44,6 +44,8 @@ enum class IconId {
   Palette,
   Curtain,
   Smile,
+  // Tile and background editors.
+  Tile,
   Count
 };
 

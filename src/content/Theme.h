@@ -113,5 +113,10 @@ constexpr float FONT_CARD = 46;
 constexpr Color32 CARD_PREVIEW_EDGE = Color32::Hex(0xd9d0ea);
 constexpr Color32 CHECKER_LIGHT = Color32::Hex(0xf6f3fa);  // behind transparent pixels
 constexpr Color32 CHECKER_DARK = Color32::Hex(0xe0d9ec);
+constexpr float EDITOR_BACK_X = 120;         // the round back button's centre from the top-left
+constexpr float EDITOR_BACK_Y = 110;
+constexpr float CARD_GAP = 40;               // between cards in a row
+constexpr float TILE_PREVIEW = 400;          // the tile editor's playing tile
+constexpr Color32 ADD_CARD = Color32::Hex(0xe9f8ee);  // the "+" card: a soft green
 
 }  // namespace content::Theme

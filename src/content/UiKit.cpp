@@ -243,6 +243,27 @@ shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const 
   return palette;
 }
 
+Element* EditorHeader(Element* root, content::IconId icon, const std::string& title) {
+  Element* header = root->CreateChild("Header");
+  Place(header, {0.5f, 1}, {0, -40}, {900, 150});
+  constexpr float ICON = 128, GAP = 36, MAX_TEXT = 700;
+  auto* text = Label(header, "Title", title, {MAX_TEXT, 140}, T::FONT_TITLE * 0.8f, T::TEXT, true);
+  // The icon and the title stand together in the middle, whatever the title's length.
+  const float width = std::min(MAX_TEXT, text->PreferredSize().x + 8);
+  const float total = ICON + GAP + width;
+  text->element()->sizeDelta.x = width;
+  text->element()->anchoredPosition = {total * 0.5f - width * 0.5f, 0};
+  Icon(header, "Icon", icon, ICON)->element()->anchoredPosition = {-total * 0.5f + ICON * 0.5f, 0};
+  return header;
+}
+
+engine::Button* EditorBackButton(Element* root) {
+  auto* back = IconButton(root, "BackButton", content::IconId::Back, T::PANEL, T::BUTTON_HEIGHT);
+  Place(back->element(), {0, 1}, {T::EDITOR_BACK_X, -T::EDITOR_BACK_Y}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  back->element()->pivot = {0.5f, 0.5f};
+  return back;
+}
+
 engine::TexturePtr Checkerboard() {
   static const engine::TexturePtr checker = [] {
     auto picture = engine::Texture::Create(data::FRAME_SIZE, data::FRAME_SIZE);
