@@ -1,5 +1,6 @@
 #include "content/AppContent.h"
 
+#include "content/BackgroundEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PremadeCharacters.h"
@@ -19,6 +20,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.BackgroundEditorTemplate = BackgroundEditorTemplate();
   m.TileEditorTemplate = TileEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();

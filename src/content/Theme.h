@@ -118,5 +118,22 @@ constexpr float EDITOR_BACK_Y = 110;
 constexpr float CARD_GAP = 40;               // between cards in a row
 constexpr float TILE_PREVIEW = 400;          // the tile editor's playing tile
 constexpr Color32 ADD_CARD = Color32::Hex(0xe9f8ee);  // the "+" card: a soft green
+constexpr float BG_CANVAS = 832;             // the background at zoom level 0
+constexpr float BG_BOARD_PADDING = 16;
+constexpr float BG_TOOL = 128;               // tool, history, zoom and tile buttons
+constexpr float BG_TOOL_GAP = 20;
+constexpr float BG_PANEL_PADDING = 24;
+constexpr float BG_GAP = 30;                 // between the tool panel, the board and the palette
+constexpr float TILE_SWATCH = 150;
+constexpr float TILE_SWATCH_GAP = 20;
+constexpr int TILE_SWATCH_COLUMNS = 2;
+constexpr engine::Vec2 NAME_FIELD{760, 120};
+constexpr engine::Vec2 SKY_BUTTON{220, 120};
+constexpr int NAME_LIMIT = 30;               // typing stops here; a longer stored name shows whole
+constexpr Color32 BG_GRID_LINE = Color32::Hex(0x2d2541, 40);
+constexpr Color32 BG_TOOL_FACE = Color32::Hex(0xf3ecff);
+constexpr Color32 BG_TOOL_LIT = Color32::Hex(0xffc93c);
+constexpr Color32 BG_HISTORY = Color32::Hex(0x4fc3f7);
+constexpr Color32 BG_ZOOM = Color32::Hex(0x9b8cf0);
 
 }  // namespace content::Theme

@@ -90,6 +90,13 @@ void TilePalette::DeleteSwatch(const data::Guid& tile) {
   swatch->Destroy();
 }
 
+void TilePalette::Clear() {
+  for (auto& [id, swatch] : swatches)
+    if (swatch) swatch->Destroy();
+  swatches.clear();
+  if (engine::Toggle* eraser = m_eraser.get()) eraser->SetIsOn(true);
+}
+
 engine::Element* TilePalette::Swatch(const data::Guid& tile) const {
   auto it = swatches.find(tile);
   return it == swatches.end() ? nullptr : it->second.get();

@@ -38,6 +38,8 @@ class TilePalette : public engine::Component {
   void AddNewSwatch(const data::TilePtr& tile);
   // Removes the tile's swatch, selecting the next one (the one before when it was the last).
   void DeleteSwatch(const data::Guid& tile);
+  // Removes every swatch and selects the eraser (a palette shown for another background).
+  void Clear();
 
   engine::Element* Swatch(const data::Guid& tile) const;
   engine::Toggle* Eraser() const { return m_eraser.get(); }
