@@ -3,6 +3,7 @@
 #include "content/BackgroundEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
+#include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/StoryPlayerTemplate.h"
 #include "content/TileEditorTemplate.h"
@@ -20,6 +21,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.PixelEditorTemplate = PixelEditorTemplate();
   m.BackgroundEditorTemplate = BackgroundEditorTemplate();
   m.TileEditorTemplate = TileEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "content/DrawingTemplates.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
+#include "data/DocumentModel.h"
 #include "draw/AnimatedTile.h"
 #include "draw/BackgroundEditor.h"
-#include "draw/CanvasInput.h"
 #include "draw/TileCanvas.h"
 #include "draw/TilePalette.h"
 #include "engine/Graphic.h"
@@ -27,46 +28,32 @@ namespace T = Theme;
 
 namespace {
 
-constexpr float BOARD = T::BG_CANVAS + 2 * T::BG_BOARD_PADDING;
-constexpr float TOOLS_WIDTH = 2 * T::BG_TOOL + T::BG_TOOL_GAP + 2 * T::BG_PANEL_PADDING;
-constexpr float TOOLS_HEIGHT = 4 * T::BG_TOOL + 3 * T::BG_TOOL_GAP + 2 * T::BG_PANEL_PADDING;
-constexpr float PALETTE_WIDTH =
-    T::TILE_SWATCH_COLUMNS * T::TILE_SWATCH + (T::TILE_SWATCH_COLUMNS - 1) * T::TILE_SWATCH_GAP + 2 * T::BG_PANEL_PADDING;
-constexpr float WORKSPACE_WIDTH = TOOLS_WIDTH + T::BG_GAP + BOARD + T::BG_GAP + PALETTE_WIDTH + 20 + T::BG_TOOL;
-constexpr float WORKSPACE_Y = -72;  // under the name field
-constexpr float SWATCH_PICTURE = T::TILE_SWATCH - 32;
+// The board where the pixel editor has its own, so the tools stand in the same places.
+constexpr float BOARD_Y = -60;
+constexpr float BOARD = T::PICTURE_SIDE + 2 * T::BOARD_PADDING;
+constexpr float PAD = T::TILE_PALETTE_PADDING;
+constexpr float STEP = T::TOOL_BUTTON + T::TOOL_GAP;
+constexpr Vec2 TOOLS{2 * T::TOOL_BUTTON + T::TOOL_GAP + 2 * PAD, 4 * T::TOOL_BUTTON + 3 * T::TOOL_GAP + 2 * PAD};
+constexpr float GRID_WIDTH = T::TILE_SWATCH_COLUMNS * T::TILE_SWATCH + (T::TILE_SWATCH_COLUMNS - 1) * T::TILE_SWATCH_GAP;
+constexpr Vec2 PALETTE{GRID_WIDTH + 2 * PAD + 8, BOARD};
+constexpr float SWATCH_PICTURE = T::TILE_SWATCH - 28;
 
-// A round button of the tool panel; `lit` marks it while chosen (a tool) when asked for.
-engine::Button* ToolButton(Element* parent, const std::string& name, IconId icon, Color32 face, bool lit) {
-  auto* button = ui::IconButton(parent, name, icon, face, T::BG_TOOL);
-  if (lit) {
-    Element* mark = ui::Ring(button->element(), "Lit", T::BG_TOOL_LIT, 10, 6, T::BG_TOOL * 0.5f + 6);
-    mark->SetActive(false);
-    button->selectedMark = mark;
-    button->selectedColor = T::BG_TOOL_LIT;
-  }
+// A white rounded panel beside the board, `side` -1 for left and +1 for right.
+Element* SidePanel(Element* root, const char* name, Vec2 size, float side) {
+  Element* panel = ui::Panel(root, name, size, T::PANEL, T::CORNER)->element();
+  panel->anchoredPosition = {side * (BOARD * 0.5f + T::EDITOR_GAP + size.x * 0.5f), BOARD_Y};
+  return panel;
+}
+
+engine::Button* RoundButton(Element* parent, const char* name, IconId icon, Color32 color, Vec2 at,
+                            float side = T::TOOL_BUTTON) {
+  auto* button = ui::IconButton(parent, name, icon, color, side);
+  button->element()->anchoredPosition = at;
   return button;
 }
 
-// Faint lines between the cells; they zoom with the picture.
-void AddGridLines(Element* content, int cells) {
-  Element* grid = content->CreateChild("Grid");
-  grid->Stretch();
-  for (int i = 1; i < cells; ++i) {
-    const float at = float(i) / float(cells);
-    Element* column = grid->CreateChild("Column");
-    column->SetAnchors({at, 0}, {at, 1});
-    column->sizeDelta = {2, 0};
-    ui::Decor(column, T::BG_GRID_LINE);
-    Element* row = grid->CreateChild("Row");
-    row->SetAnchors({0, at}, {1, at});
-    row->sizeDelta = {0, 2};
-    ui::Decor(row, T::BG_GRID_LINE);
-  }
-}
-
-// One tile of the palette on `e`: a rounded white face, a checkerboard (so a new, empty tile
-// reads as one) under the tile, a sun ring while chosen. Returns its toggle.
+// One tile of the palette on `e`: a rounded white face with a checkerboard under the picture
+// (so a new, empty tile reads as one). Returns its toggle.
 engine::Toggle* SwatchFace(Element* e) {
   ui::Place(e, {0.5f, 0.5f}, {0, 0}, {T::TILE_SWATCH, T::TILE_SWATCH});
   auto* face = e->AddComponent<engine::Image>();
@@ -78,11 +65,11 @@ engine::Toggle* SwatchFace(Element* e) {
   auto* toggle = e->AddComponent<engine::Toggle>();
   Element* checker = e->CreateChild("Checker");
   ui::Place(checker, {0.5f, 0.5f}, {0, 0}, {SWATCH_PICTURE, SWATCH_PICTURE});
-  ui::Decor(checker)->texture = ui::Checkerboard();
+  ui::Decor(checker)->texture = ui::Checkerboard(6);  // checks big enough to read at swatch size
   return toggle;
 }
 
-// Last, so the ring is drawn over the picture.
+// A sun ring while chosen; added last, so it is drawn over the picture.
 void AddSwatchMark(Element* swatch, engine::Toggle* toggle) {
   Element* mark = ui::Ring(swatch, "Selected", T::SUN, 12, 8, T::CORNER_SMALL + 8);
   mark->SetActive(false);
@@ -104,143 +91,122 @@ engine::Prefab SwatchTemplate() {
   });
 }
 
+// The name on top, pencil first; typing stops at the limit, a longer stored name shows whole.
+engine::TextInput* NameField(Element* root, draw::BackgroundEditor* screen) {
+  Element* e = root->CreateChild("NameField");
+  ui::Place(e, {0.5f, 1}, {-T::SKY_BUTTON.x * 0.5f - 20, -30}, T::NAME_FIELD);
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = T::PANEL;
+  face->cornerRadius = T::NAME_FIELD.y * 0.5f;
+  ui::AddShadow(e);
+  auto* field = e->AddComponent<engine::TextInput>();
+  field->characterLimit = T::NAME_LIMIT;
+  ui::Icon(e, "Pencil", IconId::Pencil, 72)->element()->anchoredPosition = {-T::NAME_FIELD.x * 0.5f + 70, 0};
+  auto* text = ui::Label(e, "Text", "", {T::NAME_FIELD.x - 190, T::NAME_FIELD.y - 20}, T::FONT_HEADING, T::TEXT, true);
+  text->element()->anchoredPosition = {45, 0};  // clear of the pencil
+  text->wrap = false;
+  text->minFontSize = 30;
+  field->textComponent = text;
+  field->onEndEdit.AddListener([screen](const std::string&) { screen->ConfirmName(); });
+  return field;
+}
+
+// The sky button, in the sky's colour (the screen sets it), with the palette on a white disc.
+engine::Button* SkyButton(Element* root, draw::BackgroundEditor* screen) {
+  Element* e = root->CreateChild("SkyButton");
+  ui::Place(e, {0.5f, 1}, {T::NAME_FIELD.x * 0.5f + 20, -30}, T::SKY_BUTTON);
+  auto* face = e->AddComponent<engine::Image>();
+  face->cornerRadius = T::SKY_BUTTON.y * 0.5f;
+  auto* edge = e->AddComponent<engine::Outline>();  // a white sky still shows
+  edge->effectColor = T::SWATCH_EDGE;
+  edge->effectDistance = {2, -2};
+  ui::AddShadow(e);
+  auto* button = e->AddComponent<engine::Button>();
+  Element* disc = e->CreateChild("IconDisc");
+  ui::Place(disc, {0.5f, 0.5f}, {0, 0}, {92, 92});
+  ui::Decor(disc, T::PANEL, 46);
+  ui::Icon(disc, "Icon", IconId::Palette, 66);
+  button->onClick.AddListener([screen] { screen->ToggleSkyColorSelect(); });
+  return button;
+}
+
 }  // namespace
 
 engine::Prefab BackgroundEditorTemplate() {
   return engine::Prefab::Of<draw::BackgroundEditor>([] {
     auto root = ui::ScreenRoot("BackgroundEditor");
-    ui::Backdrop(root.get(), T::BACKDROP);
+    ui::Panel(root.get(), "Background", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, T::BACKDROP, 0, false)->element()->Stretch();
     auto* screen = root->AddComponent<draw::BackgroundEditor>();
     ui::EditorBackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
+    engine::TextInput* field = NameField(root.get(), screen);
+    engine::Button* skyButton = SkyButton(root.get(), screen);
 
-    // The name on top, the sky button in the sky's colour beside it.
-    Element* nameElement = root->CreateChild("NameField");
-    ui::Place(nameElement, {0.5f, 1}, {-T::SKY_BUTTON.x * 0.5f - 20, -40}, T::NAME_FIELD);
-    auto* nameFace = nameElement->AddComponent<engine::Image>();
-    nameFace->color = T::PANEL;
-    nameFace->cornerRadius = T::NAME_FIELD.y * 0.5f;
-    ui::AddShadow(nameElement);
-    auto* field = nameElement->AddComponent<engine::TextInput>();
-    field->characterLimit = T::NAME_LIMIT;
-    ui::Icon(nameElement, "Pencil", IconId::Pencil, 72)->element()->anchoredPosition = {-T::NAME_FIELD.x * 0.5f + 70, 0};
-    auto* nameText = ui::Label(nameElement, "Text", "", {T::NAME_FIELD.x - 190, T::NAME_FIELD.y - 20}, T::FONT_HEADING,
-                               T::TEXT, true);
-    nameText->element()->anchoredPosition = {45, 0};  // clear of the pencil
-    nameText->wrap = false;
-    nameText->minFontSize = 30;
-    field->textComponent = nameText;
-    field->onEndEdit.AddListener([screen](const std::string&) { screen->ConfirmName(); });
+    // The background: the sky fills the input area (its hit graphic), the grid in front.
+    ui::DrawingArea area = ui::MakeDrawingArea(root.get(), T::PICTURE_SIDE);
+    area.board->anchoredPosition = {0, BOARD_Y};
+    auto* sky = area.input->element()->GetComponent<engine::Image>();
+    Element* pictureElement = area.content->CreateChild("Picture");
+    pictureElement->Stretch();
+    auto* picture = ui::Decor<engine::RawImage>(pictureElement);
+    auto* canvas = area.content->AddComponent<draw::TileCanvas>(data::GRID_SIZE, data::GRID_SIZE);
+    canvas->canvasImage = picture;
+    ui::AddGridLines(area.content, data::GRID_SIZE);
 
-    Element* skyElement = root->CreateChild("SkyButton");
-    ui::Place(skyElement, {0.5f, 1}, {T::NAME_FIELD.x * 0.5f + 20, -40}, T::SKY_BUTTON);
-    auto* skyFace = skyElement->AddComponent<engine::Image>();
-    skyFace->cornerRadius = T::SKY_BUTTON.y * 0.5f;
-    auto* skyEdge = skyElement->AddComponent<engine::Outline>();  // a white sky still shows
-    skyEdge->effectColor = T::SWATCH_EDGE;
-    skyEdge->effectDistance = {2, -2};
-    ui::AddShadow(skyElement);
-    auto* skyButton = skyElement->AddComponent<engine::Button>();
-    Element* skyDisc = skyElement->CreateChild("IconDisc");
-    ui::Place(skyDisc, {0.5f, 0.5f}, {0, 0}, {92, 92});
-    ui::Decor(skyDisc, T::PANEL, 46);
-    ui::Icon(skyDisc, "Icon", IconId::Palette, 66);
-    skyButton->onClick.AddListener([screen] { screen->ToggleSkyColorSelect(); });
-
-    Element* workspace = root->CreateChild("Workspace");
-    ui::Place(workspace, {0.5f, 0.5f}, {0, WORKSPACE_Y}, {WORKSPACE_WIDTH, BOARD});
-
-    // Tools on the left: brush, fill, pan, clear; undo, redo, zoom in, zoom out.
-    Element* tools = ui::Panel(workspace, "Tools", {TOOLS_WIDTH, TOOLS_HEIGHT})->element();
-    ui::Place(tools, {0, 0.5f}, {0, 0}, {TOOLS_WIDTH, TOOLS_HEIGHT});
-    auto column = [&](float x, int row) {
-      return Vec2{x, -(T::BG_PANEL_PADDING + T::BG_TOOL * 0.5f + row * (T::BG_TOOL + T::BG_TOOL_GAP))};
-    };
-    const float left = T::BG_PANEL_PADDING + T::BG_TOOL * 0.5f, right = left + T::BG_TOOL + T::BG_TOOL_GAP;
-    auto put = [&](engine::Button* b, Vec2 at) {
-      ui::Place(b->element(), {0, 1}, at, {T::BG_TOOL, T::BG_TOOL});
-      b->element()->pivot = {0.5f, 0.5f};
-    };
-    auto* brush = ToolButton(tools, "BrushButton", IconId::Pencil, T::BG_TOOL_FACE, true);
-    auto* fill = ToolButton(tools, "FillButton", IconId::Bucket, T::BG_TOOL_FACE, true);
-    auto* pan = ToolButton(tools, "PanButton", IconId::Hand, T::BG_TOOL_FACE, true);
-    auto* clear = ToolButton(tools, "ClearButton", IconId::Eraser, T::NEGATIVE, false);
-    auto* undo = ToolButton(tools, "UndoButton", IconId::Undo, T::BG_HISTORY, false);
-    auto* redo = ToolButton(tools, "RedoButton", IconId::Redo, T::BG_HISTORY, false);
-    auto* zoomIn = ToolButton(tools, "ZoomInButton", IconId::ZoomIn, T::BG_ZOOM, false);
-    auto* zoomOut = ToolButton(tools, "ZoomOutButton", IconId::ZoomOut, T::BG_ZOOM, false);
-    put(brush, column(left, 0));
-    put(fill, column(left, 1));
-    put(pan, column(left, 2));
-    put(clear, column(left, 3));
-    put(undo, column(right, 0));
-    put(redo, column(right, 1));
-    put(zoomIn, column(right, 2));
-    put(zoomOut, column(right, 3));
-    zoomOut->SetInteractable(false);  // level 0 to start with
-    brush->onClick.AddListener([screen] { screen->SetTool(int(draw::BackgroundEditor::Tool::Brush)); });
-    fill->onClick.AddListener([screen] { screen->SetTool(int(draw::BackgroundEditor::Tool::Fill)); });
-    pan->onClick.AddListener([screen] { screen->SetTool(int(draw::BackgroundEditor::Tool::Pan)); });
+    // Left: brush, fill, pan and clear beside undo, redo and the zoom.
+    Element* tools = SidePanel(root.get(), "ToolPanel", TOOLS, -1);
+    auto at = [](int column, int row) { return Vec2{(column - 0.5f) * STEP, (1.5f - row) * STEP}; };
+    const IconId toolIcons[] = {IconId::Pencil, IconId::Bucket, IconId::Hand};
+    const char* toolNames[] = {"BrushButton", "FillButton", "PanButton"};
+    std::vector<engine::Button*> toolButtons;
+    for (int kind = 0; kind < 3; ++kind) {
+      auto* button = ui::ToolButton(tools, toolNames[kind], toolIcons[kind]);
+      button->element()->anchoredPosition = at(0, kind);
+      button->onClick.AddListener([screen, kind] { screen->SetTool(kind); });
+      toolButtons.push_back(button);
+    }
+    auto* clear = RoundButton(tools, "ClearButton", IconId::Broom, T::CLEAR_BUTTON, at(0, 3));
+    auto* undo = RoundButton(tools, "UndoButton", IconId::Undo, T::HISTORY_BUTTON, at(1, 0));
+    auto* redo = RoundButton(tools, "RedoButton", IconId::Redo, T::HISTORY_BUTTON, at(1, 1));
+    auto* zoomIn = RoundButton(tools, "ZoomInButton", IconId::ZoomIn, T::ZOOM_BUTTON, at(1, 2));
+    auto* zoomOut = RoundButton(tools, "ZoomOutButton", IconId::ZoomOut, T::ZOOM_BUTTON, at(1, 3));
+    zoomOut->SetInteractable(false);  // the background starts at its smallest
     clear->onClick.AddListener([screen] { screen->Clear(); });
     undo->onClick.AddListener([screen] { screen->Undo(); });
     redo->onClick.AddListener([screen] { screen->Redo(); });
     zoomIn->onClick.AddListener([screen] { screen->ZoomIn(); });
     zoomOut->onClick.AddListener([screen] { screen->ZoomOut(); });
 
-    // The board: the sky fills the input area, the canvas lies in front of it.
-    Element* board = ui::Panel(workspace, "Board", {BOARD, BOARD}, T::PANEL, T::CORNER_SMALL)->element();
-    ui::Place(board, {0, 0.5f}, {TOOLS_WIDTH + T::BG_GAP, 0}, {BOARD, BOARD});
-    Element* area = board->CreateChild("InputArea");
-    ui::Place(area, {0.5f, 0.5f}, {0, 0}, {T::BG_CANVAS, T::BG_CANVAS});
-    auto* sky = area->AddComponent<engine::Image>();  // the sky, and the area's hit graphic
-    area->AddComponent<engine::Mask>();
-    auto* input = area->AddComponent<draw::CanvasInput>();
-    Element* content = area->CreateChild("Content");
-    ui::Place(content, {0, 1}, {0, 0}, {T::BG_CANVAS, T::BG_CANVAS});
-    Element* pictureElement = content->CreateChild("Picture");
-    pictureElement->Stretch();
-    auto* picture = ui::Decor<engine::RawImage>(pictureElement);
-    auto* canvas = content->AddComponent<draw::TileCanvas>(data::GRID_SIZE, data::GRID_SIZE);
-    canvas->canvasImage = picture;
-    AddGridLines(content, data::GRID_SIZE);
-    std::vector<Vec2> sizes;
-    for (float zoom : {1.0f, 1.5f, 2.0f, 2.5f}) sizes.push_back({T::BG_CANVAS * zoom, T::BG_CANVAS * zoom});
-
-    // The palette on the right: a scrolling grid, the eraser first; its buttons beside it.
-    Element* paletteElement = ui::Panel(workspace, "Palette", {PALETTE_WIDTH, BOARD})->element();
-    ui::Place(paletteElement, {0, 0.5f}, {TOOLS_WIDTH + T::BG_GAP + BOARD + T::BG_GAP, 0}, {PALETTE_WIDTH, BOARD});
+    // Right: the tiles, the eraser first, scrolling; add, edit and delete under them.
+    Element* paletteElement = SidePanel(root.get(), "Palette", PALETTE, +1);
     paletteElement->AddComponent<engine::ToggleGroup>();
     auto* palette = paletteElement->AddComponent<draw::TilePalette>();
     Element* viewport = paletteElement->CreateChild("Viewport");
-    viewport->Stretch(0, T::BG_PANEL_PADDING * 0.5f, 0, T::BG_PANEL_PADDING * 0.5f);
-    viewport->AddComponent<engine::Image>()->color = Color32::Clear();  // drags anywhere scroll
+    viewport->Stretch(0, T::TILE_BUTTON + 2 * PAD, 0, PAD * 0.5f);
+    viewport->AddComponent<engine::Image>()->color = Color32::Clear();  // a drag anywhere scrolls
     viewport->AddComponent<engine::Mask>();
     auto* scroll = viewport->AddComponent<engine::ScrollView>();
     Element* grid = viewport->CreateChild("Grid");
-    ui::Place(grid, {0.5f, 1}, {0, 0}, {PALETTE_WIDTH, T::TILE_SWATCH});
+    ui::Place(grid, {0.5f, 1}, {0, 0}, {PALETTE.x, T::TILE_SWATCH});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
     layout->cellSize = {T::TILE_SWATCH, T::TILE_SWATCH};
     layout->spacing = {T::TILE_SWATCH_GAP, T::TILE_SWATCH_GAP};
     layout->columns = T::TILE_SWATCH_COLUMNS;
-    layout->padding = {T::BG_PANEL_PADDING, T::BG_PANEL_PADDING, T::BG_PANEL_PADDING * 0.5f, T::BG_PANEL_PADDING * 0.5f};
+    layout->padding = {PAD + 4, PAD + 4, PAD * 0.5f + 4, PAD * 0.5f};
     scroll->content = grid;
     scroll->viewport = viewport;
-
     Element* eraserElement = grid->CreateChild("Eraser");
     engine::Toggle* eraser = SwatchFace(eraserElement);
     ui::Icon(eraserElement, "Icon", IconId::Eraser, SWATCH_PICTURE * 0.8f);
     AddSwatchMark(eraserElement, eraser);
 
-    const float sideX = WORKSPACE_WIDTH - T::BG_TOOL * 0.5f;
-    auto side = [&](const std::string& name, IconId icon, Color32 color, int row) {
-      auto* b = ui::IconButton(workspace, name, icon, color, T::BG_TOOL);
-      ui::Place(b->element(), {0, 1}, {sideX, -(T::BG_TOOL * 0.5f + row * (T::BG_TOOL + T::BG_TOOL_GAP))},
-                {T::BG_TOOL, T::BG_TOOL});
-      b->element()->pivot = {0.5f, 0.5f};
-      return b;
-    };
-    auto* add = side("AddTileButton", IconId::Plus, T::POSITIVE, 0);
-    auto* edit = side("EditTileButton", IconId::Pencil, T::PRIMARY, 1);
-    auto* remove = side("DeleteTileButton", IconId::Trash, T::NEGATIVE, 2);
+    Element* line = paletteElement->CreateChild("Line");
+    ui::Place(line, {0.5f, 0}, {0, T::TILE_BUTTON + 2 * PAD - 2}, {PALETTE.x - 2 * PAD, 4});
+    ui::Decor(line, T::CARD_PREVIEW_EDGE, 2);
+    const float buttonY = -PALETTE.y * 0.5f + PAD + T::TILE_BUTTON * 0.5f;
+    const float buttonStep = (PALETTE.x - 2 * PAD - T::TILE_BUTTON) * 0.5f;
+    auto* add = RoundButton(paletteElement, "AddTileButton", IconId::Plus, T::POSITIVE, {-buttonStep, buttonY}, T::TILE_BUTTON);
+    auto* edit = RoundButton(paletteElement, "EditTileButton", IconId::Pencil, T::PRIMARY, {0, buttonY}, T::TILE_BUTTON);
+    auto* remove = RoundButton(paletteElement, "DeleteTileButton", IconId::Trash, T::NEGATIVE, {buttonStep, buttonY}, T::TILE_BUTTON);
     add->onClick.AddListener([screen] { screen->AddNewTile(); });
     edit->onClick.AddListener([screen] { screen->EditTile(); });
     remove->onClick.AddListener([screen] { screen->TryDeleteTile(); });
@@ -249,12 +215,12 @@ engine::Prefab BackgroundEditorTemplate() {
     screen->Bind({.sky = sky,
                   .tilemap = canvas,
                   .tilePalette = palette,
-                  .surface = {.canvasInput = input,
-                              .canvasContent = content,
-                              .canvasSizes = sizes,
+                  .surface = {.canvasInput = area.input,
+                              .canvasContent = area.content,
+                              .canvasSizes = area.canvasSizes,
                               .zoomInButton = zoomIn,
                               .zoomOutButton = zoomOut,
-                              .toolButtons = {brush, fill, pan}},
+                              .toolButtons = toolButtons},
                   .undoButton = undo,
                   .redoButton = redo,
                   .titleText = field,

@@ -44,6 +44,10 @@ enum class IconId {
   Palette,
   Curtain,
   Smile,
+  // Drawing editors.
+  Broom,      // clear the picture
+  Mirror,     // the mirror brush
+  OnionSkin,  // show the frame before, faintly
   // Tile and background editors.
   Tile,
   Count

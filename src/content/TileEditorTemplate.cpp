@@ -1,9 +1,11 @@
 #include "content/TileEditorTemplate.h"
 
 #include "content/FileIconTemplate.h"
+#include "content/DrawingTemplates.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
+#include "data/DocumentModel.h"
 #include "draw/AnimatedTile.h"
 #include "draw/TileEditor.h"
 #include "engine/LayoutGroup.h"
@@ -44,7 +46,7 @@ engine::Prefab TileEditorTemplate() {
     ui::Decor(frame, T::CARD_PREVIEW_EDGE, T::CORNER_SMALL);
     Element* checker = frame->CreateChild("Checker");
     checker->Stretch(6, 6, 6, 6);
-    ui::Decor(checker)->texture = ui::Checkerboard();
+    ui::Decor(checker)->texture = ui::Checkerboard(data::FRAME_SIZE);
     Element* picture = checker->CreateChild("Preview");
     picture->Stretch();
     auto* image = ui::Decor(picture);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/DocumentModel.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Graphic.h"
@@ -258,22 +257,9 @@ Element* EditorHeader(Element* root, content::IconId icon, const std::string& ti
 }
 
 engine::Button* EditorBackButton(Element* root) {
-  auto* back = IconButton(root, "BackButton", content::IconId::Back, T::PANEL, T::BUTTON_HEIGHT);
-  Place(back->element(), {0, 1}, {T::EDITOR_BACK_X, -T::EDITOR_BACK_Y}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
-  back->element()->pivot = {0.5f, 0.5f};
+  auto* back = IconButton(root, "BackButton", content::IconId::Back, T::ORANGE);
+  Place(back->element(), {0, 1}, {40, -40}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
   return back;
-}
-
-engine::TexturePtr Checkerboard() {
-  static const engine::TexturePtr checker = [] {
-    auto picture = engine::Texture::Create(data::FRAME_SIZE, data::FRAME_SIZE);
-    for (int y = 0; y < picture->height(); ++y)
-      for (int x = 0; x < picture->width(); ++x)
-        picture->SetPixel(x, y, (x + y) % 2 ? T::CHECKER_DARK : T::CHECKER_LIGHT);
-    picture->Apply();
-    return picture;
-  }();
-  return checker;
 }
 
 namespace {

@@ -102,12 +102,9 @@ engine::Color32 Darker(engine::Color32 c, float amount);
 
 // An editor's big header at the top centre: its icon and its title, named "Header".
 engine::Element* EditorHeader(engine::Element* root, content::IconId icon, const std::string& title);
-// The round back button of an editor in the top-left corner, named "BackButton".
+// The round back button of an editor in the top-left corner, named "BackButton" (where the
+// pixel editor has its own).
 engine::Button* EditorBackButton(engine::Element* root);
-
-// A soft 13 x 13 checkerboard (one square per frame pixel), shown behind pictures so that
-// transparent pixels read as empty. Shared; callers that change pixels copy it first.
-engine::TexturePtr Checkerboard();
 
 // A rounded ring of `thickness` drawn in front, `outside` units beyond `parent`'s edges; its
 // outer corners are rounded by `radius`. The ring is the new child `name`, stretched over the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
+#include "draw/PixelEditor.h"
 #include "engine/App.h"
 #include "engine/Graphic.h"
 #include "engine/LayoutGroup.h"
@@ -223,6 +224,7 @@ void TileEditor::OpenPixelEditor(int frame) {
       if (auto* card = anchor->GetChild(i)->GetComponent<shell::FileIcon>(); card && card->Name() == "deleted")
         anchor->GetChild(i)->Destroy();
   Info("Editing frame " + std::to_string(frame));
+  PixelEditor::Show(backgroundData, tileData, frame);
 }
 
 void TileEditor::Save() {

@@ -31,7 +31,7 @@ TEST_P(BackgroundEditorLook, EditorAndSkyDialog) {
   data::DataManager::OpenFile = bg->guid;
   draw::BackgroundEditor::Show(bg->guid);
   StepSeconds(0.6);
-  for (const char* name : {"BackButton", "NameField", "SkyButton", "Tools", "Board", "Palette", "DeleteTileButton"})
+  for (const char* name : {"BackButton", "NameField", "SkyButton", "ToolPanel", "Board", "Palette", "DeleteTileButton"})
     EXPECT_TRUE(InsideCanvas(name)) << name;
   Shot(Name("background_editor"));
 

@@ -25,7 +25,7 @@ using engine::Vec2;
 
 class BackgroundEditorTest : public testing_draw::EditorTest {
  protected:
-  static draw::BackgroundEditor* Editor() { return draw::BackgroundEditor::Instance; }
+  static draw::BackgroundEditor* Editor() { return BgEditor(); }
 
   // A user background with no tiles (as "new" in the library makes one), saved.
   data::BackgroundPtr NewBackground() {
@@ -33,13 +33,7 @@ class BackgroundEditorTest : public testing_draw::EditorTest {
     Store()->SaveBackground(*bg);
     return bg;
   }
-  // Opened as the library does: the open-document state first.
-  void Open(const Guid& id) {
-    data::DataManager::OpenFileType = data::FileType::Background;
-    data::DataManager::OpenFile = id;
-    draw::BackgroundEditor::Show(id);
-    Step();
-  }
+  void Open(const Guid& id) { OpenBackground(id); }
   // The swatches in palette order, by tile (the eraser as the empty GUID).
   std::vector<Guid> Swatches() {
     std::vector<Guid> ids;
@@ -53,10 +47,6 @@ class BackgroundEditorTest : public testing_draw::EditorTest {
         if (Editor()->Palette()->Swatch(id) == child.get()) ids.push_back(id);
     }
     return ids;
-  }
-  void Choose(const Guid& tile) {
-    if (tile.IsEmpty()) Tap(Editor()->Palette()->Eraser()->element());
-    else Tap(Editor()->Palette()->Swatch(tile));
   }
   Vec2 CellCentre(int x, int y) {
     const engine::Rect r = Find("Content")->WorldRect();

@@ -10,6 +10,8 @@
 
 #include "content/PremadeCharacters.h"
 #include "data/DataManager.h"
+#include "draw/BackgroundEditor.h"
+#include "draw/TilePalette.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "support/AppTest.h"
@@ -29,6 +31,28 @@ class EditorTest : public testing_support::AppTest {
   }
 
   static data::DataManager* Store() { return data::DataManager::Instance; }
+  static draw::BackgroundEditor* BgEditor() { return draw::BackgroundEditor::Instance; }
+
+  // The background editor opened as the library does: the open-document state first.
+  void OpenBackground(const data::Guid& id) {
+    data::DataManager::OpenFileType = data::FileType::Background;
+    data::DataManager::OpenFile = id;
+    draw::BackgroundEditor::Show(id);
+    Step();
+  }
+  // Taps a tile's swatch in the background editor's palette (the eraser for the empty GUID).
+  void Choose(const data::Guid& tile) {
+    draw::TilePalette* palette = BgEditor()->Palette();
+    if (tile.IsEmpty()) Tap(palette->Eraser()->element());
+    else Tap(palette->Swatch(tile));
+  }
+  // The tile editor reached as a child reaches it: its swatch, then the pencil beside it.
+  void OpenTileEditor(const data::Guid& bg, const data::Guid& tile) {
+    OpenBackground(bg);
+    Choose(tile);
+    Tap("EditTileButton");
+    Step();
+  }
 
   // A user copy of the first built-in background, saved with its tiles (as the library makes it).
   data::BackgroundPtr UserBackground() { return Store()->DuplicateBackground(*Store()->PremadeBackgrounds[0]); }

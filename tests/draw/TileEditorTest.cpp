@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/EditorFixture.h"
+#include "draw/PixelEditor.h"
 #include "draw/TileEditor.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/FileIcon.h"
@@ -19,10 +20,7 @@ using engine::LogLevel;
 class TileEditorTest : public testing_draw::EditorTest {
  protected:
   static draw::TileEditor* Editor() { return draw::TileEditor::Instance; }
-  void Open(const data::BackgroundPtr& bg, const data::TilePtr& tile) {
-    draw::TileEditor::Show(bg, tile);
-    Step();
-  }
+  void Open(const data::BackgroundPtr& bg, const data::TilePtr& tile) { OpenTileEditor(bg->guid, tile->guid); }
   std::vector<std::string> Labels() {
     std::vector<std::string> names;
     for (shell::FileIcon* card : Editor()->Cards()) names.push_back(card->Name());
@@ -34,13 +32,16 @@ class TileEditorTest : public testing_draw::EditorTest {
     return shown;
   }
   bool AddShown() { return Editor()->AddFrameCard()->activeSelf(); }
-  // Taps a card's pencil and returns the frame it opened.
-  std::string EditOpens(int card) {
-    log().Clear();
+  // Taps a card's pencil and returns the frame the pixel editor opened (-1: none), then goes
+  // back to the tile editor.
+  int EditOpens(int card) {
     Tap(Editor()->Cards()[size_t(card)]->EditButton()->element());
-    for (const auto& line : log().Lines())
-      if (line.text.rfind("Editing frame ", 0) == 0) return line.text;
-    return "nothing";
+    draw::PixelEditor* pixels = draw::PixelEditor::Instance;
+    if (!pixels || pixels->OpenTile() != Editor()->TileData()) return -1;
+    const int frame = pixels->CurrentFrame();
+    BackKey();
+    Step();
+    return frame;
   }
   void TapDelete(int card) { Tap(Editor()->Cards()[size_t(card)]->DeleteButton()->element()); }
   void Paint(const std::string& frame, Color32 c) {
@@ -96,11 +97,11 @@ TEST_F(TileEditorTest, AddToThreeDeleteTheMiddleCancelDownToOne) {
   EXPECT_EQ(Labels(), (std::vector<std::string>{"Frame 1", "Frame 2"}));
   EXPECT_EQ(DeleteShown(), (std::vector<bool>{true, true}));
   EXPECT_TRUE(AddShown());
-  EXPECT_EQ(EditOpens(0), "Editing frame 0");
-  EXPECT_EQ(EditOpens(1), "Editing frame 1");
   EXPECT_FALSE(FrameFileExists(frames[1]));
-  EXPECT_TRUE(FrameFileExists(frames[0]) && FrameFileExists(frames[2]));
   EXPECT_EQ(std::count(Changes().begin(), Changes().end(), frames[1] + ".txt"), 1);
+  EXPECT_EQ(EditOpens(0), 0);
+  EXPECT_EQ(EditOpens(1), 1);
+  EXPECT_TRUE(FrameFileExists(frames[0]) && FrameFileExists(frames[2]));
 
   // Down to one: the last card's trash, and the remaining card keeps none.
   TapDelete(1);
@@ -113,6 +114,7 @@ TEST_F(TileEditorTest, AddToThreeDeleteTheMiddleCancelDownToOne) {
   Editor()->DeleteFrame(Editor()->Cards()[0], 0);
   EXPECT_EQ(tile->frames.size(), 1u);
 
+  BackKey();
   BackKey();
   Step();
   data::DataManager* store = ReloadStore();
@@ -137,13 +139,53 @@ TEST_F(TileEditorTest, DeletingTheFirstFrameRebindsTheOthersToTheirNewPlaces) {
   StepSeconds(1.5);
   EXPECT_EQ(tile->frames, (std::vector<std::string>{frames[1], frames[2]}));
   EXPECT_EQ(Labels(), (std::vector<std::string>{"Frame 1", "Frame 2"}));
-  EXPECT_EQ(EditOpens(0), "Editing frame 0");
-  EXPECT_EQ(EditOpens(1), "Editing frame 1");
+  EXPECT_EQ(EditOpens(0), 0);
+  EXPECT_EQ(EditOpens(1), 1);
   // Each card's trash now asks for its new frame.
   TapDelete(1);
   Tap("ConfirmButton");
   StepSeconds(1.5);
   EXPECT_EQ(tile->frames, std::vector<std::string>{frames[1]});
+}
+
+// Painted in the pixel editor from its card: back on the tile editor the card and the preview
+// show it, back on the background editor its swatch and every cell that uses it, and the
+// frame file holds it.
+TEST_F(TileEditorTest, APaintedFrameShowsEverywhereItIsShown) {
+  data::BackgroundPtr bg = UserBackground();
+  data::TilePtr tile = AddTile(*bg);
+  const std::string frame = tile->frames[0];
+  OpenBackground(bg->guid);
+  Choose(tile->guid);
+  const engine::Rect grid = Find("Content")->WorldRect();
+  Tap(grid.x + 0.5f * grid.width / 13, grid.y + 0.5f * grid.height / 13);  // cell (0, 0)
+  ASSERT_EQ(BgEditor()->TileMap()->GetTile(0, 0), tile->guid);
+  Tap("EditTileButton");
+  Step();
+  Tap(Editor()->Cards()[0]->EditButton()->element());
+  ASSERT_NE(draw::PixelEditor::Instance, nullptr);
+  const engine::Rect picture = Find("Content")->WorldRect();
+  Tap(picture.x + 6.5f * picture.width / 13, picture.y + 6.5f * picture.height / 13);  // pixel (6, 6)
+  const Color32 painted = draw::PixelEditor::Instance->DrawingTexture()->GetPixel(6, 6);
+  ASSERT_NE(painted, Color32::Clear());
+
+  BackKey();
+  Step();
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->Cards()[0]->Picture()->GetPixel(6, 6), painted);
+  auto* preview = FindComponent<draw::AnimatedTile>("Preview");
+  EXPECT_EQ(preview->targetImage->texture->GetPixel(6, 6), painted);
+
+  BackKey();
+  Step();
+  ASSERT_EQ(TopScreen(), BgEditor());
+  auto* swatch = BgEditor()->Palette()->Swatch(tile->guid)->GetComponent<draw::AnimatedTile>();
+  EXPECT_EQ(swatch->targetImage->texture->GetPixel(6, 6), painted);
+  EXPECT_EQ(BgEditor()->TileMap()->canvasTexture->GetPixel(6, 6), painted);  // cell (0, 0)
+
+  BackKey();
+  Step();
+  EXPECT_EQ(ReloadStore()->GetTexture(frame)->GetPixel(6, 6), painted);
 }
 
 TEST_F(TileEditorTest, AFramelessTileGetsABlankFrame) {
@@ -180,7 +222,8 @@ TEST_F(TileEditorTest, NoDocument) {
     SCOPED_TRACE(c.what);
     log().Clear();
     RecordChanges();
-    Open(c.bg, c.tile);
+    draw::TileEditor::Show(c.bg, c.tile);  // no control leads here
+    Step();
     EXPECT_TRUE(Logged(LogLevel::Error, c.error));
     EXPECT_TRUE(Editor()->Cards().empty());
     EXPECT_FALSE(AddShown());
@@ -199,7 +242,8 @@ TEST_F(TileEditorTest, ShownAgainWhileOpenShowsTheNewTileOnly) {
   data::TilePtr second = AddTile(*bg);
   Open(bg, first);
   Tap("AddFrameCard");
-  Open(bg, second);
+  draw::TileEditor::Show(bg, second);  // again, while open
+  Step();
   EXPECT_EQ(Labels(), (std::vector<std::string>{"Frame 1"}));
   EXPECT_EQ(Editor()->TileData(), second);
 }
@@ -219,6 +263,7 @@ TEST_P(TileEditorLook, TwoFramesAndTheAddCard) {
   ASSERT_NE(water, nullptr);
   while (water->frames.size() > 2) Store()->DeleteTileFrame(*water, int(water->frames.size()) - 1);
   Open(bg, water);
+  ASSERT_EQ(TopScreen(), Editor());
   StepSeconds(0.7);
   const std::string size = std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y));
   for (const char* name : {"BackButton", "Header", "PreviewPanel", "AddFrameCard"}) {
