@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/DataManager.h"
+#include "draw/SaveFailed.h"
 #include "draw/TileEdits.h"
 #include "draw/TileEditor.h"
 #include "engine/App.h"
@@ -49,7 +50,7 @@ void BackgroundEditor::Awake() {
 }
 
 void BackgroundEditor::OnEnable() {
-  m_away = engine::App::GoingAway().Subscribe([this] { Save(); });
+  m_away = engine::App::GoingAway().Subscribe([this] { ShowIfSaveFailed(Save()); });
 }
 
 void BackgroundEditor::OnDisable() {
@@ -68,7 +69,7 @@ void BackgroundEditor::LoadTilemap(const Guid& id) {
   if (!store) return;
   // Shown again while open: what it shows is written, and the new background starts afresh.
   if (m_background) {
-    Save();
+    ShowIfSaveFailed(Save());
     m_commandStack.Clear();
     if (TilePalette* palette = m_tilePalette.get()) palette->Clear();
   }
@@ -158,17 +159,18 @@ std::vector<Guid> BackgroundEditor::StoredCells() const {
 
 void BackgroundEditor::SaveIfChanged() {
   if (!m_background) return;
-  if (m_background->skyColor != SkyColor() || m_background->drawnTiles != StoredCells()) Save();
+  // A failed write is not tried again every frame: the document holds the state it tried.
+  if (m_background->skyColor != SkyColor() || m_background->drawnTiles != StoredCells()) ShowIfSaveFailed(Save());
 }
 
-void BackgroundEditor::Save() {
+bool BackgroundEditor::Save() {
   data::DataManager* store = data::DataManager::Instance;
-  if (!store || !m_background) return;
+  if (!store || !m_background) return true;
   if (engine::TextInput* field = m_titleText.get(); field && field->isFocused()) field->DeactivateInputField();
   if (TileCanvas* canvas = m_tilemap.get()) canvas->Apply();
   m_background->drawnTiles = StoredCells();
   m_background->skyColor = SkyColor();
-  store->SaveBackground(*m_background);
+  return store->SaveBackground(*m_background);
 }
 
 void BackgroundEditor::Undo() {
@@ -196,7 +198,7 @@ void BackgroundEditor::ConfirmName() {
   }
   if (text == m_background->name) return;
   m_background->name = text;
-  store->SaveBackground(*m_background);
+  ShowIfSaveFailed(store->SaveBackground(*m_background));
 }
 
 void BackgroundEditor::ToggleSkyColorSelect() {
@@ -214,8 +216,8 @@ void BackgroundEditor::AddNewTile() {
   if (!store || !m_background) return;
   data::TilePtr tile = store->CreateNewTile();  // one transparent frame, saved
   m_background->tileset.push_back(tile->guid);
-  store->SaveBackground(*m_background);
-  store->SaveTile(tile);
+  const bool saved = store->SaveBackground(*m_background);
+  ShowIfSaveFailed(store->SaveTile(tile) && saved);
   if (TilePalette* palette = m_tilePalette.get()) palette->AddNewSwatch(tile);
 }
 
@@ -225,7 +227,10 @@ void BackgroundEditor::EditTile() {
   if (!store || !m_background || !palette || palette->SelectedTile().IsEmpty()) return;
   auto it = store->tileTable.find(palette->SelectedTile());
   if (it == store->tileTable.end()) return;
-  Save();
+  if (!Save()) {
+    ShowIfSaveFailed(false);
+    return;
+  }
   TileEditor::Show(m_background, it->second);
 }
 
@@ -260,12 +265,13 @@ void BackgroundEditor::DeleteTile() {
     const data::TilePtr tile = it->second;
     store->DeleteTile(*tile);
   }
-  Save();
+  ShowIfSaveFailed(Save());
 }
 
 void BackgroundEditor::OnBackPressed() {
-  Save();
+  const bool saved = Save();
   Close();
+  ShowIfSaveFailed(saved);
 }
 
 }  // namespace draw

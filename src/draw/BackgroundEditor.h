@@ -8,7 +8,7 @@
 // undo and redo, a sky chosen, the name confirmed (Return, a tap elsewhere, back or the field
 // switched off), a tile added or deleted, before the tile editor opens, on back and when the
 // app goes away. Cells whose tile is not in the background's tile set (a deleted tile brought
-// back by undo) are written empty. A missing or built-in background is no document: the error
+// back by undo) are written empty. A write that fails is shown to the child, once per change. A missing or built-in background is no document: the error
 // is logged, nothing paints, the tile buttons are off, back only closes and nothing is written.
 #include <vector>
 
@@ -56,7 +56,8 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
   // Opens the screen on the background (saving one this screen already shows).
   static void Show(const data::Guid& id);
   void LoadTilemap(const data::Guid& id);
-  void Save();
+  // False when the background could not be written (the caller shows it).
+  bool Save();
 
   // Stores the id in the cell and redraws, when the cell lies on the grid (the tile brush).
   void SetTile(int px, int py, const data::Guid& tileID) override;

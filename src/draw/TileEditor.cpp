@@ -4,6 +4,7 @@
 
 #include "data/DataManager.h"
 #include "draw/PixelEditor.h"
+#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Graphic.h"
 #include "engine/LayoutGroup.h"
@@ -31,7 +32,7 @@ void TileEditor::Show(const data::BackgroundPtr& bg, const data::TilePtr& tile) 
 }
 
 void TileEditor::OnEnable() {
-  m_away = engine::App::GoingAway().Subscribe([this] { Save(); });
+  m_away = engine::App::GoingAway().Subscribe([this] { ShowIfSaveFailed(Save()); });
 }
 
 std::string TileEditor::GetFrameName(int frame) { return "Frame " + std::to_string(frame + 1); }
@@ -55,7 +56,7 @@ engine::Element* TileEditor::AddFrameCard() const {
 
 void TileEditor::LoadTile(const data::BackgroundPtr& bg, const data::TilePtr& tile) {
   // Shown again while open: what it shows is written, and the new tile gets fresh cards.
-  if (tileData) Save();
+  if (tileData) ShowIfSaveFailed(Save());
   for (shell::FileIcon* card : Cards()) card->element()->Destroy();
 
   const data::DataManager* store = data::DataManager::Instance;
@@ -172,7 +173,10 @@ void TileEditor::DeleteFrame(shell::FileIcon* deletedFile, int deletedFrame) {
     return;
   }
   Info("Deleted frame " + std::to_string(deletedFrame));
-  if (!store->DeleteTileFrame(*tileData, deletedFrame)) return;  // logged; the frame stays
+  if (!store->DeleteTileFrame(*tileData, deletedFrame)) {  // logged; the frame stays
+    ShowIfSaveFailed(false);
+    return;
+  }
 
   const std::vector<shell::FileIcon*> cards = Cards();
   for (int index = 0; index < int(cards.size()); ++index) {
@@ -217,7 +221,10 @@ engine::Routine TileEditor::RemoveCard(engine::Ref<engine::Element> card) {
 
 void TileEditor::OpenPixelEditor(int frame) {
   if (!tileData) return;
-  Save();
+  if (!Save()) {
+    ShowIfSaveFailed(false);
+    return;
+  }
   // Cards whose removal was cut short (the screen left mid-animation) go now.
   if (engine::Element* anchor = frameAnchor.get())
     for (int i = anchor->childCount() - 2; i >= 0; --i)
@@ -227,13 +234,15 @@ void TileEditor::OpenPixelEditor(int frame) {
   PixelEditor::Show(backgroundData, tileData, frame);
 }
 
-void TileEditor::Save() {
-  if (data::DataManager* store = data::DataManager::Instance; store && tileData) store->SaveTile(tileData);
+bool TileEditor::Save() {
+  data::DataManager* store = data::DataManager::Instance;
+  return !store || !tileData || store->SaveTile(tileData);
 }
 
 void TileEditor::OnBackPressed() {
-  Save();
+  const bool saved = Save();
   Close();
+  ShowIfSaveFailed(saved);
 }
 
 }  // namespace draw

@@ -6,7 +6,7 @@
 // A missing tile or background, and a built-in tile, are no document: the error is logged, no
 // card and no add-frame card are shown, back only closes and nothing is written. The tile is
 // written when a frame is added or deleted (by the asset store), before the pixel editor opens,
-// on back and when the app goes away.
+// on back and when the app goes away; a write that fails is shown to the child.
 #include <string>
 #include <vector>
 
@@ -51,7 +51,8 @@ class TileEditor : public shell::Menu<TileEditor> {
   void TryDeleteFrame(shell::FileIcon* deletedFile, int frame);
   void DeleteFrame(shell::FileIcon* deletedFile, int deletedFrame);
   void OpenPixelEditor(int frame);
-  void Save();
+  // False when the tile could not be written (shown to the child by the callers).
+  bool Save();
   void OnBackPressed() override;
 
   // The open tile and its background; none without a document.

@@ -6,15 +6,19 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content/Theme.h"
 #include "draw/BackgroundEditor.h"
 #include "draw/EditorFixture.h"
+#include "draw/PixelEditor.h"
 #include "draw/TileEditor.h"
 #include "engine/TextInput.h"
+#include "engine/Text.h"
 #include "shell/ColorSelectMenu.h"
+#include "shell/MessageMenu.h"
 
 namespace {
 
@@ -313,6 +317,45 @@ TEST_F(BackgroundEditorTest, AnEmptiedNameKeepsTheOldOne) {
   Step();
   EXPECT_EQ(bg->name, "New Background");
   EXPECT_EQ(FindComponent<engine::TextInput>("NameField")->text(), "New Background");
+}
+
+TEST_F(BackgroundEditorTest, ShownAgainWhileOpenWritesTheFirstAndStartsAfresh) {
+  data::BackgroundPtr first = NewBackground();
+  data::BackgroundPtr second = NewBackground();
+  const Guid a = AddTile(*first)->guid, b = AddTile(*second)->guid;
+  Open(first->guid);
+  Stroke({{2, 2}});
+  Tap("SkyButton");
+  Tap("Swatch3");
+  Tap("DoneButton");
+  draw::BackgroundEditor::Show(second->guid);  // no control leads here
+  Step();
+  EXPECT_EQ(first->drawnTiles[2 + 2 * 13], a);
+  EXPECT_EQ(first->skyColor, content::Theme::SKY_PALETTE[3]);
+  EXPECT_EQ(Swatches(), (std::vector<Guid>{Guid::Empty(), b}));
+  EXPECT_EQ(Editor()->GetHistory().UndoCount(), 0);
+  EXPECT_EQ(Editor()->SkyColor(), Color32::White());
+}
+
+TEST_F(BackgroundEditorTest, AFailedWriteIsShownOncePerChange) {
+  data::BackgroundPtr bg = NewBackground();
+  AddTile(*bg);
+  Open(bg->guid);
+  // A folder where the background's file must go: no write can succeed.
+  const std::string file = engine::Files::Join(Store()->backgroundFolderPath, bg->guid.ToString() + ".json");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  Stroke({{5, 5}});
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, draw::PixelEditor::SAVE_FAILED_MESSAGE);
+  Tap("ConfirmButton");
+  Step(5);
+  EXPECT_EQ(shell::MessageMenu::Instance, nullptr);  // not asked again for the same picture
+  EXPECT_EQ(TopScreen(), Editor());
+  BackKey();
+  Step();
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_NE(shell::MessageMenu::Instance, nullptr);  // leaving tried once more
 }
 
 // An id naming no background and a built-in background are no document.
