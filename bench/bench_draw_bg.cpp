@@ -1,18 +1,18 @@
 // What the background editor's save costs, whole and in its parts: the editor's Save (a redraw
 // of the canvas, the grid copied with cells outside the tile set emptied, the document written
 // as JSON, then written atomically: a temporary file flushed to disk, renamed over the old one,
-// the folder flushed), the redraw alone, the JSON alone, the atomic write alone and the same
-// write without its two flushes. Also the editor's frame without a press (the buttons and the
+// the folder flushed), the redraw alone, the JSON alone, the atomic write alone and its steps
+// timed one by one. Also the editor's frame without a press (the buttons and the
 // check whether anything changed since the last write). The data folder is the system's
 // temporary folder unless STORYSTAGE_BENCH_DIR names another.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -90,19 +90,41 @@ void BM_AtomicWrite(benchmark::State& state) {
     if (!engine::Files::WriteText(path, text)) state.SkipWithError("write failed");
 }
 
-// The same temporary file and rename, without flushing the file or the folder.
-void BM_WriteWithoutFlushes(benchmark::State& state) {
+// The atomic write's steps one by one, timed: create and write the temporary file, flush it,
+// rename it over the old file, flush the folder (as engine::Files does them).
+void BM_AtomicWriteSteps(benchmark::State& state) {
   OpenEditor app;
   const std::string text = data::FileFormat::Write(*app.bg);
   const std::string folder = data::DataManager::Instance->backgroundFolderPath;
   const std::string path = engine::Files::Join(folder, "bench.json"), temp = engine::Files::Join(folder, ".bench.tmp");
+  using Clock = std::chrono::steady_clock;
+  double write = 0, flushFile = 0, rename = 0, flushFolder = 0;
+  auto since = [](Clock::time_point& t) {
+    const Clock::time_point now = Clock::now();
+    const double us = std::chrono::duration<double, std::micro>(now - t).count();
+    t = now;
+    return us;
+  };
   for (auto _ : state) {
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out.write(text.data(), std::streamsize(text.size()));
-    }
-    std::rename(temp.c_str(), path.c_str());
+    Clock::time_point t = Clock::now();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size())) state.SkipWithError("write failed");
+    write += since(t);
+    ::fsync(fd);
+    ::close(fd);
+    flushFile += since(t);
+    ::rename(temp.c_str(), path.c_str());
+    rename += since(t);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dirFd);
+    ::close(dirFd);
+    flushFolder += since(t);
   }
+  const double n = double(state.iterations());
+  state.counters["write_us"] = write / n;
+  state.counters["flush_file_us"] = flushFile / n;
+  state.counters["rename_us"] = rename / n;
+  state.counters["flush_folder_us"] = flushFolder / n;
 }
 
 void BM_FrameWithoutPress(benchmark::State& state) {
@@ -116,7 +138,7 @@ BENCHMARK(BM_BackgroundSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CanvasRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BackgroundJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtomicWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WriteWithoutFlushes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtomicWriteSteps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FrameWithoutPress)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
