@@ -204,9 +204,12 @@ engine::Prefab BackgroundEditorTemplate() {
     ui::Decor(line, T::CARD_PREVIEW_EDGE, 2);
     const float buttonY = -PALETTE.y * 0.5f + PAD + T::TILE_BUTTON * 0.5f;
     const float buttonStep = (PALETTE.x - 2 * PAD - T::TILE_BUTTON) * 0.5f;
-    auto* add = RoundButton(paletteElement, "AddTileButton", IconId::Plus, T::POSITIVE, {-buttonStep, buttonY}, T::TILE_BUTTON);
-    auto* edit = RoundButton(paletteElement, "EditTileButton", IconId::Pencil, T::PRIMARY, {0, buttonY}, T::TILE_BUTTON);
-    auto* remove = RoundButton(paletteElement, "DeleteTileButton", IconId::Trash, T::NEGATIVE, {buttonStep, buttonY}, T::TILE_BUTTON);
+    auto tileButton = [&](const char* name, IconId icon, Color32 color, float x) {
+      return RoundButton(paletteElement, name, icon, color, {x, buttonY}, T::TILE_BUTTON);
+    };
+    auto* add = tileButton("AddTileButton", IconId::Plus, T::POSITIVE, -buttonStep);
+    auto* edit = tileButton("EditTileButton", IconId::Pencil, T::PRIMARY, 0);
+    auto* remove = tileButton("DeleteTileButton", IconId::Trash, T::NEGATIVE, buttonStep);
     add->onClick.AddListener([screen] { screen->AddNewTile(); });
     edit->onClick.AddListener([screen] { screen->EditTile(); });
     remove->onClick.AddListener([screen] { screen->TryDeleteTile(); });

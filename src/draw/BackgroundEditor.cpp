@@ -80,7 +80,7 @@ void BackgroundEditor::LoadTilemap(const Guid& id) {
     Error("Built-in background " + id.ToString() + " cannot be edited");
     m_background = nullptr;
   } else if (!m_background) {
-    Error("Failed to find background " + id.ToString());
+    Error("No background to edit: " + id.ToString());
   }
   TileCanvas* canvas = m_tilemap.get();
   SetToolsEnabled(m_background != nullptr);
@@ -259,13 +259,16 @@ void BackgroundEditor::DeleteTile() {
 
   auto& tileset = m_background->tileset;
   tileset.erase(std::remove(tileset.begin(), tileset.end(), id), tileset.end());
-  // The history stays: undoing an older stroke may bring the id back into a cell, where it
-  // draws nothing and is written empty.
-  if (auto it = store->tileTable.find(id); it != store->tileTable.end()) {
+  // The background is written without the tile before the tile's files go, so the files never
+  // hold a background naming a tile that is gone; when that write fails the tile's files stay.
+  const bool saved = Save();
+  if (auto it = store->tileTable.find(id); saved && it != store->tileTable.end()) {
     const data::TilePtr tile = it->second;
     store->DeleteTile(*tile);
   }
-  ShowIfSaveFailed(Save());
+  ShowIfSaveFailed(saved);
+  // The history stays: undoing an older stroke may bring the id back into a cell, where it
+  // draws nothing and is written empty.
 }
 
 void BackgroundEditor::OnBackPressed() {

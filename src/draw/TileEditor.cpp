@@ -84,8 +84,6 @@ void TileEditor::LoadTile(const data::BackgroundPtr& bg, const data::TilePtr& ti
   // A damaged tile without frames shows no card; adding one gives it a blank frame.
   if (tileData->frames.empty()) Error("Tile " + tileData->guid.ToString() + " has no frames");
   for (int i = 0; i < int(tileData->frames.size()); ++i) CreateFileIcon(i);
-  if (tileData->frames.size() > 2)
-    if (engine::Element* add = AddFrameCard()) add->SetActive(false);
 }
 
 void TileEditor::BindCard(shell::FileIcon* card, int frameNum) {
@@ -107,10 +105,9 @@ void TileEditor::CreateFileIcon(int frameNum) {
   const data::DataManager* store = data::DataManager::Instance;
   card->SetPicture(store ? store->GetTexture(tileData->frames[size_t(frameNum)]) : nullptr);
   if (engine::Button* duplicate = card->DuplicateButton()) duplicate->element()->SetActive(false);
+  // The select button is bound like the pencil but stays hidden: a frame card reads picture,
+  // name, pencil, trash.
   BindCard(card, frameNum);
-  // The card's pencil opens the frame; the select button stays bound the same way but is not
-  // shown, so a frame card reads: picture, name, pencil, trash.
-  if (engine::Button* select = card->SelectButton()) select->SetInteractable(true);
 
   if (tileData->frames.size() > 2)
     if (engine::Element* add = AddFrameCard()) add->SetActive(false);

@@ -188,8 +188,15 @@ TEST_F(BackgroundEditorTest, DeletingBOfCBAUndoneBackIntoACellIsWrittenEmpty) {
 
   Choose(b);
   Tap("DeleteTileButton");
+  RecordChanges();
   Tap("ConfirmButton");
   Step();
+  // The background without B is written before B's files go.
+  const auto at = [&](const std::string& name) {
+    return std::find(Changes().begin(), Changes().end(), name) - Changes().begin();
+  };
+  EXPECT_LT(at(bg->guid.ToString() + ".json"), at(b.ToString() + ".json"));
+  EXPECT_LT(at(b.ToString() + ".json"), ptrdiff_t(Changes().size()));
   EXPECT_EQ(Editor()->Palette()->SelectedTile(), a);  // the next swatch
   EXPECT_EQ(Editor()->GetBrushColor(), a);
   EXPECT_EQ(Swatches(), (std::vector<Guid>{Guid::Empty(), c, a}));
@@ -364,7 +371,7 @@ TEST_F(BackgroundEditorTest, NoDocument) {
     const char* what;
     Guid id;
     const char* error;
-  } cases[] = {{"missing", Guid::NewGuid(), "Failed to find background"},
+  } cases[] = {{"missing", Guid::NewGuid(), "No background to edit"},
                {"built-in", Store()->PremadeBackgrounds[0]->guid, "cannot be edited"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
