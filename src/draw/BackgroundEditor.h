@@ -79,7 +79,6 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
   TileCanvas* TileMap() const { return m_tilemap.get(); }
   const CommandStack& GetHistory() const { return m_commandStack; }
   TilePalette* Palette() const { return m_tilePalette.get(); }
-  const data::BackgroundPtr& Background() const { return m_background; }
   engine::Color32 SkyColor() const;
 
   // What the tile tools use.

@@ -55,9 +55,8 @@ class TileEditor : public shell::Menu<TileEditor> {
   bool Save();
   void OnBackPressed() override;
 
-  // The open tile and its background; none without a document.
+  // The open tile; none without a document.
   const data::TilePtr& TileData() const { return tileData; }
-  const data::BackgroundPtr& BackgroundData() const { return backgroundData; }
   // The frame cards in frame order (a card being removed included until it is gone).
   std::vector<shell::FileIcon*> Cards() const;
   engine::Element* AddFrameCard() const;
