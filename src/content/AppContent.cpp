@@ -1,12 +1,14 @@
 #include "content/AppContent.h"
 
 #include "content/CodeEditorTemplate.h"
+#include "content/BackgroundEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/SceneEditorTemplate.h"
 #include "content/StoryPlayerTemplate.h"
+#include "content/TileEditorTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
@@ -24,6 +26,8 @@ void SetTemplates(shell::MenuManager& m) {
   m.PixelEditorTemplate = PixelEditorTemplate();
   m.SceneEditorTemplate = SceneEditorTemplate();
   m.CodeEditorTemplate = CodeEditorTemplate();
+  m.BackgroundEditorTemplate = BackgroundEditorTemplate();
+  m.TileEditorTemplate = TileEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

@@ -883,6 +883,26 @@ kggggggbbkgggggk
 .....kkkkkk.....
 ................
 )"},
+    // --- tile and background editors ---
+    {IconId::Tile, "g=5cc84a G=3a9a32 e=c08a4a E=8a5a2a",
+     R"(
+................
+.kkkkkkkkkkkkkk.
+.kgggwggggggggk.
+.kggggggggGgggk.
+.kgGggggGGgGggk.
+.kGGGGGGGGGGGGk.
+.keeeeeeeeeeeek.
+.keEeeeeeeEeeek.
+.keeeeeeeeeeeek.
+.keeeeEeeeeeeek.
+.kEeeeeeeeeEeek.
+.keeeeeeeeeeeek.
+.keeeEeeeEeeeek.
+.keeeeeeeeeeeek.
+.kkkkkkkkkkkkkk.
+................
+)"},
 };
 
 engine::TexturePtr Parse(const IconArt& art) {

@@ -58,6 +58,8 @@ enum class IconId {
   Ear,          // waits until it hears a message
   CodeBroom,    // sweeps the code area clear
   UnknownFace,  // "?": no character chosen yet
+  // Tile and background editors.
+  Tile,
   Count
 };
 

@@ -238,5 +238,27 @@ constexpr Color32 SCENE_CELL_MARK = SUN;                       // the cell under
 constexpr Color32 SCENE_CELL_MARK_EDGE = TEXT;
 constexpr float SCENE_CELL_MARK_WIDTH = 8;
 constexpr Color32 SCENE_TOKEN_SHADOW = SHADOW;
+// Document cards (FileIcon), the tile editor and the background editor.
+constexpr float CARD_WIDTH = 360;
+constexpr float CARD_HEIGHT = 520;
+constexpr float CARD_PREVIEW = 280;          // the document's picture
+constexpr float CARD_BUTTON = 104;           // edit, duplicate, delete
+constexpr engine::Vec2 CARD_SELECT{250, 104};  // the wide select button, hanging below the card
+constexpr float CARD_SELECT_BELOW = 74;      // how far it reaches below the card
+constexpr float CARD_RING = 20;              // the selected card's ring
+constexpr float CARD_BADGE = 100;
+constexpr float FONT_CARD = 46;
+constexpr Color32 CARD_PREVIEW_EDGE = Color32::Hex(0xd9d0ea);
+constexpr float CARD_GAP = 40;               // between cards in a row
+constexpr float TILE_PREVIEW = 400;          // the tile editor's playing tile
+constexpr Color32 ADD_CARD = Color32::Hex(0xe9f8ee);  // the "+" card: a soft green
+constexpr float TILE_PALETTE_PADDING = 24;
+constexpr float TILE_SWATCH = 124;
+constexpr float TILE_SWATCH_GAP = 16;
+constexpr int TILE_SWATCH_COLUMNS = 3;
+constexpr float TILE_BUTTON = 128;          // add, edit and delete tile, under the palette
+constexpr engine::Vec2 NAME_FIELD{760, 120};
+constexpr engine::Vec2 SKY_BUTTON{220, 120};
+constexpr int NAME_LIMIT = 30;               // typing stops here; a longer stored name shows whole
 
 }  // namespace content::Theme

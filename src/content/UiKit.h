@@ -103,4 +103,18 @@ shell::ColorPalette* SwatchGrid(engine::Element* parent, const std::string& name
 engine::Color32 Lighter(engine::Color32 c, float amount);
 engine::Color32 Darker(engine::Color32 c, float amount);
 
+// --- cards and drawing editors ------------------------------------------------------------
+
+// An editor's big header at the top centre: its icon and its title, named "Header".
+engine::Element* EditorHeader(engine::Element* root, content::IconId icon, const std::string& title);
+// The round back button of an editor in the top-left corner, named "BackButton" (where the
+// pixel editor has its own).
+engine::Button* EditorBackButton(engine::Element* root);
+
+// A rounded ring of `thickness` drawn in front, `outside` units beyond `parent`'s edges; its
+// outer corners are rounded by `radius`. The ring is the new child `name`, stretched over the
+// parent, and takes no taps.
+engine::Element* Ring(engine::Element* parent, const std::string& name, engine::Color32 color, float thickness,
+                      float outside, float radius);
+
 }  // namespace content::ui
