@@ -38,20 +38,6 @@ constexpr float GRID_WIDTH = T::TILE_SWATCH_COLUMNS * T::TILE_SWATCH + (T::TILE_
 constexpr Vec2 PALETTE{GRID_WIDTH + 2 * PAD + 8, BOARD};
 constexpr float SWATCH_PICTURE = T::TILE_SWATCH - 28;
 
-// A white rounded panel beside the board, `side` -1 for left and +1 for right.
-Element* SidePanel(Element* root, const char* name, Vec2 size, float side) {
-  Element* panel = ui::Panel(root, name, size, T::PANEL, T::CORNER)->element();
-  panel->anchoredPosition = {side * (BOARD * 0.5f + T::EDITOR_GAP + size.x * 0.5f), BOARD_Y};
-  return panel;
-}
-
-engine::Button* RoundButton(Element* parent, const char* name, IconId icon, Color32 color, Vec2 at,
-                            float side = T::TOOL_BUTTON) {
-  auto* button = ui::IconButton(parent, name, icon, color, side);
-  button->element()->anchoredPosition = at;
-  return button;
-}
-
 // One tile of the palette on `e`: a rounded white face with a checkerboard under the picture
 // (so a new, empty tile reads as one). Returns its toggle.
 engine::Toggle* SwatchFace(Element* e) {
@@ -153,7 +139,7 @@ engine::Prefab BackgroundEditorTemplate() {
     ui::AddGridLines(area.content, data::GRID_SIZE);
 
     // Left: brush, fill, pan and clear beside undo, redo and the zoom.
-    Element* tools = SidePanel(root.get(), "ToolPanel", TOOLS, -1);
+    Element* tools = ui::BoardSidePanel(root.get(), area, "ToolPanel", TOOLS, -1);
     auto at = [](int column, int row) { return Vec2{(column - 0.5f) * STEP, (1.5f - row) * STEP}; };
     const IconId toolIcons[] = {IconId::Pencil, IconId::Bucket, IconId::Hand};
     const char* toolNames[] = {"BrushButton", "FillButton", "PanButton"};
@@ -164,11 +150,11 @@ engine::Prefab BackgroundEditorTemplate() {
       button->onClick.AddListener([screen, kind] { screen->SetTool(kind); });
       toolButtons.push_back(button);
     }
-    auto* clear = RoundButton(tools, "ClearButton", IconId::Broom, T::CLEAR_BUTTON, at(0, 3));
-    auto* undo = RoundButton(tools, "UndoButton", IconId::Undo, T::HISTORY_BUTTON, at(1, 0));
-    auto* redo = RoundButton(tools, "RedoButton", IconId::Redo, T::HISTORY_BUTTON, at(1, 1));
-    auto* zoomIn = RoundButton(tools, "ZoomInButton", IconId::ZoomIn, T::ZOOM_BUTTON, at(1, 2));
-    auto* zoomOut = RoundButton(tools, "ZoomOutButton", IconId::ZoomOut, T::ZOOM_BUTTON, at(1, 3));
+    auto* clear = ui::IconButtonAt(tools, "ClearButton", IconId::Broom, T::CLEAR_BUTTON, at(0, 3));
+    auto* undo = ui::IconButtonAt(tools, "UndoButton", IconId::Undo, T::HISTORY_BUTTON, at(1, 0));
+    auto* redo = ui::IconButtonAt(tools, "RedoButton", IconId::Redo, T::HISTORY_BUTTON, at(1, 1));
+    auto* zoomIn = ui::IconButtonAt(tools, "ZoomInButton", IconId::ZoomIn, T::ZOOM_BUTTON, at(1, 2));
+    auto* zoomOut = ui::IconButtonAt(tools, "ZoomOutButton", IconId::ZoomOut, T::ZOOM_BUTTON, at(1, 3));
     zoomOut->SetInteractable(false);  // the background starts at its smallest
     clear->onClick.AddListener([screen] { screen->Clear(); });
     undo->onClick.AddListener([screen] { screen->Undo(); });
@@ -177,7 +163,7 @@ engine::Prefab BackgroundEditorTemplate() {
     zoomOut->onClick.AddListener([screen] { screen->ZoomOut(); });
 
     // Right: the tiles, the eraser first, scrolling; add, edit and delete under them.
-    Element* paletteElement = SidePanel(root.get(), "Palette", PALETTE, +1);
+    Element* paletteElement = ui::BoardSidePanel(root.get(), area, "Palette", PALETTE, +1);
     paletteElement->AddComponent<engine::ToggleGroup>();
     auto* palette = paletteElement->AddComponent<draw::TilePalette>();
     Element* viewport = paletteElement->CreateChild("Viewport");
@@ -205,7 +191,7 @@ engine::Prefab BackgroundEditorTemplate() {
     const float buttonY = -PALETTE.y * 0.5f + PAD + T::TILE_BUTTON * 0.5f;
     const float buttonStep = (PALETTE.x - 2 * PAD - T::TILE_BUTTON) * 0.5f;
     auto tileButton = [&](const char* name, IconId icon, Color32 color, float x) {
-      return RoundButton(paletteElement, name, icon, color, {x, buttonY}, T::TILE_BUTTON);
+      return ui::IconButtonAt(paletteElement, name, icon, color, {x, buttonY}, T::TILE_BUTTON);
     };
     auto* add = tileButton("AddTileButton", IconId::Plus, T::POSITIVE, -buttonStep);
     auto* edit = tileButton("EditTileButton", IconId::Pencil, T::PRIMARY, 0);
