@@ -1,15 +1,19 @@
 #include "content/AppContent.h"
 
 #include "content/AssetBrowserTemplate.h"
+#include "content/BackgroundEditorTemplate.h"
 #include "content/CharacterEditorTemplate.h"
 #include "content/CharacterSelectTemplate.h"
+#include "content/CodeEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
+#include "content/SceneEditorTemplate.h"
 #include "content/StoryBrowserTemplate.h"
 #include "content/StoryEditorTemplate.h"
 #include "content/StoryPlayerTemplate.h"
+#include "content/TileEditorTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
@@ -29,7 +33,11 @@ void SetTemplates(shell::MenuManager& m) {
   m.StoryBrowseTemplate = StoryBrowserTemplate();
   m.CharacterEditorTemplate = CharacterEditorTemplate();
   m.PixelEditorTemplate = PixelEditorTemplate();
+  m.BackgroundEditorTemplate = BackgroundEditorTemplate();
+  m.TileEditorTemplate = TileEditorTemplate();
   m.StoryEditorTemplate = StoryEditorTemplate();
+  m.SceneEditorTemplate = SceneEditorTemplate();
+  m.CodeEditorTemplate = CodeEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

@@ -45,6 +45,20 @@ void AddGridLines(Element* content, int cells) {
   }
 }
 
+Element* BoardSidePanel(Element* root, const DrawingArea& area, const std::string& name, Vec2 size, float side) {
+  Element* panel = Panel(root, name, size, T::PANEL, T::CORNER)->element();
+  const Vec2 board = area.board->anchoredPosition;
+  panel->anchoredPosition = {board.x + side * (area.board->sizeDelta.x * 0.5f + T::EDITOR_GAP + size.x * 0.5f), board.y};
+  return panel;
+}
+
+engine::Button* IconButtonAt(Element* parent, const std::string& name, IconId icon, engine::Color32 color, Vec2 at,
+                             float side) {
+  auto* button = IconButton(parent, name, icon, color, side);
+  button->element()->anchoredPosition = at;
+  return button;
+}
+
 engine::TexturePtr Checkerboard(int cells) {
   static std::map<int, engine::TexturePtr> made;
   engine::TexturePtr& picture = made[cells];

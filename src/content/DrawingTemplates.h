@@ -34,6 +34,15 @@ void AddGridLines(engine::Element* content, int cells);
 // A checkerboard of `cells` x `cells` cells, each cut into 2 x 2 checks (shared picture).
 engine::TexturePtr Checkerboard(int cells);
 
+// A white rounded panel beside the area's board, level with it: `side` -1 on the left, +1 on
+// the right.
+engine::Element* BoardSidePanel(engine::Element* root, const DrawingArea& area, const std::string& name,
+                                engine::Vec2 size, float side);
+
+// A round icon button at `at` in its parent.
+engine::Button* IconButtonAt(engine::Element* parent, const std::string& name, content::IconId icon,
+                             engine::Color32 color, engine::Vec2 at, float side = content::Theme::TOOL_BUTTON);
+
 // A round button with an icon that lights up while selected (the current tool).
 engine::Button* ToolButton(engine::Element* parent, const std::string& name, content::IconId icon,
                            float side = content::Theme::TOOL_BUTTON);

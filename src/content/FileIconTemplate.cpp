@@ -1,8 +1,10 @@
 #include "content/FileIconTemplate.h"
 
+#include "content/DrawingTemplates.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
+#include "data/DocumentModel.h"
 #include "engine/LayoutGroup.h"
 #include "shell/FileIcon.h"
 
@@ -72,7 +74,7 @@ engine::Prefab FileIconTemplate(IconId selectIcon) {
     ui::Decor(frame, T::CARD_PREVIEW_EDGE, T::CORNER_SMALL);
     Element* checker = frame->CreateChild("Checker");
     checker->Stretch(EDGE, EDGE, EDGE, EDGE);
-    ui::Decor(checker)->texture = ui::Checkerboard();
+    ui::Decor(checker)->texture = ui::Checkerboard(data::FRAME_SIZE);
     Element* previewElement = checker->CreateChild("PreviewImage");
     previewElement->Stretch();
     auto* preview = ui::Decor(previewElement);

@@ -52,6 +52,18 @@ enum class IconId {
   Broom,      // clear the picture
   Mirror,     // the mirror brush
   OnionSkin,  // show the frame before, faintly
+  // Scene editor
+  Block,  // two stacked command blocks: a character's program
+  // Code editor
+  Footsteps,    // two footprints: a Move block walks
+  SpeedSlow,    // a snail: the slowest walk
+  SpeedMedium,  // a rabbit
+  SpeedFast,    // a rocket
+  Ear,          // waits until it hears a message
+  CodeBroom,    // sweeps the code area clear
+  UnknownFace,  // "?": no character chosen yet
+  // Tile and background editors.
+  Tile,
   Count
 };
 

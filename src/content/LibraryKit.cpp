@@ -1,7 +1,9 @@
 #include "content/LibraryKit.h"
 
+#include "content/DrawingTemplates.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
+#include "data/DocumentModel.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
@@ -106,7 +108,7 @@ Element* CheckerFrame(Element* parent, const std::string& name, float side) {
   Decor(frame, T::CARD_PREVIEW_EDGE, T::CORNER_SMALL);
   Element* checker = frame->CreateChild("Checker");
   checker->Stretch(EDGE, EDGE, EDGE, EDGE);
-  Decor(checker)->texture = Checkerboard();
+  Decor(checker)->texture = Checkerboard(data::FRAME_SIZE);
   Element* picture = checker->CreateChild("Picture");
   picture->Stretch();
   return frame;
@@ -118,7 +120,7 @@ engine::TextInput* NameField(Element* parent, const std::string& name, IconId ic
   Element* e = parent->CreateChild(name);
   Place(e, {0.5f, 0.5f}, {0, 0}, {width, h});
   auto* face = e->AddComponent<engine::Image>();
-  face->color = T::NAME_FIELD;
+  face->color = T::NAME_FIELD_FACE;
   face->cornerRadius = h * 0.5f;
   auto* edge = e->AddComponent<engine::Outline>();
   edge->effectColor = T::NAME_FIELD_EDGE;

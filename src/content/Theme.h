@@ -51,6 +51,48 @@ constexpr Color32 BUBBLE = Color32::Hex(0xffffff);            // speech bubbles 
 constexpr Color32 BUBBLE_LINE = Color32::Hex(0x2d2541);
 constexpr Color32 BUBBLE_SHADOW = Color32::Hex(0x000000, 60);
 
+// Code editor: blocks coloured by family, the code area's grid paper, the palette and popups.
+constexpr Color32 BLOCK_START = Color32::Hex(0x3dbb5e);    // StartOnPlay
+constexpr Color32 BLOCK_MOTION = Color32::Hex(0x4a8cf0);   // Move, Visible
+constexpr Color32 BLOCK_LOOKS = Color32::Hex(0xa56be8);    // Say, Emote
+constexpr Color32 BLOCK_SOUND = Color32::Hex(0xf0609e);    // PlaySound
+constexpr Color32 BLOCK_CONTROL = Color32::Hex(0xf5a030);  // WaitForTime, Repeat
+constexpr Color32 BLOCK_MESSAGE = Color32::Hex(0x22b8b0);  // Broadcast, WaitForBroadcast
+constexpr Color32 BLOCK_EDGE = Color32::Hex(0x000000, 50);
+constexpr Color32 BLOCK_WELL = Color32::Hex(0xffffff, 235);  // the argument's tap area
+constexpr Color32 BLOCK_RAIL = Color32::Hex(0xffffff, 90);   // a grown Repeat's connector
+// A Repeat's backing behind its nested blocks, by the parity of its depth (even: the top
+// level) - (0.34, 0.388, 0.4) and (0.509, 0.553, 0.564) in 8 bits.
+constexpr Color32 BLOCK_BACKING_EVEN{87, 99, 102, 255};
+constexpr Color32 BLOCK_BACKING_ODD{130, 141, 144, 255};
+constexpr Color32 GHOST = Color32::Hex(0x6c5ce7, 60);      // where a dragged block will land
+constexpr Color32 GHOST_EDGE = Color32::Hex(0x6c5ce7, 150);
+constexpr Color32 CODE_PAPER = Color32::Hex(0xfdfcf7);
+constexpr Color32 CODE_PAPER_LINE = Color32::Hex(0x9ec5e8, 90);
+constexpr Color32 CODE_PANEL = Color32::Hex(0xe9e2fb);      // behind the palette and the code
+constexpr Color32 CHARACTER_SLOT = Color32::Hex(0xffffff);
+constexpr Color32 CHARACTER_SLOT_ON = Color32::Hex(0xffd23c);
+constexpr Color32 BIN = Color32::Hex(0xff6b6b, 230);
+constexpr Color32 WARNING = Color32::Hex(0xfff0c8);
+constexpr Color32 WARNING_EDGE = Color32::Hex(0xff6b6b);
+constexpr Color32 POPUP_FACE = Color32::Hex(0xffffff);
+constexpr Color32 CHOICE = Color32::Hex(0xf1ecfa);          // a popup's choice, off
+constexpr Color32 CHOICE_ON = Color32::Hex(0xffd23c);       // ... and on
+constexpr Color32 COUNTER_FILL = Color32::Hex(0x6c5ce7);
+constexpr Color32 COUNTER_TRACK = Color32::Hex(0xe4def2);
+constexpr engine::Vec2 BLOCK_SIZE{500, 116};
+constexpr float BLOCK_CORNER = 24;
+constexpr float BLOCK_ICON = 92;            // the kind's picture, on a white disc at the left
+constexpr float BLOCK_SPACING = 12;         // between blocks of a list
+constexpr float REPEAT_RAIL = 40;           // left side of a grown Repeat
+constexpr float REPEAT_FOOT = 28;           // below its nested blocks
+constexpr float CODE_PAPER_CELL = 48;
+constexpr engine::Vec2 PALETTE_BLOCK{200, 112};
+constexpr float PALETTE_SPACING = 16;
+constexpr float CHARACTER_BUTTON = 150;
+constexpr float FONT_BLOCK = 52;
+constexpr float FONT_BLOCK_MIN = 22;
+
 // The sky colours of the colour dialog, in swatch order: light skies first, then evening and
 // night, then sea and sweets. The second (the palette's start selection) is a clear day blue.
 constexpr Color32 SKY_PALETTE[] = {
@@ -86,11 +128,12 @@ constexpr Color32 CREATE_CARD = Color32::Hex(0xfffaf0);     // the "+" card that
 constexpr Color32 CREATE_CARD_EDGE = Color32::Hex(0xffc93c);
 constexpr Color32 FOLDER_TAB = Color32::Hex(0xffb347);      // the selected tab; the other is darker
 constexpr Color32 FOLDER_INSIDE = Color32::Hex(0xfff1d6);
-constexpr Color32 NAME_FIELD = Color32::Hex(0xffffff);
+constexpr Color32 NAME_FIELD_FACE = Color32::Hex(0xffffff);
 constexpr Color32 NAME_FIELD_EDGE = Color32::Hex(0xc9bde6);
 constexpr Color32 PREVIEW_SKY = Color32::Hex(0xbfe6fb);     // behind the character editor's preview
 constexpr Color32 CAST_SLOT = Color32::Hex(0xffffff, 150);  // an empty character picture
 constexpr Color32 BLOCKER = Color32::Hex(0x000000, 0);      // takes taps, shows nothing
+
 // Drawing editors (pixel editor; the background editor shares the surface's look).
 constexpr float PICTURE_SIDE = 832;           // the picture at zoom level 0
 constexpr float ZOOM_STEPS[] = {1.0f, 1.5f, 2.0f, 2.5f};
@@ -102,7 +145,11 @@ constexpr float PAINT_SWATCH = 96;
 constexpr float PAINT_SWATCH_GAP = 12;
 constexpr int PAINT_PALETTE_COLUMNS = 4;
 constexpr float GRID_LINE_WIDTH = 2;
+constexpr Color32 CHECKER_LIGHT = Color32::Hex(0xffffff);  // under transparent pixels
+constexpr Color32 CHECKER_DARK = Color32::Hex(0xe3ddeb);
 constexpr Color32 GRID_LINE = Color32::Hex(0x2d2541, 34);  // a faint line between pixels
+constexpr Color32 MIRROR_AXIS = Color32::Hex(0xff7eb6, 170);  // where the mirror brush reflects
+constexpr float MIRROR_AXIS_WIDTH = 6;
 constexpr Color32 TOOL_FACE = Color32::Hex(0xf3ecff);      // a tool that is not chosen
 constexpr Color32 TOOL_LIT = Color32::Hex(0xffc93c);       // the chosen tool, a toggle that is on
 constexpr Color32 TOOL_LIT_EDGE = Color32::Hex(0xe8a020);
@@ -188,6 +235,27 @@ constexpr float FONT_INTRO_MIN = 70;
 constexpr float FONT_BUBBLE = 50;
 constexpr float FONT_BUBBLE_MIN = 18;
 
+// Scene editor: the grid is 169 picture pixels at 6 units each (13 cells of 78), the largest
+// that fits beside the cast on every screen shape.
+constexpr float SCENE_GRID_SIDE = 1014;
+constexpr float SCENE_GRID_MARGIN = 33;                        // between the grid and the edges
+constexpr float SCENE_GRID_FRAME = 10;
+constexpr Color32 SCENE_GRID_FRAME_COLOR = BACKDROP_DARK;
+constexpr float SCENE_SLOT = 168;                              // a character slot, square
+constexpr float SCENE_PORTRAIT = 130;                          // the character in its slot: 13 x 10
+constexpr float SCENE_SLOT_GAP = 24;
+constexpr float SCENE_SHELF_PADDING = 28;
+constexpr engine::Vec2 SCENE_CODE_BUTTON{168, 104};
+constexpr Color32 SCENE_SHELF = PANEL_SOFT;                    // the panel holding the slots
+constexpr Color32 SCENE_SLOT_FACE = PANEL;
+constexpr Color32 SCENE_SLOT_DASH = Color32::Hex(0x9a90b4);    // the outline of an empty slot
+constexpr float SCENE_PLACED_ALPHA = 0.3f;                     // a slot whose character is on the grid
+constexpr Color32 SCENE_CODE = SKY;                            // code buttons
+constexpr Color32 SCENE_BACKGROUNDS = ORANGE;
+constexpr Color32 SCENE_CELL_MARK = SUN;                       // the cell under a dragged character
+constexpr Color32 SCENE_CELL_MARK_EDGE = TEXT;
+constexpr float SCENE_CELL_MARK_WIDTH = 8;
+constexpr Color32 SCENE_TOKEN_SHADOW = SHADOW;
 // Document cards (FileIcon), the tile editor and the background editor.
 constexpr float CARD_WIDTH = 360;
 constexpr float CARD_HEIGHT = 520;
@@ -199,7 +267,16 @@ constexpr float CARD_RING = 20;              // the selected card's ring
 constexpr float CARD_BADGE = 100;
 constexpr float FONT_CARD = 46;
 constexpr Color32 CARD_PREVIEW_EDGE = Color32::Hex(0xd9d0ea);
-constexpr Color32 CHECKER_LIGHT = Color32::Hex(0xf6f3fa);  // behind transparent pixels
-constexpr Color32 CHECKER_DARK = Color32::Hex(0xe0d9ec);
+constexpr float CARD_GAP = 40;               // between cards in a row
+constexpr float TILE_PREVIEW = 400;          // the tile editor's playing tile
+constexpr Color32 ADD_CARD = Color32::Hex(0xe9f8ee);  // the "+" card: a soft green
+constexpr float TILE_PALETTE_PADDING = 24;
+constexpr float TILE_SWATCH = 124;
+constexpr float TILE_SWATCH_GAP = 16;
+constexpr int TILE_SWATCH_COLUMNS = 3;
+constexpr float TILE_BUTTON = 128;          // add, edit and delete tile, under the palette
+constexpr engine::Vec2 NAME_FIELD{760, 120};
+constexpr engine::Vec2 SKY_BUTTON{220, 120};
+constexpr int NAME_LIMIT = 30;               // typing stops here; a longer stored name shows whole
 
 }  // namespace content::Theme

@@ -5,7 +5,6 @@
 #include <map>
 #include <tuple>
 
-#include "data/DocumentModel.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Graphic.h"
@@ -191,6 +190,27 @@ engine::Button* IconButton(Element* parent, const std::string& name, content::Ic
   return button;
 }
 
+void FrameBars(Element* e, float width, Color32 color, Color32 edge, float edgeWidth) {
+  struct Bar {
+    const char* name;
+    Vec2 anchorMin, anchorMax, size;
+  };
+  const Bar bars[] = {{"Top", {0, 1}, {1, 1}, {0, width}},
+                      {"Bottom", {0, 0}, {1, 0}, {0, width}},
+                      {"Left", {0, 0}, {0, 1}, {width, 0}},
+                      {"Right", {1, 0}, {1, 1}, {width, 0}}};
+  for (const Bar& b : bars) {
+    Element* bar = e->CreateChild(b.name);
+    bar->SetAnchors(b.anchorMin, b.anchorMax);
+    bar->pivot = b.anchorMin;
+    bar->sizeDelta = b.size;
+    Decor(bar, color);
+    auto* outline = bar->AddComponent<engine::Outline>();
+    outline->effectColor = edge;
+    outline->effectDistance = {edgeWidth, -edgeWidth};
+  }
+}
+
 engine::Image* Backdrop(Element* parent, Color32 color) {
   Element* e = parent->CreateChild("Backdrop");
   e->Stretch();
@@ -245,16 +265,24 @@ shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const 
   return palette;
 }
 
-engine::TexturePtr Checkerboard() {
-  static const engine::TexturePtr checker = [] {
-    auto picture = engine::Texture::Create(data::FRAME_SIZE, data::FRAME_SIZE);
-    for (int y = 0; y < picture->height(); ++y)
-      for (int x = 0; x < picture->width(); ++x)
-        picture->SetPixel(x, y, (x + y) % 2 ? T::CHECKER_DARK : T::CHECKER_LIGHT);
-    picture->Apply();
-    return picture;
-  }();
-  return checker;
+Element* EditorHeader(Element* root, content::IconId icon, const std::string& title) {
+  Element* header = root->CreateChild("Header");
+  Place(header, {0.5f, 1}, {0, -40}, {900, 150});
+  constexpr float ICON = 128, GAP = 36, MAX_TEXT = 700;
+  auto* text = Label(header, "Title", title, {MAX_TEXT, 140}, T::FONT_TITLE * 0.8f, T::TEXT, true);
+  // The icon and the title stand together in the middle, whatever the title's length.
+  const float width = std::min(MAX_TEXT, text->PreferredSize().x + 8);
+  const float total = ICON + GAP + width;
+  text->element()->sizeDelta.x = width;
+  text->element()->anchoredPosition = {total * 0.5f - width * 0.5f, 0};
+  Icon(header, "Icon", icon, ICON)->element()->anchoredPosition = {-total * 0.5f + ICON * 0.5f, 0};
+  return header;
+}
+
+engine::Button* EditorBackButton(Element* root) {
+  auto* back = IconButton(root, "BackButton", content::IconId::Back, T::ORANGE);
+  Place(back->element(), {0, 1}, {40, -40}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  return back;
 }
 
 namespace {

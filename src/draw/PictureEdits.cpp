@@ -12,7 +12,9 @@ namespace draw {
 using data::ExtensionMethods::IsValidPixel;
 
 DrawCommand::DrawCommand(engine::TexturePtr texture, std::vector<StrokeData> stroke)
-    : m_stroke(std::move(stroke)), m_texture(std::move(texture)) {}
+    : m_stroke(std::move(stroke)), m_texture(std::move(texture)) {
+  m_stroke.shrink_to_fit();  // kept for the whole history: no room to grow
+}
 
 void DrawCommand::Execute() {
   if (!m_texture) return;
@@ -43,13 +45,13 @@ void FillCommand::Fill(engine::Texture& texture, ColorF fillColor, int startPixe
 
 void FillCommand::Execute() {
   if (!myTexture) return;
-  prevColors = myTexture->Pixels();
+  prevColors = GridSnapshot<Color32>(myTexture->Pixels());
   Fill(*myTexture, fillColor, startPixelX, startPixelY);
 }
 
 void FillCommand::Undo() {
   if (!myTexture) return;
-  PasteCommand::Clear(*myTexture, prevColors);
+  PasteCommand::Clear(*myTexture, prevColors.Values());
 }
 
 void FillCommand::Redo() {
@@ -66,13 +68,13 @@ void ClearCommand::Clear(engine::Texture& texture, Color32 color) {
 
 void ClearCommand::Execute() {
   if (!myTexture) return;
-  prevColors = myTexture->Pixels();
+  prevColors = GridSnapshot<Color32>(myTexture->Pixels());
   Clear(*myTexture, clearColor);
 }
 
 void ClearCommand::Undo() {
   if (!myTexture) return;
-  PasteCommand::Clear(*myTexture, prevColors);
+  PasteCommand::Clear(*myTexture, prevColors.Values());
 }
 
 void ClearCommand::Redo() {
@@ -80,8 +82,8 @@ void ClearCommand::Redo() {
   Clear(*myTexture, clearColor);
 }
 
-PasteCommand::PasteCommand(engine::TexturePtr texture, std::vector<Color32> colors)
-    : myTexture(std::move(texture)), pastedColors(std::move(colors)) {}
+PasteCommand::PasteCommand(engine::TexturePtr texture, const std::vector<Color32>& colors)
+    : myTexture(std::move(texture)), pastedColors(colors) {}
 
 void PasteCommand::Clear(engine::Texture& texture, const std::vector<Color32>& colors) {
   if (colors.size() != texture.Pixels().size()) {
@@ -95,18 +97,18 @@ void PasteCommand::Clear(engine::Texture& texture, const std::vector<Color32>& c
 
 void PasteCommand::Execute() {
   if (!myTexture) return;
-  prevColors = myTexture->Pixels();
-  Clear(*myTexture, pastedColors);
+  prevColors = GridSnapshot<Color32>(myTexture->Pixels());
+  Clear(*myTexture, pastedColors.Values());
 }
 
 void PasteCommand::Undo() {
   if (!myTexture) return;
-  Clear(*myTexture, prevColors);
+  Clear(*myTexture, prevColors.Values());
 }
 
 void PasteCommand::Redo() {
   if (!myTexture) return;
-  Clear(*myTexture, pastedColors);
+  Clear(*myTexture, pastedColors.Values());
 }
 
 }  // namespace draw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/CommandStack.h"
+#include "draw/GridSnapshot.h"
 #include "engine/Color.h"
 #include "engine/Texture.h"
 
@@ -55,7 +56,7 @@ class FillCommand : public ICommand {
   ColorF fillColor;
   int startPixelX;
   int startPixelY;
-  std::vector<Color32> prevColors;
+  GridSnapshot<Color32> prevColors;
 };
 
 class ClearCommand : public ICommand {
@@ -71,13 +72,13 @@ class ClearCommand : public ICommand {
  private:
   engine::TexturePtr myTexture;
   Color32 clearColor;
-  std::vector<Color32> prevColors;
+  GridSnapshot<Color32> prevColors;
 };
 
 class PasteCommand : public ICommand {
  public:
   // `pastedColors` holds one colour per pixel, rows from the bottom; the edit keeps its own copy.
-  PasteCommand(engine::TexturePtr texture, std::vector<Color32> pastedColors);
+  PasteCommand(engine::TexturePtr texture, const std::vector<Color32>& pastedColors);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -88,8 +89,8 @@ class PasteCommand : public ICommand {
 
  private:
   engine::TexturePtr myTexture;
-  std::vector<Color32> pastedColors;
-  std::vector<Color32> prevColors;
+  GridSnapshot<Color32> pastedColors;
+  GridSnapshot<Color32> prevColors;
 };
 
 }  // namespace draw

@@ -144,16 +144,21 @@ void PixelEditor::OpenFrames(const std::vector<std::string>& frameNames) {
     frames.push_back(image);
   }
   m_commandStacks = std::vector<CommandStack>(frames.size());
-  SetToolsEnabled(true);
   ChoosePalette();
+  RefreshControls();
+}
+
+void PixelEditor::RefreshControls() {
+  const bool open = HasDocument();
+  SetToolsEnabled(open);
   // A character always has its four frames, so its arrows always show.
   const bool severalFrames = frames.size() > 1;
   for (engine::Button* arrow : {m_leftButton.get(), m_rightButton.get()})
     if (arrow) arrow->element()->SetActive(severalFrames);
   if (engine::Toggle* onion = m_onionSkinToggle.get()) onion->element()->SetActive(severalFrames);
   for (engine::Button* b : {m_copyButton.get(), m_clearButton.get()})
-    if (b) b->SetInteractable(true);
-  if (engine::Toggle* mirror = m_mirrorToggle.get()) mirror->SetInteractable(true);
+    if (b) b->SetInteractable(open);
+  if (engine::Toggle* mirror = m_mirrorToggle.get()) mirror->SetInteractable(open);
 }
 
 void PixelEditor::NoDocument() {
@@ -163,18 +168,12 @@ void PixelEditor::NoDocument() {
   m_openCharacter = nullptr;
   m_openBackground = nullptr;
   m_openTile = nullptr;
-  SetToolsEnabled(false);
   if (texture) {
     texture->Fill(Color32::Clear());
     texture->Apply();
   }
   if (engine::Text* title = m_titleText.get()) title->SetText("");
-  for (engine::Button* arrow : {m_leftButton.get(), m_rightButton.get()})
-    if (arrow) arrow->element()->SetActive(false);
-  for (engine::Button* b : {m_copyButton.get(), m_clearButton.get()})
-    if (b) b->SetInteractable(false);
-  if (engine::Toggle* onion = m_onionSkinToggle.get()) onion->element()->SetActive(false);
-  if (engine::Toggle* mirror = m_mirrorToggle.get()) mirror->SetInteractable(false);
+  RefreshControls();
   RefreshOnionSkin();
 }
 

@@ -155,6 +155,8 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   // Opens the document's frames: the texture table's images, fresh histories.
   void OpenFrames(const std::vector<std::string>& frameNames);
   void NoDocument();
+  // Tools, frame arrows and the buttons that need a document follow what is open.
+  void RefreshControls();
   void ChangeFrame(int frame);
   std::string FrameTitle(int frame) const;
   void ShowFrame();

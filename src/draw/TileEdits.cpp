@@ -8,8 +8,18 @@ namespace draw {
 
 using data::Guid;
 
+namespace {
+// Gives the canvas a kept grid back and redraws it.
+void Restore(TileCanvas& canvas, const GridSnapshot<Guid>& grid) {
+  canvas.SetTiles(grid.Values());
+  canvas.Apply();
+}
+}  // namespace
+
 DrawTileCommand::DrawTileCommand(TileCanvas* canvas, std::vector<TileStrokeData> stroke)
-    : m_stroke(std::move(stroke)), m_texture(canvas) {}
+    : m_stroke(std::move(stroke)), m_texture(canvas) {
+  m_stroke.shrink_to_fit();  // kept for the whole history: no room to grow
+}
 
 void DrawTileCommand::Execute() {
   TileCanvas* canvas = m_texture.get();
@@ -41,15 +51,12 @@ void FillTilesCommand::Fill(TileCanvas& canvas, const Guid& fillColor, int start
 void FillTilesCommand::Execute() {
   TileCanvas* canvas = myTexture.get();
   if (!canvas) return;
-  prevTiles = canvas->GetTiles();
+  prevTiles = GridSnapshot<Guid>(canvas->GetTiles());
   Fill(*canvas, fillColor, startTileX, startTileY);
 }
 
 void FillTilesCommand::Undo() {
-  TileCanvas* canvas = myTexture.get();
-  if (!canvas) return;
-  canvas->SetTiles(prevTiles);
-  canvas->Apply();
+  if (TileCanvas* canvas = myTexture.get()) Restore(*canvas, prevTiles);
 }
 
 void FillTilesCommand::Redo() {
@@ -66,15 +73,12 @@ void ClearTilesCommand::Clear(TileCanvas& canvas, const Guid& clearColor) {
 void ClearTilesCommand::Execute() {
   TileCanvas* canvas = myTexture.get();
   if (!canvas) return;
-  prevColors = canvas->GetTiles();
+  prevColors = GridSnapshot<Guid>(canvas->GetTiles());
   Clear(*canvas, clearColor);
 }
 
 void ClearTilesCommand::Undo() {
-  TileCanvas* canvas = myTexture.get();
-  if (!canvas) return;
-  canvas->SetTiles(prevColors);
-  canvas->Apply();
+  if (TileCanvas* canvas = myTexture.get()) Restore(*canvas, prevColors);
 }
 
 void ClearTilesCommand::Redo() {

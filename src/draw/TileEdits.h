@@ -6,6 +6,7 @@
 
 #include "data/DocumentModel.h"
 #include "draw/CommandStack.h"
+#include "draw/GridSnapshot.h"
 #include "draw/TileCanvas.h"
 #include "engine/Object.h"
 
@@ -50,7 +51,7 @@ class FillTilesCommand : public ICommand {
   data::Guid fillColor;
   int startTileX;
   int startTileY;
-  std::vector<data::Guid> prevTiles;
+  GridSnapshot<data::Guid> prevTiles;
 };
 
 class ClearTilesCommand : public ICommand {
@@ -66,7 +67,7 @@ class ClearTilesCommand : public ICommand {
  private:
   engine::Ref<TileCanvas> myTexture;
   data::Guid clearColor;
-  std::vector<data::Guid> prevColors;
+  GridSnapshot<data::Guid> prevColors;
 };
 
 }  // namespace draw

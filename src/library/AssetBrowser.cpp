@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "data/DataManager.h"
-#if __has_include("draw/BackgroundEditor.h")
 #include "draw/BackgroundEditor.h"
-#define HAVE_BACKGROUND_EDITOR 1
-#endif
 #include "engine/LayoutGroup.h"
 #include "engine/Tween.h"
 #include "library/CardAnimations.h"
@@ -15,10 +12,7 @@
 #include "library/RowCulling.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
-#if __has_include("staging/SceneEditor.h")
 #include "staging/SceneEditor.h"
-#define HAVE_SCENE_EDITOR 1
-#endif
 
 namespace library {
 
@@ -216,13 +210,8 @@ void AssetBrowser::Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id)
   DataManager::OpenFile = id;
   lastEditedFile = file;
   lastEditedFileID = id;
-  if (DataManager::OpenFileType == FileType::Background) {
-#ifdef HAVE_BACKGROUND_EDITOR
-    draw::BackgroundEditor::Show(id);
-#endif
-  } else {
-    CharacterEditor::Show(id);
-  }
+  if (DataManager::OpenFileType == FileType::Background) draw::BackgroundEditor::Show(id);
+  else CharacterEditor::Show(id);
 }
 
 void AssetBrowser::CardInSight(engine::Element* card, bool shown) {
@@ -299,10 +288,7 @@ void AssetBrowser::SelectBackground(const data::Guid& guid) {
   DataManager::InitialSelection = false;
   const data::StoryPtr story = DataManager::OpenStory;
   Close();
-#ifdef HAVE_SCENE_EDITOR
   staging::SceneEditor::Show(story, scene);
-#endif
-  (void)story;
 }
 
 // --- deleting ------------------------------------------------------------------------------

@@ -11,10 +11,7 @@
 #include "library/Pictures.h"
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
-#if __has_include("staging/SceneEditor.h")
 #include "staging/SceneEditor.h"
-#define HAVE_SCENE_EDITOR 1
-#endif
 
 namespace library {
 
@@ -144,9 +141,7 @@ void StoryEditor::OpenScene(engine::Ref<shell::FileIcon> card, const data::Scene
   store->SaveStory(m_story);
   DataManager::OpenScene = scene;
   if (!scene->background.IsEmpty()) {
-#ifdef HAVE_SCENE_EDITOR
     staging::SceneEditor::Show(m_story, scene);
-#endif
     return;
   }
   DataManager::InitialSelection = true;

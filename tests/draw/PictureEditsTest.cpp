@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/CommandStack.h"
+#include "draw/GridSnapshot.h"
 #include "draw/PictureEdits.h"
 
 namespace {
@@ -156,6 +157,20 @@ TEST(PictureEdits, FloatColoursConvertBackToTheSameBytes) {
     const Color32 c(uint8_t(v), uint8_t(255 - v), uint8_t(v / 2), uint8_t(v));
     ASSERT_EQ(draw::ToColorF(c).To32(), c) << v;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridSnapshot, GivesBackEveryValueWithFewOrManyDistinctOnes) {
+  for (int distinct : {1, 3, 256, 257, 400}) {
+    SCOPED_TRACE(distinct);
+    std::vector<Color32> values;
+    for (int i = 0; i < 400; ++i) values.push_back(Color32(uint8_t(i % distinct), uint8_t((i % distinct) >> 8), 7, 255));
+    EXPECT_EQ(draw::GridSnapshot<Color32>(values).Values(), values);
+  }
+  EXPECT_TRUE(draw::GridSnapshot<Color32>(std::vector<Color32>{}).Values().empty());
 }
 
 }  // namespace

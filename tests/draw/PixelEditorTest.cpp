@@ -372,6 +372,7 @@ TEST_F(PixelEditorTest, TheMirrorBrushPaintsBothHalvesIntoOneStroke) {
   Tap("ClearButton");
   Tap("MirrorToggle");
   EXPECT_TRUE(Editor()->MirrorBrush());
+  EXPECT_TRUE(Find("MirrorAxis")->activeInHierarchy());
   Stroke({{2, 5}, {6, 5}});  // the middle column mirrors onto itself
   EXPECT_EQ(Pixel(2, 5), CharacterColour(1));
   EXPECT_EQ(Pixel(10, 5), CharacterColour(1));

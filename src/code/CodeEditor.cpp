@@ -1,0 +1,321 @@
+#include "code/CodeEditor.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "playback/PlaybackNode.h"
+#include "playback/StoryPlayer.h"
+#include "shell/ConfirmMenu.h"
+
+namespace code {
+
+using data::CommandData;
+using data::CommandFunction;
+using data::DataManager;
+using engine::Element;
+
+namespace {
+
+bool KnownKind(CommandFunction f) { return int(f) >= int(CommandFunction::Null) && int(f) <= int(CommandFunction::Broadcast); }
+
+// The record with every argument its kind needs: what it holds, then the kind's defaults for
+// what it lacks, in the kind's order; arguments of its own that the kind does not name follow.
+CommandData WithDefaults(CommandData record) {
+  CommandData defaults;
+  defaults.function = record.function;
+  defaults.InitArguments();
+  auto complete = [](auto& own, const auto& kind) {
+    std::decay_t<decltype(own)> out;
+    for (const auto& [name, value] : kind) out.Set(name, own.Contains(name) ? *own.Find(name) : value);
+    for (const auto& [name, value] : own)
+      if (!out.Contains(name)) out.Set(name, value);
+    own = std::move(out);
+  };
+  complete(record.intArgs, defaults.intArgs);
+  complete(record.stringArgs, defaults.stringArgs);
+  return record;
+}
+
+void SubtreeOf(const playback::PlaybackNode* node, std::unordered_set<const CommandData*>& out) {
+  out.insert(node->command);
+  for (const playback::PlaybackNode* child : node->children) SubtreeOf(child, out);
+}
+
+size_t SubtreeSize(const playback::PlaybackNode* node) {
+  size_t n = 1;
+  for (const playback::PlaybackNode* child : node->children) n += SubtreeSize(child);
+  return n;
+}
+
+}  // namespace
+
+// --- character buttons -----------------------------------------------------------------------
+
+void CharacterCodeToggle::Bind(const Parts& parts) {
+  Toggle = parts.Toggle;
+  CharacterImage = parts.CharacterImage;
+}
+
+// --- the screen --------------------------------------------------------------------------------
+
+void CodeEditor::Show(const data::Guid&) { Open(); }
+
+void CodeEditor::Bind(const Parts& parts) {
+  codeViewport = parts.codeViewport;
+  commandHolder = parts.commandHolder;
+  characterList = parts.characterList;
+  argumentManager = parts.argumentManager;
+  nestWarning = parts.nestWarning;
+  m_blockTemplates = parts.blockTemplates;
+  m_bin = parts.bin;
+}
+
+void CodeEditor::Awake() {
+  m_story = DataManager::OpenStory;
+  m_scene = DataManager::OpenScene;
+  if (!m_scene)
+    engine::Log::Warning("No scene open");
+  else
+    LoadCharacterButtons();
+  if (nestWarning) nestWarning->SetActive(false);
+  if (m_bin) m_bin->SetActive(false);
+}
+
+void CodeEditor::OnEnable() {
+  m_away = engine::App::GoingAway().Subscribe([this] { Save(); });
+}
+
+void CodeEditor::LoadCharacterButtons() {
+  if (!characterList || !m_story) return;
+  std::vector<CharacterCodeToggle*> buttons;
+  characterList->element()->GetComponentsInChildren(buttons, true);
+  DataManager* store = DataManager::Instance;
+  // More characters than buttons: the first ones.
+  const size_t count = std::min(m_story->characters.size(), buttons.size());
+  for (size_t i = 0; i < count; ++i) {
+    const data::Guid character = m_story->characters[i];
+    engine::Toggle* toggle = buttons[i]->GetToggle();
+    if (!toggle || !m_scene->actorData.Contains(character)) continue;
+    if (engine::RawImage* picture = buttons[i]->GetCharacterImage()) {
+      if (data::CharacterPtr c = store ? store->GetCharacter(character) : nullptr)
+        picture->texture = store->GetTexture(c->frames[0]);
+      picture->color = engine::Color32::White();
+      picture->element()->Stretch(CHARACTER_INSET, CHARACTER_INSET, CHARACTER_INSET, CHARACTER_INSET);
+    }
+    toggle->SetGroup(characterList.get());
+    toggle->onValueChanged.AddListener([this, character](bool on) {
+      if (on) LoadCode(character);
+    });
+    toggle->SetInteractable(true);
+    m_characterToggles.emplace_back(character, toggle);
+  }
+  for (auto& [character, toggle] : m_characterToggles)
+    if (character == DataManager::OpenFile && toggle) toggle->SetIsOn(true);
+}
+
+void CodeEditor::LoadCode(const data::Guid& character) {
+  if (character == m_currentCharacter) return;
+  // Checked before anything changes: the blocks on screen stay bound to their character.
+  data::ActorData* actor = m_scene ? m_scene->actorData.Find(character) : nullptr;
+  if (!actor) {
+    engine::Log::Error("No actor data for character in scene");
+    for (auto& [c, toggle] : m_characterToggles)
+      if (c == m_currentCharacter && toggle) toggle->SetIsOnWithoutNotify(true);
+    return;
+  }
+  if (!m_currentCharacter.IsEmpty()) Save();
+  m_currentCharacter = character;
+  DataManager::OpenFile = character;
+
+  ClearBlocks();
+  m_keptRecords.clear();
+  if (!actor->commands) actor->commands.emplace();
+  const std::vector<CommandData>& commands = *actor->commands;
+
+  // The list as playback reads it: what playback leaves out (a parent missing or later in the
+  // list, a second record of one id, nesting beyond its limit) is left out here too.
+  playback::PlaybackTree tree;
+  tree.Build(commands);
+  size_t left = commands.size() - tree.nodes.size();
+  std::unordered_set<const CommandData*> kept;
+
+  // Blocks in list order; the parent of each is made before it.
+  struct Walk {
+    CodeEditor& editor;
+    std::unordered_set<const CommandData*>& kept;
+    size_t& left;
+    void Visit(const playback::PlaybackNode* node, CommandNode* parent) {
+      const CommandFunction kind = node->command->function;
+      const engine::Prefab* blockTemplate = KnownKind(kind) ? editor.TemplateFor(kind) : nullptr;
+      if (!KnownKind(kind) || (kind != CommandFunction::Null && !blockTemplate)) {
+        SubtreeOf(node, kept);  // a kind this editor cannot show: kept as it was, for saving
+        return;
+      }
+      if (kind == CommandFunction::Null) {
+        left += SubtreeSize(node);
+        return;
+      }
+      CommandData record = WithDefaults(*node->command);
+      if (record.id.IsEmpty()) record.id = data::Guid::NewGuid();  // so blocks can nest in it
+      Element* list = parent ? parent->Holder() : editor.commandHolder.get();
+      CommandNode* block = editor.CreateCommand(*blockTemplate, &record, list);
+      if (!block) return;
+      if (parent) CommandNode::UpdateBlockSize(parent);
+      block->InitGhost();
+      for (const playback::PlaybackNode* child : node->children) {
+        if (kind == CommandFunction::Repeat)
+          Visit(child, block);
+        else
+          left += SubtreeSize(child);  // only a Repeat holds blocks
+      }
+    }
+  } walk{*this, kept, left};
+  for (const playback::PlaybackNode* node : tree.playbackList) walk.Visit(node, nullptr);
+
+  for (const CommandData& record : commands)
+    if (kept.count(&record)) m_keptRecords.push_back(record);
+  if (left > 0)
+    engine::Log::Warning("Left out " + std::to_string(left) + " commands that are not a valid program");
+  if (!m_keptRecords.empty())
+    engine::Log::Warning("Kept " + std::to_string(m_keptRecords.size()) + " commands of kinds the code editor cannot show");
+  CommandNode::SettleLayout(commandHolder.get());
+}
+
+const engine::Prefab* CodeEditor::TemplateFor(CommandFunction kind) const {
+  auto it = m_blockTemplates.find(BlockResourceName(kind));
+  return it != m_blockTemplates.end() && it->second ? &it->second : nullptr;
+}
+
+CommandNode* CodeEditor::CreateCommand(const engine::Prefab& blockTemplate, const CommandData* data, Element* parent) {
+  if (!parent) return nullptr;
+  CommandNode* block = blockTemplate.InstantiateAs<CommandNode>(parent);
+  if (!block) return nullptr;
+  Element* e = block->element();
+  e->SetLocalPosition(parent->ScreenToLocal(NEW_BLOCK_POSITION));
+  e->localRotation = 0;
+  if (data) {
+    block->SetCommandData(*data);
+  } else {
+    CommandData record;
+    record.function = block->Function();
+    record.id = data::Guid::NewGuid();
+    block->SetCommandData(record);
+    block->InitArguments();
+  }
+  block->SetEditorElements(element(), commandHolder.get(), codeViewport.get());
+  block->FailedToNest.AddListener([this](CommandNode*) { ShowNestWarning(); });
+  block->DragStarted.AddListener([this](CommandNode* b) { m_dragged = b; });
+  block->Dropped.AddListener([this](CommandNode*) {
+    m_dragged = nullptr;
+    Save();
+  });
+  std::vector<engine::Button*> buttons;
+  e->GetComponentsInChildren(buttons);
+  for (engine::Button* button : buttons)  // a fresh copy: every button is the block's own
+    button->onClick.AddListener([this, ref = engine::Ref<CommandNode>(block)] {
+      if (CommandNode* b = ref.get()) OpenArguments(b);
+    });
+  return block;
+}
+
+void CodeEditor::CreateNewCommand(const engine::Prefab& blockTemplate) {
+  if (CommandNode* block = CreateCommand(blockTemplate, nullptr, element())) block->InitialDrag({0, 0});
+}
+
+void CodeEditor::OpenArguments(CommandNode* block) {
+  if (block && argumentManager) argumentManager->OpenArguments(block, block->Function());
+}
+
+void CodeEditor::Save() {
+  if (!m_scene || m_currentCharacter.IsEmpty()) return;
+  data::ActorData* actor = m_scene->actorData.Find(m_currentCharacter);
+  if (!actor) return;
+  std::vector<CommandData> commands;
+  std::vector<CommandNode*> blocks;
+  if (Element* stack = commandHolder.get()) CommandNode::CollectPreOrder(stack, blocks);
+  commands.reserve(blocks.size() + m_keptRecords.size());
+  for (CommandNode* block : blocks) {
+    CommandNode* owner = CommandNode::OwnerOf(block->element()->parent());
+    block->SetParentId(owner ? owner->GetCommandData().id : data::Guid());
+    commands.push_back(block->GetCommandData());
+  }
+  commands.insert(commands.end(), m_keptRecords.begin(), m_keptRecords.end());
+  actor->commands = std::move(commands);
+  if (DataManager* store = DataManager::Instance) store->SaveScene(*m_scene);
+}
+
+void CodeEditor::ClearBlocks() {
+  Element* stack = commandHolder.get();
+  if (!stack) return;
+  for (int i = stack->childCount() - 1; i >= 0; --i) {
+    Element* child = stack->GetChild(i);
+    if (!child->GetComponent<CommandNode>()) continue;  // a dragged block's ghost stays
+    // Off the stack now; the element itself goes at the end of the frame.
+    child->SetActive(false);
+    child->SetParent(element(), false);
+    child->Destroy();
+  }
+}
+
+void CodeEditor::ClearCode() {
+  engine::Ref<CodeEditor> self(this);
+  shell::ConfirmMenu::Show("Are you sure you want to clear all commands?", "Yes", "Cancel", [self] {
+    if (!self) return;
+    self->ClearBlocks();
+    self->Save();
+  });
+}
+
+void CodeEditor::PreviewScene() {
+  Save();
+  if (m_story && m_scene) playback::StoryPlayer::Show(m_story, m_scene);
+}
+
+void CodeEditor::Back() {
+  Save();
+  Close();
+}
+
+bool CodeEditor::Dragging() const {
+  CommandNode* dragged = m_dragged.get();
+  return dragged && dragged->IsDragging();
+}
+
+void CodeEditor::OnBackPressed() {
+  if (argumentManager && argumentManager->IsOpen()) {
+    argumentManager->Close();
+    return;
+  }
+  if (Dragging()) return;
+  Back();
+}
+
+void CodeEditor::ShowNestWarning() {
+  Element* warning = nestWarning.get();
+  if (!warning) return;
+  if (!warning->activeSelf()) {
+    warning->SetActive(true);
+    engine::Tweens::PunchScale(warning, NEST_WARNING_PUNCH, NEST_WARNING_PUNCH_TIME, 10, 1);
+  }
+  nestWarningTimer = NEST_WARNING_TIME;
+}
+
+void CodeEditor::Update(float dt) {
+  if (nestWarningTimer > 0) {
+    nestWarningTimer -= dt;
+    if (nestWarningTimer <= 0 && nestWarning) nestWarning->SetActive(false);
+  }
+  // The bin over the palette while a block is outside the code area: letting go deletes it.
+  if (Element* bin = m_bin.get()) {
+    CommandNode* dragged = m_dragged.get();
+    bin->SetActive(dragged && dragged->IsDragging() && !dragged->InViewport());
+  }
+}
+
+}  // namespace code

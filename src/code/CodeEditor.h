@@ -1,0 +1,118 @@
+#pragma once
+// The code editor: programs one character of the open scene. A row of character buttons on
+// top (one per story character with actor data), a palette of block kinds, and the code area:
+// a scrolled viewport with the block stack. The blocks on screen are written back into the
+// character's ActorData.commands, and the scene saved, after every step a child counts as
+// done: a block dropped or deleted, the code cleared, a popup closed, another character chosen,
+// leaving (the Back control or the back key), previewing, and when the app goes away.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "code/ArgumentPopupManager.h"
+#include "code/CommandNode.h"
+#include "data/DocumentModel.h"
+#include "engine/Element.h"
+#include "engine/Event.h"
+#include "engine/Image.h"
+#include "engine/Object.h"
+#include "engine/Prefab.h"
+#include "engine/Toggle.h"
+#include "shell/Menu.h"
+
+namespace code {
+
+// One character button: its toggle and the picture of the character.
+class CharacterCodeToggle : public engine::Component {
+ public:
+  struct Parts {
+    engine::Toggle* Toggle = nullptr;
+    engine::RawImage* CharacterImage = nullptr;
+  };
+  void Bind(const Parts& parts);
+  engine::Toggle* GetToggle() const { return Toggle.get(); }
+  engine::RawImage* GetCharacterImage() const { return CharacterImage.get(); }
+
+ private:
+  engine::Ref<engine::Toggle> Toggle;
+  engine::Ref<engine::RawImage> CharacterImage;
+};
+
+class CodeEditor : public shell::Menu<CodeEditor> {
+ public:
+  static constexpr const char* TYPE_NAME = "CodeEditor";
+  static constexpr float NEST_WARNING_TIME = 2;
+  static constexpr engine::Vec3 NEST_WARNING_PUNCH{0.1f, 0.1f, 0.1f};
+  static constexpr float NEST_WARNING_PUNCH_TIME = 0.25f;
+  static constexpr float CHARACTER_INSET = 16;
+  static constexpr engine::Vec2 NEW_BLOCK_POSITION{-1000, -1000};
+
+  // Opens the editor on the character DataManager::OpenFile names (the caller sets it; the
+  // argument is not used).
+  static void Show(const data::Guid& guid = data::Guid());
+
+  struct Parts {
+    engine::Element* codeViewport = nullptr;
+    engine::Element* commandHolder = nullptr;
+    engine::ToggleGroup* characterList = nullptr;
+    ArgumentPopupManager* argumentManager = nullptr;
+    engine::Element* nestWarning = nullptr;
+    BlockTemplates blockTemplates;      // by resource name, "Prefabs/CommandBlocks/<kind>"
+    engine::Element* bin = nullptr;     // shown over the palette while a block is outside the code
+  };
+  void Bind(const Parts& parts);
+
+  // --- bound by the template ---------------------------------------------------------------
+  // A palette control's drag: a new block of the template's kind under the finger.
+  void CreateNewCommand(const engine::Prefab& blockTemplate);
+  void OpenArguments(CommandNode* block);
+  void ClearCode();      // asks first
+  void ClearBlocks();    // every block off the stack at once
+  void PreviewScene();   // saves, then plays the open scene
+  void Back();           // saves, then closes
+  void Save();
+  // The back key: closes an open popup, does nothing during a drag, otherwise Back().
+  void OnBackPressed() override;
+
+  // --- readers ---------------------------------------------------------------------------
+  const data::Guid& CurrentCharacter() const { return m_currentCharacter; }
+  engine::Element* CommandHolder() const { return commandHolder.get(); }
+  engine::Element* CodeViewport() const { return codeViewport.get(); }
+  ArgumentPopupManager* ArgumentManager() const { return argumentManager.get(); }
+  bool NestWarningShown() const { return nestWarning && nestWarning->activeSelf(); }
+  // The records kept as they were because no block shows them (kinds this editor does not
+  // know), saved after the blocks.
+  const std::vector<data::CommandData>& KeptRecords() const { return m_keptRecords; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override { m_away.Reset(); }
+  void Update(float dt) override;
+
+ private:
+  void LoadCharacterButtons();
+  void LoadCode(const data::Guid& character);
+  CommandNode* CreateCommand(const engine::Prefab& blockTemplate, const data::CommandData* data, engine::Element* parent);
+  const engine::Prefab* TemplateFor(data::CommandFunction kind) const;
+  void ShowNestWarning();
+  bool Dragging() const;
+
+  engine::Ref<engine::Element> codeViewport;
+  engine::Ref<engine::Element> commandHolder;
+  engine::Ref<engine::ToggleGroup> characterList;
+  engine::Ref<ArgumentPopupManager> argumentManager;
+  engine::Ref<engine::Element> nestWarning;
+  float nestWarningTimer = 0;
+  data::ScenePtr m_scene;
+  data::StoryPtr m_story;
+  data::Guid m_currentCharacter;
+
+  BlockTemplates m_blockTemplates;
+  engine::Ref<engine::Element> m_bin;
+  std::vector<data::CommandData> m_keptRecords;
+  std::vector<std::pair<data::Guid, engine::Ref<engine::Toggle>>> m_characterToggles;
+  engine::Ref<CommandNode> m_dragged;
+  engine::Subscription m_away;  // per showing
+};
+
+}  // namespace code

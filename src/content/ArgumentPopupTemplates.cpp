@@ -1,0 +1,380 @@
+#include "content/ArgumentPopupTemplates.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "code/ArgDisplay.h"
+#include "code/ArgumentEditors.h"
+#include "code/TapOutsideHandler.h"
+#include "code/ToggleAnimation.h"
+#include "code/ToggleColor.h"
+#include "content/CommandBlockTemplates.h"
+#include "content/EmoteArt.h"
+#include "content/IconArt.h"
+#include "content/Theme.h"
+#include "content/UiKit.h"
+#include "data/DataManager.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
+#include "playback/SoundPlayer.h"
+
+namespace content {
+
+using code::ArgumentToggleGroup;
+using data::CommandFunction;
+using engine::Element;
+using engine::Vec2;
+namespace T = Theme;
+
+namespace {
+
+constexpr float FRAME = 18;
+constexpr float CHECK = 170;
+constexpr float CHOICE = 170;
+constexpr float GAP = 26;
+constexpr int SAY_LIMIT = 50;
+constexpr Vec2 SLIDER_SIZE{760, 130};
+
+struct Popup {
+  code::ArgumentPanel* panel;
+  Element* face;  // where the content goes, centred
+};
+
+// A box in the kind's colour with a white face, the kind's picture on a disc at its top-left
+// corner and a big Check at its lower right. The popup's root is the box, so it springs about
+// its centre.
+Popup PopupBox(const std::string& name, CommandFunction kind, Vec2 size, std::unique_ptr<Element>& root) {
+  root = std::make_unique<Element>(name);
+  ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, size);
+  auto* frame = root->AddComponent<engine::Image>();  // takes taps: a press on the box is not outside
+  frame->color = BlockColor(kind);
+  frame->cornerRadius = T::CORNER + 10;
+  ui::AddShadow(root.get(), {0, -14}, T::SHADOW);
+  auto* panel = root->AddComponent<code::ArgumentPanel>();
+
+  Element* face = root->CreateChild("Face");
+  face->Stretch(FRAME, FRAME, FRAME, FRAME);
+  ui::Decor(face, T::POPUP_FACE, T::CORNER);
+
+  Element* badge = root->CreateChild("KindBadge");
+  ui::Place(badge, {0, 1}, {40, -40}, {150, 150});
+  badge->pivot = {0.5f, 0.5f};
+  ui::Decor(badge, BlockColor(kind), 75);
+  Element* disc = badge->CreateChild("Disc");
+  disc->Stretch(12, 12, 12, 12);
+  ui::Decor(disc, T::PANEL, 63);
+  ui::Icon(disc, "Icon", BlockIcon(kind), 90);
+
+  auto* check = ui::IconButton(root.get(), "CheckButton", IconId::Check, T::POSITIVE, CHECK);
+  ui::Place(check->element(), {1, 0}, {-30, 30}, {CHECK, CHECK});
+  check->element()->pivot = {0.5f, 0.5f};
+  check->onClick.AddListener([panel] { panel->Done(); });
+  return {panel, face};
+}
+
+// A choice: a rounded tile that lights up, grows and gets an outline while on.
+engine::Toggle* Choice(Element* parent, const std::string& name, Vec2 at, Vec2 size = {CHOICE, CHOICE}) {
+  Element* e = parent->CreateChild(name);
+  ui::Place(e, {0.5f, 0.5f}, at, size);
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = T::CHOICE;
+  face->cornerRadius = T::CORNER_SMALL + 6;
+  auto* outline = e->AddComponent<engine::Outline>();
+  outline->effectColor = T::TEXT;
+  outline->effectDistance = {4, -4};
+  outline->SetEnabled(false);
+  auto* toggle = e->AddComponent<engine::Toggle>();
+  auto* color = e->AddComponent<code::ToggleColor>();
+  color->onColor = T::CHOICE_ON;
+  color->offColor = T::CHOICE;
+  auto* animation = e->AddComponent<code::ToggleAnimation>();
+  animation->OnScale = {1.06f, 1.06f, 1};
+  animation->OffScale = {0.92f, 0.92f, 1};
+  animation->Outline = outline;
+  e->localScale = animation->OffScale;
+  toggle->onValueChanged.AddListener([animation](bool on) { animation->PlayAnimation(on); });
+  return toggle;
+}
+
+// A group of choices standing for one argument.
+Element* ChoiceGroup(Element* parent, const std::string& name, code::ArgumentPanel* panel, const std::string& argument,
+                     ArgumentToggleGroup::ArgumentType type) {
+  Element* e = parent->CreateChild(name);
+  e->Stretch();
+  e->AddComponent<engine::ToggleGroup>();
+  e->AddComponent<ArgumentToggleGroup>()->Bind({.Panel = panel, .ArgumentName = argument, .ArgType = type});
+  return e;
+}
+
+// A number from 1 to 10 on a big slider, shown large beside it, with a picture before it.
+void NumberRow(Element* face, code::ArgumentPanel* panel, const std::string& argument, IconId icon, float y,
+               const std::string& prefix = "") {
+  Element* row = face->CreateChild(argument + "Row");
+  ui::Place(row, {0.5f, 0.5f}, {0, y}, {1160, 170});
+  ui::Icon(row, "Icon", icon, 110)->element()->anchoredPosition = {-510, 0};
+
+  Element* s = row->CreateChild(argument + "Slider");
+  ui::Place(s, {0.5f, 0.5f}, {-60, 0}, SLIDER_SIZE);
+  s->AddComponent<engine::Image>()->color = engine::Color32::Clear();  // the whole row takes the finger
+  Element* track = s->CreateChild("Track");
+  track->SetAnchors({0, 0.5f}, {1, 0.5f});
+  track->sizeDelta = {0, 36};
+  ui::Decor(track, T::COUNTER_TRACK, 18);
+  Element* fill = track->CreateChild("Fill");
+  fill->pivot = {0, 0.5f};
+  ui::Decor(fill, T::COUNTER_FILL, 18);
+  Element* handle = s->CreateChild("Handle");
+  handle->sizeDelta = {110, -20};
+  Element* knob = handle->CreateChild("Knob");
+  knob->Stretch();
+  ui::Decor(knob, T::COUNTER_FILL, 55);
+  Element* shine = knob->CreateChild("Shine");
+  shine->Stretch(18, 18, 18, 18);
+  ui::Decor(shine, T::PANEL, 37);
+  auto* slider = s->AddComponent<engine::Slider>();
+  slider->minValue = 1;
+  slider->maxValue = 10;
+  slider->wholeNumbers = true;
+  slider->fillRect = fill;
+  slider->handleRect = handle;
+  s->AddComponent<code::ArgumentSlider>()->Bind({.Panel = panel, .ArgumentName = argument});
+
+  auto* number = ui::Label(row, "Number", "", {180, 150}, T::FONT_TITLE, T::TEXT, true);
+  number->element()->anchoredPosition = {480, 0};
+  row->AddComponent<code::ArgDisplay_WaitForTime>()->Bind({.timeDisplay = number});
+  if (!prefix.empty()) {
+    auto* times = ui::Label(row, "Times", prefix, {80, 120}, T::FONT_HEADING, T::TEXT_MUTED, true);
+    times->element()->anchoredPosition = {385, 0};
+  }
+}
+
+// The character whose code is being edited, or the "?" face.
+engine::TexturePtr ProgrammedCharacter() {
+  if (data::DataManager* store = data::DataManager::Instance)
+    if (data::CharacterPtr c = store->GetCharacter(data::DataManager::OpenFile))
+      if (engine::TexturePtr frame = store->GetTexture(c->frames[0])) return frame;
+  return Icon(IconId::UnknownFace);
+}
+
+engine::RawImage* Portrait(Element* parent, const std::string& name, Vec2 at, float side, engine::TexturePtr picture) {
+  Element* e = parent->CreateChild(name);
+  ui::Place(e, {0.5f, 0.5f}, at, {side, side});
+  auto* image = ui::Decor<engine::RawImage>(e);
+  image->texture = std::move(picture);
+  return image;
+}
+
+// The story's characters as choices for one end of a broadcast; the programmed character
+// stands at the other end, `meFirst` on the left.
+engine::Prefab BroadcastPairTemplate(CommandFunction kind, const std::string& name, const std::string& argument,
+                                     bool meFirst) {
+  return engine::Prefab::Of<code::ArgumentPanel>([=] {
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox(name, kind, {1500, 540}, root);
+    const float side = meFirst ? 1.0f : -1.0f;  // where the choices are
+    const float meX = -side * 480;
+    Element* me = p.face->CreateChild("Me");
+    ui::Place(me, {0.5f, 0.5f}, {meX, 0}, {200, 200});
+    ui::Decor(me, T::CHOICE_ON, 40);
+    Portrait(me, "Picture", {0, 0}, 160, ProgrammedCharacter());
+    ui::Icon(p.face, "Arrow", IconId::ArrowRight, 110)->element()->anchoredPosition = {-side * 300, 0};
+    Element* group = ChoiceGroup(p.face, argument + "Choices", p.panel, argument, ArgumentToggleGroup::ArgumentType::Character);
+    for (int i = 0; i < data::MAX_STORY_CHARACTERS; ++i) {
+      const float x = side * 200 + (float(i) - 1.5f) * (CHOICE + GAP);
+      auto* choice = Choice(group, "Character" + std::to_string(i), {x, 0});
+      Portrait(choice->element(), "Picture", {0, 0}, CHOICE - 34, Icon(IconId::UnknownFace));
+    }
+    return root;
+  });
+}
+
+}  // namespace
+
+engine::Prefab MovementPopupTemplate() {
+  return engine::Prefab::Of<code::ArgumentPanel>([] {
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox("MovePopup", CommandFunction::Move, {1400, 780}, root);
+    // The four ways in a cross around the character, in direction order: right, up, left, down.
+    Element* cross = p.face->CreateChild("Cross");
+    ui::Place(cross, {0.5f, 0.5f}, {-260, 0}, {3 * CHOICE + 2 * GAP, 3 * CHOICE + 2 * GAP});
+    Portrait(cross, "Character", {0, 0}, CHOICE - 20, ProgrammedCharacter());
+    Element* ways = ChoiceGroup(cross, "Directions", p.panel, "Direction", ArgumentToggleGroup::ArgumentType::Int);
+    const float step = CHOICE + GAP;
+    const Vec2 at[4] = {{step, 0}, {0, step}, {-step, 0}, {0, -step}};
+    const IconId arrows[4] = {IconId::ArrowRight, IconId::ArrowUp, IconId::ArrowLeft, IconId::ArrowDown};
+    for (int d = 0; d < 4; ++d)
+      ui::Icon(Choice(ways, "Direction" + std::to_string(d), at[d])->element(), "Arrow", arrows[d], CHOICE - 50);
+
+    // The three speeds, slowest first.
+    Element* speeds = ChoiceGroup(p.face, "Speeds", p.panel, "Speed", ArgumentToggleGroup::ArgumentType::Int);
+    const IconId pictures[3] = {IconId::SpeedSlow, IconId::SpeedMedium, IconId::SpeedFast};
+    for (int s = 0; s < 3; ++s)
+      ui::Icon(Choice(speeds, "Speed" + std::to_string(s), {380, step - float(s) * step})->element(), "Picture",
+               pictures[s], CHOICE - 40);
+    return root;
+  });
+}
+
+engine::Prefab SayPopupTemplate() {
+  return engine::Prefab::Of<code::ArgumentPanel>([] {
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox("SayPopup", CommandFunction::Say, {1400, 720}, root);
+
+    Element* field = p.face->CreateChild("TextField");
+    ui::Place(field, {0.5f, 0.5f}, {40, 150}, {1080, 150});
+    auto* box = field->AddComponent<engine::Image>();
+    box->color = T::PANEL;
+    box->cornerRadius = T::CORNER_SMALL;
+    auto* edge = field->AddComponent<engine::Outline>();
+    edge->effectColor = T::COUNTER_TRACK;
+    edge->effectDistance = {4, -4};
+    auto* input = field->AddComponent<engine::TextInput>();
+    input->characterLimit = SAY_LIMIT;
+    input->textComponent = ui::Label(field, "Text", "", {1020, 120}, T::FONT_HEADING, T::TEXT, true,
+                                     engine::TextAlign::MiddleLeft);
+    input->placeholder = ui::Label(field, "Placeholder", "...", {1020, 120}, T::FONT_HEADING, T::TEXT_MUTED, true,
+                                   engine::TextAlign::MiddleLeft);
+    field->AddComponent<code::ArgumentTextEntry>()->Bind({.panel = p.panel, .ArgumentName = "Text"});
+
+    // How much of the bubble the words fill.
+    Element* counter = p.face->CreateChild("Counter");
+    ui::Place(counter, {0.5f, 0.5f}, {40, 40}, {1080, 26});
+    ui::Decor(counter, T::COUNTER_TRACK, 13);
+    Element* fillElement = counter->CreateChild("Fill");
+    fillElement->Stretch();
+    auto* fill = ui::Decor(fillElement, T::COUNTER_FILL, 13);
+    fill->fillAmount = 0;
+    counter->AddComponent<code::CharacterCounter>()->Bind({.InputField = input, .FillImage = fill});
+
+    NumberRow(p.face, p.panel, "Time", IconId::Clock, -150);
+    return root;
+  });
+}
+
+engine::Prefab WaitForTimePopupTemplate() {
+  return engine::Prefab::Of<code::ArgumentPanel>([] {
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox("WaitForTimePopup", CommandFunction::WaitForTime, {1400, 480}, root);
+    NumberRow(p.face, p.panel, "Time", IconId::Clock, 0);
+    return root;
+  });
+}
+
+engine::Prefab RepeatPopupTemplate() {
+  return engine::Prefab::Of<code::ArgumentPanel>([] {
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox("RepeatPopup", CommandFunction::Repeat, {1400, 480}, root);
+    NumberRow(p.face, p.panel, "Time", IconId::Repeat, 0, "x");
+    return root;
+  });
+}
+
+engine::Prefab SoundPopupTemplate() {
+  return engine::Prefab::Of<code::ArgumentPanel>([] {
+    // Every built-in sound by name, in name order.
+    std::vector<std::string> names;
+    if (data::DataManager* store = data::DataManager::Instance)
+      for (auto& [name, clip] : store->sfxTable) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    constexpr int COLUMNS = 5;
+    constexpr Vec2 TILE{280, 140};
+    const int rows = std::max(1, (int(names.size()) + COLUMNS - 1) / COLUMNS);
+    const Vec2 grid{COLUMNS * TILE.x + (COLUMNS - 1) * GAP, rows * TILE.y + (rows - 1) * GAP};
+
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox("SoundPopup", CommandFunction::PlaySound, {grid.x + 160, grid.y + 330}, root);
+    auto* player = root->AddComponent<playback::SoundPlayer>();
+    Element* group = ChoiceGroup(p.face, "Sounds", p.panel, "Text", ArgumentToggleGroup::ArgumentType::String);
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int col = int(i) % COLUMNS, row = int(i) / COLUMNS;
+      const Vec2 at{-grid.x * 0.5f + TILE.x * 0.5f + col * (TILE.x + GAP),
+                    grid.y * 0.5f - TILE.y * 0.5f - row * (TILE.y + GAP) + 20};
+      auto* choice = Choice(group, "Sound" + names[i], at, TILE);
+      // The label first: it is the sound's name, which the choice stands for and plays.
+      auto* label = ui::Label(choice->element(), "Name", names[i], {TILE.x - 100, TILE.y - 30}, T::FONT_BODY,
+                              T::TEXT, true);
+      label->element()->anchoredPosition = {36, 0};
+      ui::Icon(choice->element(), "Speaker", IconId::Sound, 70)->element()->anchoredPosition = {-TILE.x * 0.5f + 52, 0};
+      choice->element()->AddComponent<code::SoundPreview>()->Bind({.AudioSource = player});
+    }
+    return root;
+  });
+}
+
+engine::Prefab VisiblePopupTemplate() {
+  return engine::Prefab::Of<code::ArgumentPanel>([] {
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox("VisiblePopup", CommandFunction::Visible, {1100, 600}, root);
+    Element* group = ChoiceGroup(p.face, "States", p.panel, "State", ArgumentToggleGroup::ArgumentType::Int);
+    // State 0 shows the character, 1 hides it.
+    const IconId eyes[2] = {IconId::Eye, IconId::EyeClosed};
+    for (int s = 0; s < 2; ++s) {
+      auto* choice = Choice(group, "State" + std::to_string(s), {(float(s) - 0.5f) * 330, 10}, {280, 280});
+      ui::Icon(choice->element(), "Eye", eyes[s], 130)->element()->anchoredPosition = {0, 40};
+      auto* me = Portrait(choice->element(), "Character", {0, -70}, 100, ProgrammedCharacter());
+      if (s == 1) me->color = engine::Color32::White().WithAlpha(70);  // hidden: a faint outline of itself
+    }
+    return root;
+  });
+}
+
+engine::Prefab EmotePopupTemplate() {
+  return engine::Prefab::Of<code::ArgumentPanel>([] {
+    std::unique_ptr<Element> root;
+    Popup p = PopupBox("EmotePopup", CommandFunction::Emote, {1400, 820}, root);
+    Element* group = ChoiceGroup(p.face, "Emotes", p.panel, "State", ArgumentToggleGroup::ArgumentType::Int);
+    const std::vector<engine::TexturePtr> emotes = EmotePictures();
+    constexpr int COLUMNS = 5;
+    constexpr float TILE = 150;
+    for (size_t i = 0; i < emotes.size(); ++i) {
+      const int col = int(i) % COLUMNS, row = int(i) / COLUMNS;
+      auto* choice = Choice(group, "Emote" + std::to_string(i),
+                            {(float(col) - 2) * (TILE + GAP) + 40, 200 - float(row) * (TILE + GAP)}, {TILE, TILE});
+      Element* picture = choice->element()->CreateChild("Picture");
+      picture->Stretch(20, 20, 20, 20);
+      auto* image = ui::Decor(picture);
+      image->texture = emotes[i];
+      image->preserveAspect = true;
+    }
+    NumberRow(p.face, p.panel, "Time", IconId::Clock, -230);
+    return root;
+  });
+}
+
+engine::Prefab BroadcastPopupTemplate() {
+  return BroadcastPairTemplate(CommandFunction::Broadcast, "BroadcastPopup", "To", true);
+}
+
+engine::Prefab WaitForBroadcastPopupTemplate() {
+  return BroadcastPairTemplate(CommandFunction::WaitForBroadcast, "WaitForBroadcastPopup", "From", false);
+}
+
+code::ArgumentPopupManager* ArgumentPopups(Element* screen) {
+  Element* layer = screen->CreateChild("ArgumentPopups");
+  layer->Stretch();
+  auto* manager = layer->AddComponent<code::ArgumentPopupManager>();
+  // Over the whole screen; a press on the tint itself, beside the popup, closes it.
+  auto* tint = ui::Backdrop(layer, T::DIM);
+  tint->element()->name = "Tint";
+  auto* outside = tint->element()->AddComponent<code::TapOutsideHandler>();
+  outside->OnTapOutside.AddListener([manager] { manager->Close(); });
+  manager->Bind({.Tint = tint->element(),
+                 .MovementPopup = MovementPopupTemplate(),
+                 .SayPopup = SayPopupTemplate(),
+                 .WaitForTimePopup = WaitForTimePopupTemplate(),
+                 .SoundPopup = SoundPopupTemplate(),
+                 .RepeatPopup = RepeatPopupTemplate(),
+                 .VisiblePopup = VisiblePopupTemplate(),
+                 .EmotePopup = EmotePopupTemplate(),
+                 .BroadcastPopup = BroadcastPopupTemplate(),
+                 .WaitForBroadcastPopup = WaitForBroadcastPopupTemplate()});
+  return manager;
+}
+
+}  // namespace content

@@ -1,0 +1,233 @@
+#include "content/CodeEditorTemplate.h"
+
+#include <memory>
+#include <string>
+
+#include "code/CodeEditor.h"
+#include "code/DragHandler.h"
+#include "code/ToggleAnimation.h"
+#include "code/ToggleColor.h"
+#include "content/ArgumentPopupTemplates.h"
+#include "content/CommandBlockTemplates.h"
+#include "content/IconArt.h"
+#include "content/Theme.h"
+#include "content/UiKit.h"
+#include "data/DocumentModel.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/LayoutGroup.h"
+#include "engine/ScrollView.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+
+namespace content {
+
+using data::CommandFunction;
+using engine::Color32;
+using engine::Element;
+using engine::Vec2;
+namespace T = Theme;
+
+namespace {
+
+constexpr float MARGIN = 30;
+constexpr float TOP_BAR = 220;       // the back button, the character buttons, Clear and Play
+constexpr float BAR_Y = -110;        // their centre line, from the top
+constexpr float PANEL_PAD = 24;
+constexpr int PALETTE_COLUMNS = 2;
+constexpr int PALETTE_ROWS = 5;
+constexpr float PALETTE_WIDTH =
+    PALETTE_COLUMNS * T::PALETTE_BLOCK.x + (PALETTE_COLUMNS - 1) * T::PALETTE_SPACING + 2 * PANEL_PAD;
+constexpr float PALETTE_HEIGHT =
+    PALETTE_ROWS * T::PALETTE_BLOCK.y + (PALETTE_ROWS - 1) * T::PALETTE_SPACING + 2 * PANEL_PAD;
+constexpr float CODE_LEFT = MARGIN + PALETTE_WIDTH + MARGIN;
+constexpr float STACK_PAD = 36;
+constexpr float STACK_WIDTH = 900;  // wider than a Repeat nested to the limit
+constexpr float PAPER_SIZE = 3072;  // larger than any code area
+
+// The palette, in reading order, two to a row.
+constexpr CommandFunction PALETTE[PALETTE_COLUMNS * PALETTE_ROWS] = {
+    CommandFunction::StartOnPlay, CommandFunction::Move,        CommandFunction::Say,
+    CommandFunction::Emote,       CommandFunction::Visible,     CommandFunction::PlaySound,
+    CommandFunction::WaitForTime, CommandFunction::Repeat,      CommandFunction::Broadcast,
+    CommandFunction::WaitForBroadcast};
+
+// Grid paper: one picture of vertical lines and one of horizontal lines, a texel per canvas
+// unit along the lines' spacing, stretched along the other axis.
+engine::TexturePtr PaperLines(bool vertical) {
+  const int n = int(PAPER_SIZE);
+  auto lines = engine::Texture::Create(vertical ? n : 1, vertical ? 1 : n);
+  for (int i = 0; i < n; ++i) {
+    const bool line = i % int(T::CODE_PAPER_CELL) < 3;
+    lines->SetPixel(vertical ? i : 0, vertical ? 0 : n - 1 - i, line ? T::CODE_PAPER_LINE : Color32::Clear());
+  }
+  lines->Apply();
+  return lines;
+}
+
+void GridPaper(Element* viewport) {
+  static const engine::TexturePtr vertical = PaperLines(true), horizontal = PaperLines(false);
+  for (bool v : {true, false}) {
+    Element* e = viewport->CreateChild(v ? "PaperColumns" : "PaperRows");
+    ui::Place(e, {0, 1}, {0, 0}, {PAPER_SIZE, PAPER_SIZE});
+    ui::Decor(e)->texture = v ? vertical : horizontal;
+  }
+}
+
+code::CharacterCodeToggle* CharacterButton(Element* row, int index) {
+  Element* e = row->CreateChild("Character" + std::to_string(index));
+  ui::Place(e, {0, 0.5f}, {index * (T::CHARACTER_BUTTON + 24) + T::CHARACTER_BUTTON * 0.5f, 0},
+            {T::CHARACTER_BUTTON, T::CHARACTER_BUTTON});
+  e->pivot = {0.5f, 0.5f};
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = T::CHARACTER_SLOT;
+  face->cornerRadius = T::CORNER;
+  ui::AddShadow(e, {0, -6}, T::SHADOW);
+  auto* outline = e->AddComponent<engine::Outline>();
+  outline->effectColor = T::TEXT;
+  outline->effectDistance = {4, -4};
+  outline->SetEnabled(false);
+  auto* toggle = e->AddComponent<engine::Toggle>();
+  toggle->SetInteractable(false);  // until the editor gives it a character
+  auto* color = e->AddComponent<code::ToggleColor>();
+  color->onColor = T::CHARACTER_SLOT_ON;
+  color->offColor = T::CHARACTER_SLOT;
+  auto* animation = e->AddComponent<code::ToggleAnimation>();
+  animation->OffScale = {0.9f, 0.9f, 1};
+  animation->Outline = outline;
+  e->localScale = animation->OffScale;
+  toggle->onValueChanged.AddListener([animation](bool on) { animation->PlayAnimation(on); });
+  Element* pictureElement = e->CreateChild("Picture");
+  pictureElement->Stretch(26, 26, 26, 26);
+  auto* picture = ui::Decor<engine::RawImage>(pictureElement);
+  picture->texture = engine::EmptyPicture();
+  auto* button = e->AddComponent<code::CharacterCodeToggle>();
+  button->Bind({.Toggle = toggle, .CharacterImage = picture});
+  return button;
+}
+
+// A palette entry: the kind's picture on its colour; dragging it makes a block.
+void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeEditor* screen,
+                  const engine::Prefab& blockTemplate) {
+  const int col = index % PALETTE_COLUMNS, row = index / PALETTE_COLUMNS;
+  Element* e = palette->CreateChild("Palette" + code::CommandFunctionName(kind));
+  ui::Place(e, {0, 1},
+            {PANEL_PAD + col * (T::PALETTE_BLOCK.x + T::PALETTE_SPACING) + T::PALETTE_BLOCK.x * 0.5f,
+             -(PANEL_PAD + row * (T::PALETTE_BLOCK.y + T::PALETTE_SPACING) + T::PALETTE_BLOCK.y * 0.5f)},
+            T::PALETTE_BLOCK);
+  e->pivot = {0.5f, 0.5f};
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = BlockColor(kind);
+  face->cornerRadius = T::BLOCK_CORNER;
+  ui::AddShadow(e, {0, -6}, T::SHADOW);
+  Element* disc = e->CreateChild("Disc");
+  ui::Place(disc, {0.5f, 0.5f}, {0, 0}, {T::PALETTE_BLOCK.y - 16, T::PALETTE_BLOCK.y - 16});
+  ui::Decor(disc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
+  ui::Icon(disc, "Icon", BlockIcon(kind), (T::PALETTE_BLOCK.y - 16) * 0.76f);
+  auto* drag = e->AddComponent<code::DragHandler>();
+  drag->BeginDrag.AddListener([screen, blockTemplate] { screen->CreateNewCommand(blockTemplate); });
+}
+
+// The nest warning: a Repeat with a red cross and the words.
+Element* NestWarning(Element* codeArea) {
+  Element* banner = codeArea->CreateChild("NestWarning");
+  ui::Place(banner, {0.5f, 1}, {0, -110}, {760, 150});
+  banner->pivot = {0.5f, 0.5f};
+  ui::Decor(banner, T::WARNING, T::CORNER);
+  auto* edge = banner->AddComponent<engine::Outline>();
+  edge->effectColor = T::WARNING_EDGE;
+  edge->effectDistance = {5, -5};
+  ui::AddShadow(banner, {0, -10}, T::SHADOW);
+  Element* badge = banner->CreateChild("Picture");
+  ui::Place(badge, {0.5f, 0.5f}, {-250, 0}, {120, 120});
+  ui::Icon(badge, "Repeat", IconId::Repeat, 120);
+  ui::Icon(badge, "Cross", IconId::Cross, 80)->element()->anchoredPosition = {36, -30};
+  auto* words = ui::Label(banner, "Text", "Too deep!", {460, 120}, T::FONT_HEADING, T::NEGATIVE, true);
+  words->element()->anchoredPosition = {80, 0};
+  return banner;
+}
+
+}  // namespace
+
+engine::Prefab CodeEditorTemplate() {
+  return engine::Prefab::Of<code::CodeEditor>([] {
+    auto root = ui::ScreenRoot("CodeEditor");
+    ui::Backdrop(root.get(), T::BACKDROP)->element()->name = "Background";
+    auto* screen = root->AddComponent<code::CodeEditor>();
+    const code::BlockTemplates blocks = CommandBlockTemplates();
+
+    // --- the top bar: back, the character buttons, Clear and Play ---------------------------
+    auto* back = ui::IconButton(root.get(), "BackButton", IconId::Back, T::ORANGE, T::BUTTON_HEIGHT);
+    ui::Place(back->element(), {0, 1}, {MARGIN + T::BUTTON_HEIGHT * 0.5f + 10, BAR_Y}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+    back->element()->pivot = {0.5f, 0.5f};
+    back->onClick.AddListener([screen] { screen->Back(); });
+    Element* header = ui::Icon(root.get(), "HeaderIcon", IconId::Block, 120)->element();
+    ui::Place(header, {0, 1}, {MARGIN + T::BUTTON_HEIGHT + 110, BAR_Y}, {120, 120});
+    header->pivot = {0.5f, 0.5f};
+
+    Element* characters = root->CreateChild("CharacterList");
+    ui::Place(characters, {0, 1}, {CODE_LEFT, BAR_Y},
+              {data::MAX_STORY_CHARACTERS * (T::CHARACTER_BUTTON + 24), T::CHARACTER_BUTTON});
+    characters->pivot = {0, 0.5f};
+    auto* group = characters->AddComponent<engine::ToggleGroup>();
+    for (int i = 0; i < data::MAX_STORY_CHARACTERS; ++i) CharacterButton(characters, i);
+
+    auto* play = ui::IconButton(root.get(), "PlayButton", IconId::Play, T::POSITIVE, 140);
+    ui::Place(play->element(), {1, 1}, {-MARGIN - 80, BAR_Y}, {140, 140});
+    play->element()->pivot = {0.5f, 0.5f};
+    play->onClick.AddListener([screen] { screen->PreviewScene(); });
+    auto* clear = ui::IconButton(root.get(), "ClearButton", IconId::CodeBroom, T::NEGATIVE, 140);
+    ui::Place(clear->element(), {1, 1}, {-MARGIN - 80 - 180, BAR_Y}, {140, 140});
+    clear->element()->pivot = {0.5f, 0.5f};
+    clear->onClick.AddListener([screen] { screen->ClearCode(); });
+
+    // --- the palette: every kind, two to a row, no scrolling -----------------------------
+    Element* palette = ui::Panel(root.get(), "Palette", {PALETTE_WIDTH, PALETTE_HEIGHT}, T::CODE_PANEL)->element();
+    ui::Place(palette, {0, 1}, {MARGIN + PALETTE_WIDTH * 0.5f, -TOP_BAR - PALETTE_HEIGHT * 0.5f},
+              {PALETTE_WIDTH, PALETTE_HEIGHT});
+    palette->pivot = {0.5f, 0.5f};
+    for (int i = 0; i < PALETTE_COLUMNS * PALETTE_ROWS; ++i)
+      PaletteBlock(palette, i, PALETTE[i], screen, blocks.at(code::BlockResourceName(PALETTE[i])));
+
+    // The bin over the palette while a block is outside the code area.
+    Element* bin = palette->CreateChild("Bin");
+    bin->Stretch(-8, -8, -8, -8);
+    ui::Decor(bin, T::BIN, T::CORNER + 6);
+    ui::Icon(bin, "Trash", IconId::Trash, 260);
+
+    // --- the code area: a scrolled viewport on grid paper ------------------------------------
+    Element* area = root->CreateChild("CodeArea");
+    area->Stretch(CODE_LEFT, MARGIN, MARGIN, TOP_BAR);
+    ui::Decor(area, T::CODE_PANEL, T::CORNER);
+    Element* viewport = area->CreateChild("CodeViewport");
+    viewport->Stretch(12, 12, 12, 12);
+    auto* paper = viewport->AddComponent<engine::Image>();  // takes presses: beside the code, a drag scrolls
+    paper->color = T::CODE_PAPER;
+    viewport->AddComponent<engine::Mask>();
+    auto* scroll = viewport->AddComponent<engine::ScrollView>();
+    GridPaper(viewport);
+    Element* stack = viewport->CreateChild("CommandHolder");
+    ui::Place(stack, {0, 1}, {0, 0}, {STACK_WIDTH, 0});
+    auto* list = stack->AddComponent<engine::VerticalLayoutGroup>();
+    // Room below the last block to drop after it and to scroll it up.
+    list->padding = {STACK_PAD, STACK_PAD, STACK_PAD, 2 * T::BLOCK_SIZE.y};
+    list->spacing = T::BLOCK_SPACING;
+    list->fitToContent = true;
+    scroll->content = stack;
+    Element* warning = NestWarning(area);
+
+    code::ArgumentPopupManager* popups = ArgumentPopups(root.get());
+    popups->Closed.AddListener([screen] { screen->Save(); });
+
+    screen->Bind({.codeViewport = viewport,
+                  .commandHolder = stack,
+                  .characterList = group,
+                  .argumentManager = popups,
+                  .nestWarning = warning,
+                  .blockTemplates = blocks,
+                  .bin = bin});
+    return root;
+  });
+}
+
+}  // namespace content
