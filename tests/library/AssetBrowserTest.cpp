@@ -9,7 +9,9 @@
 #include "data/DataManager.h"
 #include "engine/Text.h"
 #include "library/AssetBrowser.h"
+#include "draw/BackgroundEditor.h"
 #include "library/CharacterEditor.h"
+#include "staging/SceneEditor.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
 #include "support/AppTest.h"
@@ -264,6 +266,43 @@ TEST_F(AssetBrowserTest, TheEditedCardShowsTheNewNameOnReturn) {
   Step();
   EXPECT_EQ(TopScreen(), browser());
   EXPECT_EQ(Cards()[0]->Name(), "Tiger");
+}
+
+TEST_F(AssetBrowserTest, AnEditedBackgroundCardShowsItsNewNameOnReturn) {
+  Store().SaveBackground(*Store().CreateNewCustomBackground());
+  Open(FileType::Background);
+  shell::FileIcon* card = Cards()[0];
+  TapOn(card, card->EditButton());
+  ASSERT_NE(draw::BackgroundEditor::Instance, nullptr);
+  Tap("NameField");
+  app().engine().input().TypeText("!");
+  Step();
+  app().engine().input().Return();
+  Step();
+  BackKey();
+  Step();
+  ASSERT_EQ(TopScreen(), browser());
+  EXPECT_EQ(Cards()[0]->Name(), "New Background!");
+  EXPECT_NE(Cards()[0]->Picture(), nullptr);
+}
+
+TEST_F(AssetBrowserTest, ABackgroundChosenFromTheSceneEditorOnlyClosesTheLibrary) {
+  auto story = MakeStory("Tale", {Premade("Leo")});
+  auto scene = AddScene(story, FirstBackground());
+  DataManager::OpenStory = story;
+  DataManager::OpenScene = scene;
+  staging::SceneEditor::Show(story, scene);
+  Step();
+  Tap("BackgroundsButton");
+  Step();
+  ASSERT_EQ(TopScreen(), browser());
+  EXPECT_EQ(browser()->HeaderText()->text, "Select a Background");
+  EXPECT_TRUE(CardNamed(Store().PremadeBackgrounds[0]->name)->IsSelected());
+  shell::FileIcon* other = CardNamed(Store().PremadeBackgrounds[1]->name);
+  TapOn(other, other->SelectButton());
+  EXPECT_EQ(scene->background, Store().PremadeBackgrounds[1]->guid);
+  EXPECT_EQ(TopScreen(), staging::SceneEditor::Instance);
+  EXPECT_EQ(StackSize(), 2);
 }
 
 TEST_F(AssetBrowserTest, AnEditedCardWhoseDocumentIsGoneIsForgotten) {

@@ -13,6 +13,7 @@
 #include "library/CharacterSelect.h"
 #include "library/StoryEditor.h"
 #include "shell/ConfirmMenu.h"
+#include "staging/SceneEditor.h"
 #include "support/AppTest.h"
 #include "library/LibraryTestData.h"
 
@@ -166,6 +167,32 @@ TEST_F(StoryEditorTest, ASceneWithoutABackgroundOpensTheBackgroundChoiceFirst) {
   EXPECT_EQ(scene->background, Store().PremadeBackgrounds[0]->guid);
   EXPECT_FALSE(DataManager::InitialSelection);
   EXPECT_EQ(library::AssetBrowser::Instance, nullptr);
+}
+
+TEST_F(StoryEditorTest, ReturningFromASceneRedrawsThatSceneCardAlone) {
+  const data::Guid leo = Premade("Leo");
+  auto story = MakeStory("Tale", {leo});
+  AddScene(story, FirstBackground());
+  AddScene(story, FirstBackground());
+  Open(story);
+  const engine::TexturePtr before0 = Card(0)->Picture(), before1 = Card(1)->Picture();
+  TapOn(Card(1), Card(1)->SelectButton());
+  ASSERT_NE(staging::SceneEditor::Instance, nullptr);
+  engine::Element* grid = Find("Grid");
+  const engine::Rect r = grid->rect();
+  app().Drag(Find("Slot0")->WorldRect().center(), grid->LocalToScreen({r.x + 5.5f * r.width / 13, r.y + 2.5f * r.height / 13}));
+  BackKey();
+  Step();
+  ASSERT_EQ(TopScreen(), editor());
+  EXPECT_EQ(Card(0)->Picture(), before0);
+  ASSERT_NE(Card(1)->Picture(), before1);
+  const engine::TexturePtr standing = Store().GetCharacterFrame(leo, 0);
+  bool drawn = false;
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 13; ++x)
+      if (standing->GetPixel(x, y).a == 255) drawn |= Card(1)->Picture()->GetPixel(65 + x, 26 + y) == standing->GetPixel(x, y);
+  EXPECT_TRUE(drawn);
+  EXPECT_TRUE(StoredScene(story->scenes[1])->actorData.Find(leo)->inScene);
 }
 
 TEST_F(StoryEditorTest, ChangesOfTheCastChoiceAreSavedOnReturn) {
