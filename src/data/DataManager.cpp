@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -134,6 +135,8 @@ void DataManager::BuildPaths() {
   backgroundTileFrameFolderPath = Join(backgroundTileFolderPath, "images");
   storyFolderPath = Join(root, "myStories");
   sceneFolderPath = Join(storyFolderPath, "scenes");
+  trashFolderPath = Join(root, Trash::FOLDER);
+  m_trash = Trash(root);
 }
 
 // A save killed part-way leaves its temporary file behind; nothing else removes it.
@@ -573,13 +576,39 @@ bool DataManager::IsFrameNamed(const std::string& frame) const {
   return false;
 }
 
+// While one user document's deletion runs, its files (and those of its tiles or scenes) go to
+// its trash folder; the outermost deletion keeps only the newest deletions when it is done.
+class DataManager::TrashScope {
+ public:
+  TrashScope(DataManager& dm, const Guid& document) : m_dm(dm), m_outer(dm.m_trashing.IsEmpty()) {
+    if (m_outer) m_dm.m_trashing = document;
+  }
+  ~TrashScope() {
+    if (!m_outer) return;
+    m_dm.m_trashing = Guid::Empty();
+    m_dm.m_trash.Purge();
+  }
+  TrashScope(const TrashScope&) = delete;
+  TrashScope& operator=(const TrashScope&) = delete;
+
+ private:
+  DataManager& m_dm;
+  bool m_outer;
+};
+
+bool DataManager::Discard(const std::string& path) {
+  if (m_trashing.IsEmpty()) return engine::Files::Delete(path);
+  if (!engine::Files::Exists(path)) return true;
+  return m_trash.Discard(m_trashing, path);
+}
+
 // Deletes the frame's file and image unless a loaded document still names the frame.
 void DataManager::DeleteFrame(const std::string& folder, const std::string& frame, const std::string& fileName) {
   if (IsFrameNamed(frame)) {
     Warning("Keeping frame " + frame + ": another document names it");
     return;
   }
-  if (engine::Files::IsPlainFileName(frame)) engine::Files::Delete(Join(folder, fileName));
+  if (engine::Files::IsPlainFileName(frame)) Discard(Join(folder, fileName));
   textureTable.erase(frame);
 }
 
@@ -590,7 +619,8 @@ bool DataManager::DeleteCharacter(const CharacterData& c) {
     Error("Built-in character " + id.ToString() + " cannot be deleted");
     return false;
   }
-  if (!engine::Files::Delete(Join(characterFolderPath, id.ToString() + ".character"))) return false;
+  TrashScope trash(*this, id);
+  if (!Discard(Join(characterFolderPath, id.ToString() + ".character"))) return false;
   customCharacters.erase(id);
   sortedCharacterList.erase(std::remove(sortedCharacterList.begin(), sortedCharacterList.end(), id),
                             sortedCharacterList.end());
@@ -605,7 +635,8 @@ bool DataManager::DeleteBackground(const BackgroundData& bg) {
     Error("Built-in background " + id.ToString() + " cannot be deleted");
     return false;
   }
-  if (!engine::Files::Delete(Join(backgroundFolderPath, id.ToString() + ".json"))) return false;
+  TrashScope trash(*this, id);
+  if (!Discard(Join(backgroundFolderPath, id.ToString() + ".json"))) return false;
   backgroundTable.erase(id);
   sortedBGList.erase(std::remove(sortedBGList.begin(), sortedBGList.end(), id), sortedBGList.end());
   for (const Guid& tileId : tileset) {
@@ -632,7 +663,7 @@ bool DataManager::DeleteTile(const TileData& tile) {
       Warning("Keeping tile " + id.ToString() + ": background " + bgId.ToString() + " lists it");
       return false;
     }
-  if (!engine::Files::Delete(Join(backgroundTileFolderPath, id.ToString() + ".json"))) return false;
+  if (!Discard(Join(backgroundTileFolderPath, id.ToString() + ".json"))) return false;
   tileTable.erase(id);
   for (const std::string& frame : frames) DeleteFrame(backgroundTileFrameFolderPath, frame, frame + ".txt");
   return true;
@@ -658,7 +689,8 @@ bool DataManager::DeleteTileFrame(TileData& tile, int frame) {
 bool DataManager::DeleteStory(const StoryData& story) {
   const Guid id = story.guid;
   const std::vector<Guid> scenes = story.scenes;
-  if (!engine::Files::Delete(Join(storyFolderPath, id.ToString() + ".story"))) return false;
+  TrashScope trash(*this, id);
+  if (!Discard(Join(storyFolderPath, id.ToString() + ".story"))) return false;
   storyTable.erase(id);
   sortedStoryList.erase(std::remove_if(sortedStoryList.begin(), sortedStoryList.end(),
                                        [&](const StoryPtr& s) { return s->guid == id; }),
@@ -679,7 +711,7 @@ bool DataManager::DeleteScene(const SceneData& scene) {
       Warning("Keeping scene " + id.ToString() + ": story " + storyId.ToString() + " lists it");
       return false;
     }
-  if (!engine::Files::Delete(Join(sceneFolderPath, id.ToString() + ".scene"))) return false;
+  if (!Discard(Join(sceneFolderPath, id.ToString() + ".scene"))) return false;
   sceneTable.erase(id);
   return true;
 }
@@ -726,26 +758,38 @@ engine::TexturePtr DataManager::CreateTexture(int width, int height, engine::Col
   return texture;
 }
 
-engine::TexturePtr DataManager::CreateBackgroundTexture(const BackgroundData& bg) {
+namespace {
+
+// The background picture, with the first frame of each drawn tile from `firstFrame` (none: the
+// cell shows the sky).
+engine::TexturePtr ComposeBackground(const BackgroundData& bg,
+                                     const std::function<engine::TexturePtr(const Guid& tile)>& firstFrame) {
   auto picture = engine::Texture::Create(kPictureSize, kPictureSize, Color32::Clear());
-  if (Instance) {
-    for (int y = 0; y < GRID_SIZE; ++y)
-      for (int x = 0; x < GRID_SIZE; ++x) {
-        const size_t cell = size_t(y * GRID_SIZE + x);
-        if (cell >= bg.drawnTiles.size() || bg.drawnTiles[cell].IsEmpty()) continue;
-        auto tile = Instance->tileTable.find(bg.drawnTiles[cell]);
-        if (tile == Instance->tileTable.end() || tile->second->frames.empty()) continue;
-        engine::TexturePtr frame = Instance->GetTexture(tile->second->frames[0]);
-        if (!frame || frame->width() != FRAME_SIZE || frame->height() != FRAME_SIZE) continue;
-        for (int py = 0; py < FRAME_SIZE; ++py)
-          for (int px = 0; px < FRAME_SIZE; ++px)
-            picture->SetPixel(x * FRAME_SIZE + px, y * FRAME_SIZE + py, frame->GetPixel(px, py));
-      }
-  }
+  for (int y = 0; y < GRID_SIZE; ++y)
+    for (int x = 0; x < GRID_SIZE; ++x) {
+      const size_t cell = size_t(y * GRID_SIZE + x);
+      if (cell >= bg.drawnTiles.size() || bg.drawnTiles[cell].IsEmpty()) continue;
+      engine::TexturePtr frame = firstFrame(bg.drawnTiles[cell]);
+      if (!frame || frame->width() != FRAME_SIZE || frame->height() != FRAME_SIZE) continue;
+      for (int py = 0; py < FRAME_SIZE; ++py)
+        for (int px = 0; px < FRAME_SIZE; ++px)
+          picture->SetPixel(x * FRAME_SIZE + px, y * FRAME_SIZE + py, frame->GetPixel(px, py));
+    }
   for (Color32& p : picture->Pixels())
     if (p.a < 255) p = bg.skyColor;
   picture->Apply();
   return picture;
+}
+
+}  // namespace
+
+engine::TexturePtr DataManager::CreateBackgroundTexture(const BackgroundData& bg) {
+  return ComposeBackground(bg, [](const Guid& id) -> engine::TexturePtr {
+    if (!Instance) return nullptr;
+    auto tile = Instance->tileTable.find(id);
+    if (tile == Instance->tileTable.end() || tile->second->frames.empty()) return nullptr;
+    return Instance->GetTexture(tile->second->frames[0]);
+  });
 }
 
 engine::TexturePtr DataManager::CreateSceneTexture(const SceneData& scene) const {
@@ -836,6 +880,125 @@ void DataManager::GotoNewStory() {
   OpenStory = story;
   InitialSelection = true;
   GotoScene(SCENE_CHARACTER_SELECT);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The trash
+
+namespace {
+
+// Where a document whose file carries `time` goes among `ids` in the oldest-first order of
+// their files (`timeOf` gives a file's time; none for an id without one, which stays before).
+template <class List, class TimeOf>
+void InsertByTime(List& list, typename List::value_type item, int64_t time, const TimeOf& timeOf) {
+  auto at = std::find_if(list.begin(), list.end(), [&](const auto& other) {
+    std::optional<int64_t> t = timeOf(other);
+    return t && *t > time;
+  });
+  list.insert(at, std::move(item));
+}
+
+// File times of the documents of one folder, by file name.
+std::unordered_map<std::string, int64_t> FileTimes(const std::string& folder, const std::string& pattern) {
+  std::unordered_map<std::string, int64_t> times;
+  for (const auto& entry : engine::Files::List(folder, pattern)) times[entry.name] = entry.createdNs;
+  return times;
+}
+
+}  // namespace
+
+std::vector<Trash::Entry> DataManager::GetTrash(TrashKind kind) const {
+  std::vector<Trash::Entry> out;
+  for (Trash::Entry& e : m_trash.List())
+    if (e.kind == kind) out.push_back(std::move(e));
+  return out;
+}
+
+bool DataManager::RestoreFromTrash(const Guid& id) {
+  std::optional<Trash::Entry> entry;
+  for (Trash::Entry& e : m_trash.List())
+    if (e.id == id) entry = std::move(e);
+  if (!entry) {
+    Error("Nothing in the trash for " + id.ToString());
+    return false;
+  }
+  if (!m_trash.PutBack(id)) return false;
+
+  const std::string text = id.ToString();
+  if (entry->kind == TrashKind::Character) {
+    const std::string file = text + ".character";
+    CharacterPtr c = ReadDocumentFile<CharacterData>(Join(characterFolderPath, file), "character", FileFormat::ReadCharacter);
+    if (!c) return false;
+    for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
+    customCharacters[id] = c;
+    const auto times = FileTimes(characterFolderPath, "*.character");
+    InsertByTime(sortedCharacterList, id, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
+      auto t = times.find(other.ToString() + ".character");
+      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
+    });
+  } else if (entry->kind == TrashKind::Background) {
+    const std::string file = text + ".json";
+    BackgroundPtr bg = ReadDocumentFile<BackgroundData>(Join(backgroundFolderPath, file), "background", FileFormat::ReadBackground);
+    if (!bg) return false;
+    for (const Guid& tileId : bg->tileset) {
+      TilePtr tile = ReadDocumentFile<TileData>(Join(backgroundTileFolderPath, tileId.ToString() + ".json"), "tile",
+                                                FileFormat::ReadTile);
+      if (!tile) continue;
+      for (const std::string& frame : tile->frames)
+        textureTable[frame] = LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt");
+      tileTable[tileId] = tile;
+    }
+    backgroundTable[id] = bg;
+    const auto times = FileTimes(backgroundFolderPath, "*.json");
+    InsertByTime(sortedBGList, id, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
+      auto t = times.find(other.ToString() + ".json");
+      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
+    });
+  } else {
+    const std::string file = text + ".story";
+    StoryPtr story = ReadDocumentFile<StoryData>(Join(storyFolderPath, file), "story", FileFormat::ReadStory);
+    if (!story) return false;
+    for (const Guid& sceneId : story->scenes) {
+      const std::string scenePath = Join(sceneFolderPath, sceneId.ToString() + ".scene");
+      if (!engine::Files::Exists(scenePath)) continue;
+      if (ScenePtr scene = ReadDocumentFile<SceneData>(scenePath, "scene", FileFormat::ReadScene)) sceneTable[sceneId] = scene;
+    }
+    storyTable[id] = story;
+    const auto times = FileTimes(storyFolderPath, "*.story");
+    InsertByTime(sortedStoryList, story, times.at(file), [&](const StoryPtr& other) -> std::optional<int64_t> {
+      auto t = other ? times.find(other->guid.ToString() + ".story") : times.end();
+      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
+    });
+  }
+  return true;
+}
+
+engine::TexturePtr DataManager::CreateTrashPicture(const Trash::Entry& entry) const {
+  const std::string characters = Join(entry.folder, "myCharacters");
+  const std::string tiles = Join(Join(entry.folder, "myBackgrounds"), "tiles");
+  auto read = [&](auto reader, const std::string& path) {
+    std::optional<std::string> text = engine::Files::ReadText(path, MAX_DOCUMENT_BYTES);
+    return text ? reader(*text, nullptr) : nullptr;
+  };
+  switch (entry.kind) {
+    case TrashKind::Character:
+      return LoadFrameFile(Join(characters, "images"), CharacterFrameName(entry.id, 0));
+    case TrashKind::Background: {
+      BackgroundPtr bg = read(FileFormat::ReadBackground, Trash::DocumentPath(entry.folder, entry.kind, entry.id));
+      if (!bg) return nullptr;
+      return ComposeBackground(*bg, [&](const Guid& tileId) -> engine::TexturePtr {
+        TilePtr tile = read(FileFormat::ReadTile, Join(tiles, tileId.ToString() + ".json"));
+        if (!tile || tile->frames.empty() || !engine::Files::IsPlainFileName(tile->frames[0])) return nullptr;
+        return LoadFrameFile(Join(tiles, "images"), tile->frames[0] + ".txt");
+      });
+    }
+    case TrashKind::Story: {
+      StoryPtr story = read(FileFormat::ReadStory, Trash::DocumentPath(entry.folder, entry.kind, entry.id));
+      if (!story || story->characters.empty() || !GetCharacter(story->characters[0])) return nullptr;
+      return GetCharacterFrame(story->characters[0], 0);
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace data

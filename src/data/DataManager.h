@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/DocumentModel.h"
+#include "data/Trash.h"
 #include "engine/Audio.h"
 #include "engine/Color.h"
 #include "engine/Texture.h"
@@ -64,6 +65,7 @@ class DataManager {
   std::string backgroundTileFrameFolderPath;
   std::string storyFolderPath;
   std::string sceneFolderPath;
+  std::string trashFolderPath;  // "trash": what the libraries and the story list deleted
 
   std::vector<Guid> sortedBGList;  // user backgrounds, oldest file first
   Table<BackgroundData> backgroundTable;
@@ -138,6 +140,19 @@ class DataManager {
   bool DeleteStory(const StoryData& story);
   bool DeleteScene(const SceneData& scene);
 
+  // --- the trash -------------------------------------------------------------------------
+  // DeleteCharacter, DeleteBackground (its tiles with it) and DeleteStory (its scenes with it)
+  // move the files into the trash instead of deleting them; a tile or scene deleted on its own
+  // is gone for good.
+  // The deletions of one kind in the trash, newest first.
+  std::vector<Trash::Entry> GetTrash(TrashKind kind) const;
+  // Brings a deleted document back from the trash, files and tables, in its old place in the
+  // listings; false (logged) when it could not come back.
+  bool RestoreFromTrash(const Guid& id);
+  // A picture of a deleted document for the trash: a character's first frame, a background's
+  // picture, a story's first character; none when there is nothing to show.
+  engine::TexturePtr CreateTrashPicture(const Trash::Entry& entry) const;
+
   // --- reference checks ------------------------------------------------------------------
   bool CharacterExistsInStory(const CharacterData& c) const;
   // Both false, deleting nothing, for a document used in a story, for a built-in one and when
@@ -181,6 +196,13 @@ class DataManager {
   void LogSceneStack() const;
   bool IsFrameNamed(const std::string& frame) const;
   void DeleteFrame(const std::string& folder, const std::string& frame, const std::string& fileName);
+  // A file of a document being deleted: into the trash while a trashed deletion is under way,
+  // else deleted. A file that is not there is no error.
+  bool Discard(const std::string& path);
+  class TrashScope;
+
+  Trash m_trash;
+  Guid m_trashing;  // the document whose deletion goes into the trash, while it runs
 
   CharacterPtr NewCharacter();
   engine::TexturePtr LoadFrameFile(const std::string& folder, const std::string& fileName) const;

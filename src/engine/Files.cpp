@@ -322,6 +322,65 @@ int RemoveTemporaryLeftovers(const std::string& folder) {
   return removed;
 }
 
+bool Move(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    Log::Error("Failed to move " + from + ": not a regular file");
+    return false;
+  }
+  BeforeChange(from);
+  BeforeChange(to);
+  CreateDirectory(ParentOf(to));
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    Log::Error("Failed to move " + from + " to " + to + ": " + std::strerror(errno));
+    return false;
+  }
+  SyncFolder(ParentOf(to));
+  SyncFolder(ParentOf(from));
+  return true;
+}
+
+bool DeleteFolder(const std::string& path) {
+  std::error_code ec;
+  for (const std::string& file : ListTree(path)) BeforeChange(Join(path, file));
+  std::filesystem::remove_all(path, ec);
+  if (!ec) return true;
+  Log::Error("Failed to delete " + path + ": " + ec.message());
+  return false;
+}
+
+std::vector<Entry> ListFolders(const std::string& folder) {
+  std::vector<Entry> entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return entries;
+  const int dirFd = ::dirfd(dir);
+  while (dirent* de = ::readdir(dir)) {
+    if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
+    Entry e;
+    e.name = de->d_name;
+    e.path = Join(folder, e.name);
+    const timespec modified = ModifiedTime(st);
+    e.createdNs = int64_t(modified.tv_sec) * 1000000000 + modified.tv_nsec;
+    entries.push_back(std::move(e));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+std::vector<std::string> ListTree(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code statError;
+    if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+    files.push_back(std::filesystem::relative(it->path(), folder, statError).string());
+  }
+  return files;
+}
+
 void SetChangeHook(std::function<void(const std::string& path)> hook) { ChangeHook() = std::move(hook); }
 
 bool IsPlainFileName(const std::string& name) {

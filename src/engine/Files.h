@@ -45,6 +45,13 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Deleting a file that does not exist is not an error.
 bool Delete(const std::string& path);
 
+// Moves a regular file to `to` (a rename, so it keeps its listing time), making the folders
+// it goes into first. A file already at `to` is replaced. False (logged) when `from` is not a
+// regular file or the move failed; the file is then where it was.
+bool Move(const std::string& from, const std::string& to);
+// Removes a folder and everything in it. A folder that does not exist is not an error.
+bool DeleteFolder(const std::string& path);
+
 // True for the name of a write's temporary file: ".<name>.tmp<pid>_<n>".
 bool IsTemporaryName(std::string_view name);
 // Removes the temporary files a write killed part-way left in `folder` (regular files with a
@@ -67,6 +74,13 @@ struct Entry {
 // The creation time is the file's modification time, which WriteText/WriteBytes carry over when
 // they replace a file, so a document keeps its place when it is saved again.
 std::vector<Entry> List(const std::string& folder, const std::string& pattern);
+
+// The folders directly in `folder`, with their listing times (as List gives files), in the
+// file system's order. A missing folder lists nothing.
+std::vector<Entry> ListFolders(const std::string& folder);
+// Every regular file under `folder`, in its folders too, as paths from `folder` joined with the
+// separator. A missing folder lists nothing.
+std::vector<std::string> ListTree(const std::string& folder);
 
 // True when `name` is a plain file name: not empty, not "." or "..", no '/' or '\\'.
 bool IsPlainFileName(const std::string& name);

@@ -177,3 +177,27 @@ TEST(Files, LeftoverTemporariesOfTheirOwnFormOnly) {
 #endif
   EXPECT_EQ(Files::RemoveTemporaryLeftovers(f / "missing"), 0);
 }
+
+TEST(FilesMove, MovesARegularFileIntoNewFoldersKeepingItsTimeAndRefusesAFolder) {
+  testing_support::TempFolder f;
+  f.Write("a/doc.json", "{}");
+  f.SetTime("a/doc.json", 5);
+  ASSERT_TRUE(engine::Files::Move(f / "a/doc.json", f / "trash/x/a/doc.json"));
+  EXPECT_FALSE(f.Exists("a/doc.json"));
+  EXPECT_EQ(f.Read("trash/x/a/doc.json"), "{}");
+  auto listed = engine::Files::List(f / "trash/x/a", "*.json");
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].createdNs, int64_t(1700000005) * 1000000000);
+
+  std::filesystem::create_directories(f / "b/folder.json");
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::Files::Move(f / "b/folder.json", f / "c/folder.json"));
+  EXPECT_TRUE(f.Exists("b/folder.json"));
+
+  EXPECT_EQ(engine::Files::ListTree(f / "trash"), std::vector<std::string>{"x/a/doc.json"});
+  auto folders = engine::Files::ListFolders(f.path());
+  EXPECT_EQ(folders.size(), 3u);  // a, b, trash
+  EXPECT_TRUE(engine::Files::DeleteFolder(f / "trash"));
+  EXPECT_FALSE(f.Exists("trash"));
+  EXPECT_TRUE(engine::Files::DeleteFolder(f / "trash"));  // already gone
+}
