@@ -14,6 +14,7 @@
 #include "content/StoryEditorTemplate.h"
 #include "content/StoryPlayerTemplate.h"
 #include "content/TileEditorTemplate.h"
+#include "content/TrashTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
@@ -40,6 +41,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.CodeEditorTemplate = CodeEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
+  m.TrashMenuTemplate = TrashMenuTemplate();
 }
 
 }  // namespace

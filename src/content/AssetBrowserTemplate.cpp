@@ -21,6 +21,7 @@ engine::Prefab AssetBrowserTemplate() {
     ui::Backdrop(root.get(), T::BACKDROP);
     auto* screen = root->AddComponent<library::AssetBrowser>();
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
+    ui::TrashButton(root.get())->onClick.AddListener([screen] { screen->OpenTrash(); });
     engine::Text* header = ui::Header(root.get(), IconId::Characters, "", 1100);
     Element* banner = header->element()->parent();
     Element* characterIcon = banner->Find("HeaderIcon");

@@ -23,6 +23,13 @@ engine::Button* BackButton(Element* root) {
   return back;
 }
 
+engine::Button* TrashButton(Element* root) {
+  auto* trash = IconButton(root, "TrashButton", IconId::Trash, T::PANEL, T::BUTTON_HEIGHT);
+  Place(trash->element(), {1, 1}, {-110, -110}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  trash->element()->pivot = {0.5f, 0.5f};
+  return trash;
+}
+
 engine::Text* Header(Element* root, IconId icon, const std::string& title, float width) {
   Element* banner = root->CreateChild("Header");
   Place(banner, {0.5f, 1}, {0, -110}, {width, T::HEADER_HEIGHT});

@@ -41,6 +41,9 @@ engine::Button* CardButton(engine::Element* parent, const std::string& name, Ico
 // `side` units with the picture inside. Returns the frame; the picture is its child "Picture".
 engine::Element* CheckerFrame(engine::Element* parent, const std::string& name, float side);
 
+// The round trash button in the top right corner.
+engine::Button* TrashButton(engine::Element* root);
+
 // A big rounded name field of `width` units with the screen's icon at its left and a pencil at
 // its right (a tap edits), for `limit` letters; "Text" shows the name, "Placeholder" the hint.
 engine::TextInput* NameField(engine::Element* parent, const std::string& name, IconId icon, float width, int limit,

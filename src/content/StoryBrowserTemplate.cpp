@@ -123,6 +123,7 @@ engine::Prefab StoryBrowserTemplate() {
     ui::Backdrop(root.get(), T::BACKDROP);
     auto* screen = root->AddComponent<library::StoryBrowser>();
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
+    ui::TrashButton(root.get())->onClick.AddListener([screen] { screen->OpenTrash(); });
     ui::Header(root.get(), IconId::Stories, "My Stories", 900);
 
     Element* folders = root->CreateChild("Folders");

@@ -10,6 +10,7 @@
 #include "library/CardAnimations.h"
 #include "library/CharacterEditor.h"
 #include "library/RowCulling.h"
+#include "library/TrashMenu.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
 #include "staging/SceneEditor.h"
@@ -246,6 +247,15 @@ void AssetBrowser::OnEnable() {
     card->SetPicture(store->GetCharacterFrame(lastEditedFileID, 0));
     card->SetName(it->second->name);
   }
+}
+
+void AssetBrowser::OpenTrash() {
+  const data::TrashKind kind =
+      DataManager::OpenFileType == FileType::Background ? data::TrashKind::Background : data::TrashKind::Character;
+  engine::Ref<AssetBrowser> self = this;
+  TrashMenu::Show(kind, [self] {
+    if (self) self->LoadAssets();
+  });
 }
 
 void AssetBrowser::Leave() {

@@ -48,6 +48,8 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void TryDeleteBackground(engine::Ref<shell::FileIcon> file, const data::BackgroundPtr& bg);
   void SelectCharacter(const data::Guid& guid);
   void SelectBackground(const data::Guid& guid);
+  // The library's trash; a document brought back from it gets its card again.
+  void OpenTrash();
   // Leaves the library; a background choice that was to go on to the scene editor is dropped.
   void OnBackPressed() override;
 

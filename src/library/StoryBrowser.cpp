@@ -10,6 +10,7 @@
 #include "engine/Tween.h"
 #include "library/CharacterSelect.h"
 #include "library/StoryEditor.h"
+#include "library/TrashMenu.h"
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
 
@@ -155,6 +156,13 @@ void StoryBrowser::NewStoryPressed() {
   story->name = "New Story";
   data::DataManager::OpenStory = story;
   CharacterSelect::Show(story, true);
+}
+
+void StoryBrowser::OpenTrash() {
+  engine::Ref<StoryBrowser> self = this;
+  TrashMenu::Show(data::TrashKind::Story, [self] {
+    if (self) self->Refresh();
+  });
 }
 
 void StoryBrowser::OnEnable() {

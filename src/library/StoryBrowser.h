@@ -52,6 +52,8 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   void TryDeleteStory(const data::StoryPtr& story);
   // The list's "+" card: a new story, whose characters are chosen first.
   void NewStoryPressed();
+  // The stories' trash; a story brought back from it gets its cards again.
+  void OpenTrash();
 
   const std::unordered_map<data::Guid, std::shared_ptr<CardList>, data::GuidHash>& StoryCards() const {
     return m_storyCards;

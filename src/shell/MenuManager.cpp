@@ -117,7 +117,7 @@ std::vector<const engine::Prefab*> MenuManager::Fields() const {
   return {&MainMenuTemplate,         &ConfirmMenuTemplate,    &MessageMenuTemplate,      &CharacterSelectTemplate,
           &AssetBrowseMenuTemplate,  &StoryBrowseTemplate,    &CharacterEditorTemplate,  &PixelEditorTemplate,
           &BackgroundEditorTemplate, &TileEditorTemplate,     &StoryEditorTemplate,      &SceneEditorTemplate,
-          &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate};
+          &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate,      &TrashMenuTemplate};
 }
 
 }  // namespace shell

@@ -40,6 +40,7 @@ class MenuManager : public engine::Component {
   engine::Prefab CodeEditorTemplate;
   engine::Prefab StoryPlayerTemplate;
   engine::Prefab ColorSelectTemplate;
+  engine::Prefab TrashMenuTemplate;  // the deletions of a library, for undoing
 
   // The open screens; back() is the top. Weak handles, so a screen destroyed by other means
   // never leaves a dangling entry (such entries read as null and are skipped).

@@ -75,6 +75,18 @@ TEST_P(LibraryLook, DeleteMidAnimation) {
   Shot(Name("characters_deleting"));
 }
 
+TEST_P(LibraryLook, Trash) {
+  Store().DeleteCharacter(*robo);
+  Store().DeleteCharacter(*UserCharacter("Dino", "Ember"));
+  library::AssetBrowser::Show(data::FileType::Character);
+  StepSeconds(0.3);
+  ExpectInside("TrashButton");
+  Tap("TrashButton");
+  StepSeconds(0.5);
+  ExpectInside("Box");
+  Shot(Name("trash"));
+}
+
 TEST_P(LibraryLook, CharacterEditor) {
   library::CharacterEditor::Show(kitty->guid);
   StepSeconds(0.6);

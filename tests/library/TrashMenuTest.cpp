@@ -1,0 +1,125 @@
+// The trash of the libraries and the story list, used as a child uses it: delete, open the
+// trash, tap Undo, and the document is back in its place.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "library/AssetBrowser.h"
+#include "library/StoryBrowser.h"
+#include "library/TrashMenu.h"
+#include "support/AppTest.h"
+#include "library/LibraryTestData.h"
+
+using data::DataManager;
+using data::FileType;
+using library::AssetBrowser;
+using library::TrashMenu;
+using testing_support::AppTest;
+using namespace library_test;
+
+namespace {
+
+class TrashMenuTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    StepSeconds(1);
+  }
+  void DeleteCard(shell::FileIcon* card) {
+    Reveal(card->element());
+    Step();
+    Tap(card->DeleteButton()->element());
+    Step();
+    Tap("ConfirmButton");
+    StepSeconds(1.5);
+  }
+  std::vector<std::string> Names(const std::vector<shell::FileIcon*>& cards) {
+    std::vector<std::string> out;
+    for (shell::FileIcon* c : cards) out.push_back(c->Name());
+    return out;
+  }
+};
+
+TEST_F(TrashMenuTest, ADeletedCharacterComesBackToItsPlaceInTheLibrary) {
+  UserCharacter("Oldest");
+  auto middle = UserCharacter("Middle");
+  UserCharacter("Newest");
+  Tap("CharactersButton");
+  Step();
+  const std::vector<std::string> before = Names(AssetBrowser::Instance->Cards());
+  DeleteCard(CardNamed(AssetBrowser::Instance->Cards(), "Middle"));
+  EXPECT_EQ(CardNamed(AssetBrowser::Instance->Cards(), "Middle"), nullptr);
+
+  Tap("TrashButton");
+  Step();
+  ASSERT_EQ(TopScreen(), TrashMenu::Instance);
+  ASSERT_EQ(TrashMenu::Instance->Cards().size(), 1u);
+  shell::FileIcon* card = TrashMenu::Instance->Cards()[0].get();
+  EXPECT_EQ(card->Name(), "Middle");
+  EXPECT_FALSE(Find("EmptyNote")->activeSelf());
+  Tap(card->SelectButton()->element());
+  StepSeconds(1.5);
+  EXPECT_TRUE(TrashMenu::Instance->Cards().empty());
+  EXPECT_TRUE(Find("EmptyNote")->activeSelf());
+  Tap("CloseButton");
+  Step();
+
+  ASSERT_EQ(TopScreen(), AssetBrowser::Instance);
+  EXPECT_EQ(Names(AssetBrowser::Instance->Cards()), before);
+  EXPECT_TRUE(Stored(CharacterFile(middle->guid)));
+  EXPECT_TRUE(Stored("myCharacters/images/" + middle->frames[0]));
+}
+
+TEST_F(TrashMenuTest, EachLibraryShowsItsOwnDeletions) {
+  Store().SaveBackground(*Store().CreateNewCustomBackground());
+  auto c = UserCharacter("Gone");
+  Store().DeleteCharacter(*c);
+  Tap("BackgroundsButton");
+  Step();
+  Tap("TrashButton");
+  Step();
+  EXPECT_TRUE(TrashMenu::Instance->Cards().empty());
+  EXPECT_TRUE(Find("EmptyNote")->activeSelf());
+  BackKey();
+  Step();
+  EXPECT_EQ(TopScreen(), AssetBrowser::Instance);
+}
+
+TEST_F(TrashMenuTest, ADeletedStarredStoryComesBackWithBothCards) {
+  MakeStory("A", {}, true);
+  auto b = MakeStory("B", {Premade("Leo")}, true, 1);
+  MakeStory("C", {}, true);
+  Tap("StoriesButton");
+  Step();
+  library::StoryBrowser* list = library::StoryBrowser::Instance;
+  library::StoryEntry* card = nullptr;
+  for (library::StoryEntry* e : list->CardsIn(library::StoryBrowser::STARRED_FOLDER))
+    if (e->TitleText()->text == "B") card = e;
+  ASSERT_NE(card, nullptr);
+  Reveal(card->element());
+  Step();
+  Tap(card->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  StepSeconds(0.5);
+  EXPECT_EQ(list->CardsIn(library::StoryBrowser::STARRED_FOLDER).size(), 2u);
+
+  Tap("TrashButton");
+  Step();
+  ASSERT_EQ(TrashMenu::Instance->Cards().size(), 1u);
+  Tap(TrashMenu::Instance->Cards()[0]->SelectButton()->element());
+  Step();
+  BackKey();
+  Step();
+  std::vector<std::string> starred, all;
+  for (library::StoryEntry* e : list->CardsIn(library::StoryBrowser::STARRED_FOLDER)) starred.push_back(e->TitleText()->text);
+  for (library::StoryEntry* e : list->CardsIn(library::StoryBrowser::ALL_FOLDER)) all.push_back(e->TitleText()->text);
+  EXPECT_EQ(starred, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(all, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_TRUE(Stored(SceneFile(b->scenes[0])));
+  EXPECT_EQ(DataManager::sceneTable.count(b->scenes[0]), 1u);
+}
+
+}  // namespace
