@@ -2,6 +2,8 @@
 // (with the scene checks), and the ways out.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -137,6 +139,23 @@ TEST_F(CharacterSelectTest, ACharacterPlacedInASceneCanNeitherBeSwappedNorRemove
   EXPECT_EQ(story->characters, std::vector<data::Guid>{placed});
   EXPECT_FALSE(scene->actorData.Contains(resting));
   EXPECT_TRUE(scene->actorData.Contains(placed));
+}
+
+TEST_F(CharacterSelectTest, AStoredStorysCastChangeIsSavedWhenTheAppGoesAway) {
+  const data::Guid leo = Premade("Leo"), mia = Premade("Mia");
+  auto story = MakeStory("Tale", {leo, mia});
+  auto scene = AddScene(story, FirstBackground());
+  Open(story, false);
+  Tap(Card(1)->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_EQ(StoredStory(story->guid)->characters.size(), 2u);  // not yet
+  SDL_Event away{};
+  away.type = SDL_APP_TERMINATING;
+  app().engine().HandleEvent(away);
+  EXPECT_EQ(StoredStory(story->guid)->characters, std::vector<data::Guid>{leo});
+  EXPECT_FALSE(StoredScene(scene->guid)->actorData.Contains(mia));
 }
 
 TEST_F(CharacterSelectTest, ABuiltInCardHasNoEditButtonAUserCardOpensTheEditor) {

@@ -3,6 +3,8 @@
 // from the cast choice.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,6 +127,17 @@ TEST_F(StoryEditorTest, TheBackKeyDuringATitleEditOnlyEndsTheEditAndTheTitleSurv
   EXPECT_EQ(story->name, "Tales");
   Restart();
   EXPECT_EQ(DataManager::storyTable.at(story->guid)->name, "Tales");
+}
+
+TEST_F(StoryEditorTest, ATitleBeingTypedIsSavedWhenTheAppGoesAway) {
+  auto story = MakeStory("Tale");
+  Open(story);
+  Tap("Title");
+  Type("s");
+  SDL_Event away{};
+  away.type = SDL_QUIT;
+  app().engine().HandleEvent(away);
+  EXPECT_EQ(StoredStory(story->guid)->name, "Tales");
 }
 
 TEST_F(StoryEditorTest, ADamagedStoryShowsWhatExists) {
