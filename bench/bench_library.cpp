@@ -10,24 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "content/AppContent.h"
+#include "BenchApp.h"
 #include "data/DataManager.h"
-#include "engine/App.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "library/AssetBrowser.h"
@@ -37,7 +29,6 @@
 
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
 constexpr double MB = 1024.0 * 1024.0;
 
 enum Kind { Characters, Backgrounds, Stories };
@@ -47,39 +38,16 @@ double HeapBytes() {
   return double(m.uordblks + m.hblkhd);
 }
 
-// The whole app on a throwaway data folder holding `count` user documents of `kind`.
+// The whole app, drawn at 1920 x 1080, its data folder holding `count` user documents of `kind`.
 class App {
  public:
-  App(Kind kind, int count, bool window) : m_kind(kind) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "storystage-bench-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) m_dataPath = buf.data();
-    engine::Files::SetDataPath(m_dataPath);
-    engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
-    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
-    engine::EngineOptions options;
-    options.headless = !window;
-    options.windowWidth = 1920;
-    options.windowHeight = 1080;
-    options.drawEveryFrame = true;
-    options.audio = false;
-    m_engine = std::make_unique<engine::Engine>(options);
-    content::StartApp();
+  App(Kind kind, int count, bool window) : m_kind(kind), m_app(true, window) {
     Fill(count);
     for (int i = 0; i < 90; ++i) Tick();  // the main menu's intro
   }
-  ~App() {
-    m_engine.reset();
-    engine::ResetAppState();
-    engine::App::SetScreenGroupLoader(nullptr);
-    engine::Log::SetSink({});
-    std::error_code ec;
-    if (!m_dataPath.empty()) std::filesystem::remove_all(m_dataPath, ec);
-  }
 
-  void Tick() { m_engine->Tick(DT); }
-  engine::Input& input() { return m_engine->input(); }
+  void Tick() { m_app.engine().Tick(bench_support::DT); }
+  engine::Input& input() { return m_app.engine().input(); }
 
   // Taps the main menu's button for the screen; returns the seconds of the frame that opens
   // and draws it.
@@ -145,8 +113,7 @@ class App {
   }
 
   Kind m_kind;
-  std::string m_dataPath;
-  std::unique_ptr<engine::Engine> m_engine;
+  bench_support::App m_app;
 };
 
 bool CanOpenWindow(benchmark::State& state, bool window) {

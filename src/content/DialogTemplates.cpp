@@ -94,12 +94,7 @@ engine::Prefab ColorSelectTemplate() {
     auto* menu = root->AddComponent<shell::ColorSelectMenu>();
     menu->DisableMenusUnderneath = false;
 
-    // Tapping beside the box is a way out too.
-    auto* backdrop = ui::Backdrop(root.get());
-    auto* beside = backdrop->element()->AddComponent<engine::Button>();
-    beside->pressedScale = 1;  // the dim layer itself must not move or flash
-    beside->pressedColor = engine::Color32::White();
-    beside->onClick.AddListener([menu] { menu->OnBackPressed(); });
+    ui::ClosingBackdrop(root.get(), [menu] { menu->OnBackPressed(); });
 
     const std::vector<Color32> colors = SkyColors();
     constexpr int COLUMNS = 9;

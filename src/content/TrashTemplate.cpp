@@ -27,11 +27,7 @@ engine::Prefab TrashMenuTemplate() {
     auto* menu = root->AddComponent<library::TrashMenu>();
     menu->DisableMenusUnderneath = false;
 
-    auto* backdrop = ui::Backdrop(root.get());
-    auto* beside = backdrop->element()->AddComponent<engine::Button>();
-    beside->pressedScale = 1;  // the dim layer itself must not move or flash
-    beside->pressedColor = engine::Color32::White();
-    beside->onClick.AddListener([menu] { menu->OnBackPressed(); });
+    ui::ClosingBackdrop(root.get(), [menu] { menu->OnBackPressed(); });
 
     Element* box = ui::Panel(root.get(), "Box", BOX, T::NEUTRAL, T::CORNER + 8)->element();
     Element* face = box->CreateChild("Face");

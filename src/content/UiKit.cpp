@@ -219,6 +219,15 @@ engine::Image* Backdrop(Element* parent, Color32 color) {
   return image;
 }
 
+engine::Image* ClosingBackdrop(Element* parent, std::function<void()> close) {
+  engine::Image* backdrop = Backdrop(parent);
+  auto* beside = backdrop->element()->AddComponent<engine::Button>();
+  beside->pressedScale = 1;  // the dim layer itself must not move or flash
+  beside->pressedColor = Color32::White();
+  beside->onClick.AddListener(std::move(close));
+  return backdrop;
+}
+
 shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const std::vector<Color32>& colors,
                                 int columns, float side, float spacing) {
   columns = std::max(1, columns);

@@ -6,6 +6,7 @@
 //
 // Every builder takes the parent to create under and returns the component that matters most;
 // its element is `->element()`. Elements are named so tests can find them by name.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ void FrameBars(engine::Element* e, float width, engine::Color32 color, engine::C
 // A full-screen dimmed layer behind a dialog. It takes taps, so nothing beneath reacts while
 // the dialog is open.
 engine::Image* Backdrop(engine::Element* parent, engine::Color32 color = content::Theme::DIM);
+// The same layer, as a way out too: a tap beside the dialog's box runs `close`.
+engine::Image* ClosingBackdrop(engine::Element* parent, std::function<void()> close);
 
 // A grid of rounded colour swatches with a ColorPalette on `parent`'s new child `name`. Swatch i
 // is a button named "Swatch<i>" that calls SetColorIndex(i); the selected one shows a white

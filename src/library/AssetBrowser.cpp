@@ -27,7 +27,7 @@ void AssetBrowser::Bind(const Parts& parts) {
   scrollRect = parts.scrollRect;
   blocker = parts.blocker;
   m_headerIcons.assign(parts.headerIcons.begin(), parts.headerIcons.end());
-  if (blocker) blocker->SetActive(false);
+  m_leaving.SetBlocker(blocker.get());
 }
 
 void AssetBrowser::Show(FileType fileType) {
@@ -303,54 +303,47 @@ void AssetBrowser::SelectBackground(const data::Guid& guid) {
 
 // --- deleting ------------------------------------------------------------------------------
 
-void AssetBrowser::TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const data::CharacterPtr& character) {
-  DataManager* store = DataManager::Instance;
-  if (!store) return;
-  if (store->CharacterExistsInStory(*character)) {
-    shell::MessageMenu::Show("Cannot delete a character that is used in a story", "OK");
+void AssetBrowser::ConfirmDelete(engine::Ref<shell::FileIcon> file, bool used, const char* refusal,
+                                 const char* question, std::function<bool()> remove) {
+  if (used) {
+    shell::MessageMenu::Show(refusal, "OK");
     return;
   }
   engine::Ref<AssetBrowser> self = this;
-  shell::ConfirmMenu::Show("Are you sure you want to delete this character?", "Yes", "Cancel", [self, file, character] {
-    DataManager* store = DataManager::Instance;
-    if (!self || !store || !store->TryDeleteCharacter(*character)) return;
-    self->StartRoutine(self->WaitForDelete(file));
+  shell::ConfirmMenu::Show(question, "Yes", "Cancel", [self, file, remove] {
+    if (self && remove()) self->StartRoutine(self->WaitForDelete(file));
   });
+}
+
+void AssetBrowser::TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const data::CharacterPtr& character) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  ConfirmDelete(file, store->CharacterExistsInStory(*character), "Cannot delete a character that is used in a story",
+                "Are you sure you want to delete this character?", [character] {
+                  DataManager* store = DataManager::Instance;
+                  return store && store->TryDeleteCharacter(*character);
+                });
 }
 
 void AssetBrowser::TryDeleteBackground(engine::Ref<shell::FileIcon> file, const data::BackgroundPtr& bg) {
   DataManager* store = DataManager::Instance;
   if (!store) return;
-  if (store->BackgroundExistsInStory(*bg)) {
-    shell::MessageMenu::Show("Cannot delete a backgground that is used in a story", "OK");
-    return;
-  }
-  engine::Ref<AssetBrowser> self = this;
-  shell::ConfirmMenu::Show("Are you sure you want to delete this background?", "Yes", "Cancel", [self, file, bg] {
-    DataManager* store = DataManager::Instance;
-    if (!self || !store || !store->TryDeleteBackground(*bg)) return;
-    self->StartRoutine(self->WaitForDelete(file));
-  });
+  ConfirmDelete(file, store->BackgroundExistsInStory(*bg), "Cannot delete a backgground that is used in a story",
+                "Are you sure you want to delete this background?", [bg] {
+                  DataManager* store = DataManager::Instance;
+                  return store && store->TryDeleteBackground(*bg);
+                });
 }
 
 engine::Routine AssetBrowser::WaitForDelete(engine::Ref<shell::FileIcon> card) {
   if (!card) co_return;
-  if (blocker) blocker->SetActive(true);
-  m_leaving.push_back(card);
-  const shell::FileIcon* leaving = card.get();
-  co_await WaitForCardRemoval(card->element());
-  m_backgroundOf.erase(leaving);
-  m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), card), m_leaving.end());
-  if (m_leaving.empty() && blocker) blocker->SetActive(false);
+  engine::Element* leaving = card->element();
+  m_leaving.Add(leaving);
+  m_backgroundOf.erase(card.get());
+  co_await WaitForCardRemoval(leaving);
+  m_leaving.Remove(leaving);
 }
 
-void AssetBrowser::FinishLeaving() {
-  for (auto& card : m_leaving)
-    if (card) card->element()->Destroy();
-  m_leaving.clear();
-  if (blocker) blocker->SetActive(false);
-}
-
-void AssetBrowser::OnDisable() { FinishLeaving(); }
+void AssetBrowser::OnDisable() { m_leaving.FinishAll(); }
 
 }  // namespace library

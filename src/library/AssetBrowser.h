@@ -4,6 +4,7 @@
 // scene is being edited) every card also offers its select button, and choosing a card fills
 // a character slot of the open story or sets the background of the open scene. Built-in
 // documents can be duplicated and chosen, never edited or deleted.
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/Routine.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "library/CardAnimations.h"
 #include "shell/FileIcon.h"
 #include "shell/Menu.h"
 
@@ -72,7 +74,10 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn);
   engine::Routine WaitForNewCard(engine::Ref<shell::FileIcon> card);
   engine::Routine WaitForDelete(engine::Ref<shell::FileIcon> card);
-  void FinishLeaving();
+  // A document used in a story is refused with `refusal`; otherwise `question` is asked and on
+  // "Yes" `remove` runs, and the card goes when it succeeded.
+  void ConfirmDelete(engine::Ref<shell::FileIcon> file, bool used, const char* refusal, const char* question,
+                     std::function<bool()> remove);
   static void Leave();
 
   engine::Ref<engine::Text> headerText;
@@ -85,7 +90,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
 
   std::vector<engine::Ref<engine::Element>> m_headerIcons;
   std::unordered_map<const shell::FileIcon*, data::BackgroundPtr> m_backgroundOf;  // by card
-  std::vector<engine::Ref<shell::FileIcon>> m_leaving;  // cards whose delete animation runs
+  LeavingCards m_leaving;
 };
 
 }  // namespace library

@@ -1,5 +1,7 @@
 #include "library/CardAnimations.h"
 
+#include <algorithm>
+
 #include "engine/LayoutGroup.h"
 #include "engine/Tween.h"
 
@@ -24,6 +26,35 @@ engine::Routine WaitForCardRemoval(engine::Ref<engine::Element> card) {
   close->SetEase(engine::Ease::OutBounce);
   co_await close;
   if (card) card->Destroy();
+}
+
+void LeavingCards::SetBlocker(engine::Element* blocker) {
+  m_blocker = blocker;
+  ShowBlocker(false);
+}
+
+void LeavingCards::ShowBlocker(bool shown) {
+  if (m_blocker) m_blocker->SetActive(shown);
+}
+
+void LeavingCards::Add(engine::Element* card) {
+  m_cards.emplace_back(card);
+  ShowBlocker(true);
+}
+
+void LeavingCards::Remove(const engine::Element* card) {
+  // Compared, never followed: the card may be gone already.
+  m_cards.erase(std::remove_if(m_cards.begin(), m_cards.end(),
+                               [card](const engine::Ref<engine::Element>& c) { return !c || c.get() == card; }),
+                m_cards.end());
+  if (m_cards.empty()) ShowBlocker(false);
+}
+
+void LeavingCards::FinishAll() {
+  for (auto& card : m_cards)
+    if (card) card->Destroy();
+  m_cards.clear();
+  ShowBlocker(false);
 }
 
 }  // namespace library

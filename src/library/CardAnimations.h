@@ -1,6 +1,8 @@
 #pragma once
 // The animations of cards in a row, shared by the libraries, the story editor and the cast
 // choice.
+#include <vector>
+
 #include "engine/Element.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -18,5 +20,22 @@ engine::Routine WaitForCardRemoval(engine::Ref<engine::Element> card);
 
 // The spacing of the layout of the card's row (0 without one).
 float RowSpacing(const engine::Element* card);
+
+// The cards of a screen whose removal animation runs, and the blocker that takes every tap
+// meanwhile: shown with the first card, hidden once the last is gone. A screen covered on the
+// way (its routines stop with it) finishes them at once.
+class LeavingCards {
+ public:
+  void SetBlocker(engine::Element* blocker);
+  void Add(engine::Element* card);
+  void Remove(const engine::Element* card);
+  // Destroys the cards still leaving and hides the blocker.
+  void FinishAll();
+
+ private:
+  void ShowBlocker(bool shown);
+  engine::Ref<engine::Element> m_blocker;
+  std::vector<engine::Ref<engine::Element>> m_cards;
+};
 
 }  // namespace library

@@ -41,6 +41,7 @@ void StoryBrowser::Bind(const Parts& parts) {
   storyCardTemplate = parts.storyCardTemplate;
   starTutorial = parts.starTutorial;
   blocker = parts.blocker;
+  m_leaving.SetBlocker(blocker.get());
   m_leading.clear();
   for (engine::Element* list : parts.folderListAnchors) m_leading.push_back(list ? list->childCount() : 0);
 }
@@ -49,7 +50,6 @@ void StoryBrowser::Awake() {
   static const bool resettable = (engine::OnResetAppState([] { previousTab = 0; }), true);
   (void)resettable;
   if (engine::Image* tab = folders.empty() ? nullptr : TabImage(folders[0].get())) defaultFolderColor = tab->color;
-  if (blocker) blocker->SetActive(false);
 }
 
 void StoryBrowser::Show() {
@@ -240,23 +240,15 @@ void StoryBrowser::TryDeleteStory(const data::StoryPtr& story) {
 }
 
 engine::Routine StoryBrowser::WaitForShrink(engine::Ref<StoryEntry> card) {
-  if (blocker) blocker->SetActive(true);
-  m_leaving.push_back(card);
-  auto shrink = engine::Tweens::Scale(card->element(), {0, 0, 0}, DELETE_SHRINK_TIME);
+  engine::Element* leaving = card->element();
+  m_leaving.Add(leaving);
+  auto shrink = engine::Tweens::Scale(leaving, {0, 0, 0}, DELETE_SHRINK_TIME);
   shrink->SetEase(engine::Ease::InQuad);
   co_await shrink;
-  if (card) card->element()->Destroy();
-  m_leaving.erase(std::remove(m_leaving.begin(), m_leaving.end(), card), m_leaving.end());
-  if (m_leaving.empty() && blocker) blocker->SetActive(false);
+  if (card) leaving->Destroy();
+  m_leaving.Remove(leaving);
 }
 
-void StoryBrowser::FinishLeaving() {
-  for (auto& card : m_leaving)
-    if (card) card->element()->Destroy();
-  m_leaving.clear();
-  if (blocker) blocker->SetActive(false);
-}
-
-void StoryBrowser::OnDisable() { FinishLeaving(); }
+void StoryBrowser::OnDisable() { m_leaving.FinishAll(); }
 
 }  // namespace library

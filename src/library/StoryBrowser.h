@@ -14,6 +14,7 @@
 #include "engine/Element.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
+#include "library/CardAnimations.h"
 #include "library/StoryEntry.h"
 #include "shell/Menu.h"
 
@@ -80,8 +81,6 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   void Refresh();
   void RefreshEdited();
   engine::Routine WaitForShrink(engine::Ref<StoryEntry> card);
-  // Ends the delete animations at once: their cards go and the blocker with them.
-  void FinishLeaving();
 
   std::vector<engine::Ref<engine::Element>> folders;
   std::vector<engine::Ref<engine::Element>> folderListAnchors;
@@ -95,7 +94,7 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
 
   std::vector<int> m_leading;  // elements of each row that come before its cards (the "+" card)
   bool m_loaded = false;       // Show has filled the list
-  std::vector<engine::Ref<StoryEntry>> m_leaving;  // cards whose delete animation runs
+  LeavingCards m_leaving;
 };
 
 }  // namespace library
