@@ -71,29 +71,35 @@ shell::FileIcon* AssetBrowser::NewCard() {
 
 // --- cards ---------------------------------------------------------------------------------
 
-void AssetBrowser::ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn) {
-  DataManager* store = DataManager::Instance;
-  const data::Guid id = character->guid;
-  card->SetPicture(store->GetTexture(character->frames[0]));
-  card->SetName(character->name);
-  engine::Ref<shell::FileIcon> self = card;
-  shell::FileIcon::Actions actions{.duplicate = [this, character] { CreateNewCharacterFile(character); }};
+void AssetBrowser::ShowButtons(shell::FileIcon* card, bool builtIn, bool selectMode, bool chosen,
+                               shell::FileIcon::Actions actions) {
   if (builtIn) {
     card->EditButton()->element()->SetActive(false);
     card->DeleteButton()->element()->SetActive(false);
-  } else {
-    actions.edit = [this, self, id] { Edit(self, id); };
-    actions.remove = [this, self, character] { TryDeleteCharacter(self, character); };
+    actions.edit = actions.remove = nullptr;
   }
-  if (const data::StoryPtr& story = DataManager::OpenStory) {
-    if (std::find(story->characters.begin(), story->characters.end(), id) != story->characters.end()) {
-      card->SetSelected(true);
-      card->DeleteButton()->element()->SetActive(false);
-    }
+  if (selectMode) {
+    card->SetSelected(chosen);
+    if (chosen) card->DeleteButton()->element()->SetActive(false);
     card->SetSelectable(true);
-    actions.select = [this, id] { SelectCharacter(id); };
+  } else {
+    actions.select = nullptr;
   }
   card->SetActions(actions);
+}
+
+void AssetBrowser::ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn) {
+  const data::Guid id = character->guid;
+  card->SetPicture(DataManager::Instance->GetTexture(character->frames[0]));
+  card->SetName(character->name);
+  const data::StoryPtr& story = DataManager::OpenStory;
+  const bool chosen = story && std::find(story->characters.begin(), story->characters.end(), id) != story->characters.end();
+  engine::Ref<shell::FileIcon> self = card;
+  ShowButtons(card, builtIn, story != nullptr, chosen,
+              {.edit = [this, self, id] { Edit(self, id); },
+               .duplicate = [this, character] { CreateNewCharacterFile(character); },
+               .remove = [this, self, character] { TryDeleteCharacter(self, character); },
+               .select = [this, id] { SelectCharacter(id); }});
 }
 
 void AssetBrowser::ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn) {
@@ -103,24 +109,13 @@ void AssetBrowser::ShowBackground(shell::FileIcon* card, const data::BackgroundP
   const bool seen = card->PreviewImage() && card->PreviewImage()->element()->activeInHierarchy();
   card->SetPicture(seen ? DataManager::CreateBackgroundTexture(*bg) : nullptr);
   card->SetName(bg->name);
+  const data::ScenePtr& scene = DataManager::OpenScene;
   engine::Ref<shell::FileIcon> self = card;
-  shell::FileIcon::Actions actions{.duplicate = [this, bg] { CreateNewBackgroundFile(bg); }};
-  if (builtIn) {
-    card->EditButton()->element()->SetActive(false);
-    card->DeleteButton()->element()->SetActive(false);
-  } else {
-    actions.edit = [this, self, id] { Edit(self, id); };
-    actions.remove = [this, self, bg] { TryDeleteBackground(self, bg); };
-  }
-  if (const data::ScenePtr& scene = DataManager::OpenScene) {
-    if (scene->background == id) {
-      card->SetSelected(true);
-      card->DeleteButton()->element()->SetActive(false);
-    }
-    card->SetSelectable(true);
-    actions.select = [this, id] { SelectBackground(id); };
-  }
-  card->SetActions(actions);
+  ShowButtons(card, builtIn, scene != nullptr, scene && scene->background == id,
+              {.edit = [this, self, id] { Edit(self, id); },
+               .duplicate = [this, bg] { CreateNewBackgroundFile(bg); },
+               .remove = [this, self, bg] { TryDeleteBackground(self, bg); },
+               .select = [this, id] { SelectBackground(id); }});
 }
 
 void AssetBrowser::LoadCharacters() {
@@ -167,8 +162,6 @@ void AssetBrowser::CreateNewCharacterFile(const data::CharacterPtr& source) {
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowCharacter(card, character, false);
-  card->SetSelected(false);
-  if (card->DeleteButton()) card->DeleteButton()->element()->SetActive(true);
   if (!source) store->SaveCharacter(*character);
   StartRoutine(WaitForNewCard(card));
 }
@@ -182,8 +175,6 @@ void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowBackground(card, bg, false);
-  card->SetSelected(false);
-  if (card->DeleteButton()) card->DeleteButton()->element()->SetActive(true);
   StartRoutine(WaitForNewCard(card));
 }
 

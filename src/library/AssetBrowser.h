@@ -70,6 +70,9 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void LoadCharacters();
   void LoadBackgrounds();
   shell::FileIcon* NewCard();
+  // Edit and delete for the user's own documents only; in select mode the select button, and
+  // the chosen document marked, without its delete button.
+  void ShowButtons(shell::FileIcon* card, bool builtIn, bool selectMode, bool chosen, shell::FileIcon::Actions actions);
   void ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn);
   void ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn);
   engine::Routine WaitForNewCard(engine::Ref<shell::FileIcon> card);

@@ -140,7 +140,15 @@ void StoryBrowser::ToggleFolder(int folder) {
 }
 
 void StoryBrowser::Update(float) {
-  if (starTutorial) starTutorial->SetActive(CardsIn(STARRED_FOLDER).empty());
+  if (!starTutorial) return;
+  bool starred = false;
+  if (size_t(STARRED_FOLDER) < folderListAnchors.size() && folderListAnchors[STARRED_FOLDER])
+    for (const auto& child : folderListAnchors[STARRED_FOLDER]->children())
+      if (!child->IsDestroying() && child->GetComponent<StoryEntry>()) {
+        starred = true;
+        break;
+      }
+  starTutorial->SetActive(!starred);
 }
 
 void StoryBrowser::PlayStory(const data::StoryPtr& story) { playback::StoryPlayer::Show(story, nullptr); }
