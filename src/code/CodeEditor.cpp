@@ -181,9 +181,10 @@ void CodeEditor::LoadCode(const data::Guid& character) {
   for (const CommandData& record : commands)
     if (kept.count(&record)) m_keptRecords.push_back(record);
   if (left > 0)
-    engine::Log::Warning("Left out " + std::to_string(left) + " commands that are not a valid program");
+    engine::Log::Warning("Commands left out (not a valid program): " + std::to_string(left));
   if (!m_keptRecords.empty())
-    engine::Log::Warning("Kept " + std::to_string(m_keptRecords.size()) + " commands of kinds the code editor cannot show");
+    engine::Log::Warning("Commands kept as they were (kinds the code editor cannot show): " +
+                         std::to_string(m_keptRecords.size()));
   CommandNode::SettleLayout(commandHolder.get());
 }
 
@@ -213,6 +214,7 @@ CommandNode* CodeEditor::CreateCommand(const engine::Prefab& blockTemplate, cons
   block->DragStarted.AddListener([this](CommandNode* b) { m_dragged = b; });
   block->Dropped.AddListener([this](CommandNode*) {
     m_dragged = nullptr;
+    if (m_bin) m_bin->SetActive(false);
     Save();
   });
   std::vector<engine::Button*> buttons;

@@ -187,7 +187,7 @@ engine::Prefab BroadcastPairTemplate(CommandFunction kind, const std::string& na
     Element* group = ChoiceGroup(p.face, argument + "Choices", p.panel, argument, ArgumentToggleGroup::ArgumentType::Character);
     for (int i = 0; i < data::MAX_STORY_CHARACTERS; ++i) {
       const float x = side * 200 + (float(i) - 1.5f) * (CHOICE + GAP);
-      auto* choice = Choice(group, "Character" + std::to_string(i), {x, 0});
+      auto* choice = Choice(group, "Cast" + std::to_string(i), {x, 0});
       Portrait(choice->element(), "Picture", {0, 0}, CHOICE - 34, Icon(IconId::UnknownFace));
     }
     return root;
