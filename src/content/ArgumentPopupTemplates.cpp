@@ -128,9 +128,10 @@ void NumberRow(Element* face, code::ArgumentPanel* panel, const std::string& arg
   ui::Decor(track, T::COUNTER_TRACK, 18);
   Element* fill = track->CreateChild("Fill");
   fill->pivot = {0, 0.5f};
+  fill->sizeDelta = {0, 0};  // the slider stretches it from the start to the value
   ui::Decor(fill, T::COUNTER_FILL, 18);
   Element* handle = s->CreateChild("Handle");
-  handle->sizeDelta = {110, -20};
+  handle->sizeDelta = {110, -20};  // the slider spans it over its height at the value
   Element* knob = handle->CreateChild("Knob");
   knob->Stretch();
   ui::Decor(knob, T::COUNTER_FILL, 55);

@@ -8,7 +8,13 @@
 #include <vector>
 
 #include "code/ArgumentPopupManager.h"
+#include "content/EmoteArt.h"
+#include "content/IconArt.h"
+#include "content/Theme.h"
 #include "engine/App.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/TextInput.h"
@@ -106,7 +112,21 @@ TEST_F(CodeEditorTest, ABlockPickedUpAndLetGoFortyUnitsAsideStaysWhereItWas) {
     Step();
     MoveHeld(at, at + Vec2{40, 0}, 2, 4);
     EXPECT_TRUE(block->IsDragging());
+    // Carried on a layer of its own over the whole screen, outside the code area's clipping;
+    // its ghost in its place takes no taps.
+    auto* layer = block->RectTransform()->GetComponent<engine::Canvas>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->enabled());
+    EXPECT_GT(layer->sortingOrder, Editor()->canvas()->sortingOrder);
+    Element* ghost = block->Ghost();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->activeInHierarchy());
+    EXPECT_NE(ghost->parent(), block->RectTransform());
+    EXPECT_NE(engine::HitTest(RectOf(ghost).center() + Vec2{200, 0}), ghost);
     LetGo();
+    EXPECT_FALSE(layer->enabled());
+    EXPECT_EQ(ghost->parent(), block->RectTransform());  // parked, inactive, under its block
+    EXPECT_FALSE(ghost->activeSelf());
     EXPECT_FALSE(block->IsDragging());
     EXPECT_EQ(Shape(Stored()), before);
     EXPECT_EQ(BlockAt(c.block), block);
@@ -465,6 +485,45 @@ TEST_F(CodeEditorTest, AMoveRightBuiltByDragAndPreviewedWalksOneCellRight) {
   const data::ActorData* actor = scene->actorData.Find(Character(0));
   EXPECT_EQ(token->tileX, actor->startX + 1);
   EXPECT_EQ(token->tileY, actor->startY);
+}
+
+
+TEST_F(CodeEditorTest, ANewBlockLooksLikeItsKindsDefaultsWithoutAnyArgumentBeingRead) {
+  OpenWith({});
+  for (K kind : {K::Move, K::Say, K::WaitForTime, K::PlaySound, K::Repeat, K::Visible, K::Emote, K::Broadcast,
+                 K::WaitForBroadcast})
+    DragFromPalette(kind, BelowTheCode());
+  ASSERT_EQ(Blocks().size(), 9u);
+  auto part = [&](K kind, const std::string& name) {
+    for (CommandNode* b : Blocks())
+      if (b->Function() == kind) return FindElement(b->RectTransform(), name);
+    return static_cast<Element*>(nullptr);
+  };
+  auto text = [&](K kind, const std::string& name) { return part(kind, name)->GetComponent<engine::Text>()->text; };
+  auto picture = [&](K kind, const std::string& name) { return part(kind, name)->GetComponent<engine::Image>()->texture; };
+  using content::IconId;
+  EXPECT_FLOAT_EQ(part(K::Move, "Direction")->localRotation, -90);  // right
+  EXPECT_EQ(picture(K::Move, "Speed"), content::Icon(IconId::SpeedSlow));
+  EXPECT_EQ(text(K::Say, "Text"), "");
+  EXPECT_EQ(text(K::Say, "Time"), "3");
+  EXPECT_EQ(text(K::WaitForTime, "Time"), "1");
+  EXPECT_EQ(text(K::PlaySound, "Text"), "None");
+  EXPECT_EQ(text(K::Repeat, "Time"), "1");
+  EXPECT_EQ(picture(K::Visible, "State"), content::Icon(IconId::Eye));
+  EXPECT_EQ(picture(K::Emote, "State")->Pixels(), content::EmotePictures().front()->Pixels());  // emote 0
+  EXPECT_EQ(text(K::Emote, "Time"), "3");
+  EXPECT_EQ(part(K::Broadcast, "ToFace")->GetComponent<engine::RawImage>()->texture, content::Icon(IconId::UnknownFace));
+  EXPECT_EQ(part(K::WaitForBroadcast, "FromFace")->GetComponent<engine::RawImage>()->texture, content::Icon(IconId::UnknownFace));
+  // Every kind of the palette fits it, no scrolling: each entry lies inside the panel.
+  const Rect palette = RectOf(Find("Palette"));
+  for (int k = int(K::StartOnPlay); k <= int(K::Broadcast); ++k) {
+    const Rect entry = RectOf(Find("Palette" + code::CommandFunctionName(K(k))));
+    EXPECT_TRUE(entry.xMin() >= palette.xMin() && entry.xMax() <= palette.xMax() && entry.yMin() >= palette.yMin() &&
+                entry.yMax() <= palette.yMax())
+        << k;
+    EXPECT_GE(entry.height, content::Theme::CONTROL_MIN);
+  }
+  for (CommandNode* b : Blocks()) EXPECT_GE(b->OriginalSizeDelta().y, content::Theme::CONTROL_MIN);
 }
 
 }  // namespace
