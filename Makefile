@@ -1,7 +1,9 @@
-# The two quick-start commands: `make run` and `make test`.
+# The two quick-start commands: `make run` and `make test`; in a browser, `make web` and
+# `make test-web`.
 JOBS ?= $(shell nproc)
+PORT ?= 8080
 
-.PHONY: run test build build-test bench deps clean
+.PHONY: run test build build-test bench deps clean web test-web bench-web build-web web-deps
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,5 +27,36 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
 
+# --- the browser build (build-web/) ---------------------------------------------------------
+# Debian's Emscripten finds its own node modules there, whichever node runs it.
+build-web web test-web bench-web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+web-deps:
+	@bash scripts/install-deps.sh --web
+
+build-web: web-deps
+	JOBS=$(JOBS) bash scripts/build-web-deps.sh build-web
+	cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=web/Toolchain.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-web -j $(JOBS)
+
+# Builds, then serves the app on this machine only.
+web: build-web
+	node web/serve.mjs build-web $(PORT)
+
+# The test suite under node on the in-memory file system, then the browser smoke test.
+test-web: build-web
+	@cd build-web && if node storystage_tests.js --gtest_brief=1 > storystage_tests.log 2>&1; \
+	  then tail -n 3 storystage_tests.log; else cat storystage_tests.log; exit 1; fi
+	@if [ -d build-test/resources ]; then \
+	  diff -r build-test/resources build-web/resources && echo "Content made under node is the native build's, byte for byte"; \
+	else echo "(no native build-test/resources to compare the generated content with)"; fi
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/smoke.mjs build-web
+
+# What a first visit downloads, and the time to the first frame in headless Chromium.
+bench-web: build-web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/measure.mjs build-web
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-web

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Story Stage needs.
+# Installs every Debian package that building, running and testing Story Stage needs; with
+# --web also those of the browser build.
 # Skips what is already present; safe to run any number of times.
 set -euo pipefail
 
@@ -11,6 +12,13 @@ packages=(
   fonts-sil-andika
   xvfb xauth
 )
+# The browser build (make web, make test-web): Debian's Emscripten, which brings node, the font
+# cutter, and Chromium for the smoke test; npm for the smoke test's one package, unless node
+# brought its own.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten fonttools chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 // Story Stage: makes the window, starts the app on its main menu and runs the frame loop until
-// the main menu's back action quits (natively) or for as long as the page is open (in a browser).
+// the main menu's back action quits (natively), or for as long as the page is open (in a browser).
 #include <memory>
 
 #include "content/AppContent.h"
@@ -8,6 +8,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "engine/App.h"
 #endif
 
 int main() {
@@ -21,7 +23,12 @@ int main() {
   content::StartApp();
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame; main returns to it, and the engine lives as long as the page.
-  emscripten_set_main_loop_arg([](void* e) { static_cast<engine::Engine*>(e)->RunFrame(); }, engine.release(), 0, true);
+  // A page cannot close itself: a quit (back on the main menu) is let go and the app runs on.
+  emscripten_set_main_loop_arg(
+      [](void* e) {
+        if (!static_cast<engine::Engine*>(e)->RunFrame()) engine::App::ResetQuit();
+      },
+      engine.release(), 0, true);
   return 0;
 #else
   return engine->Run();

@@ -16,8 +16,6 @@ class UIDrawer : public engine::Component {
       : m_sizeYCollapsed(sizeYCollapsed), m_sizeYExpanded(sizeYExpanded) {}
 
   UIDrawerState State() const { return m_state; }
-  float SizeYCollapsed() const { return m_sizeYCollapsed; }
-  float SizeYExpanded() const { return m_sizeYExpanded; }
 
   void Awake() override;
   void ToggleState();

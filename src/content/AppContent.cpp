@@ -1,10 +1,14 @@
 #include "content/AppContent.h"
 
 #include "content/CodeEditorTemplate.h"
+#include "content/BackgroundEditorTemplate.h"
 #include "content/DialogTemplates.h"
 #include "content/MainMenuTemplate.h"
+#include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
+#include "content/SceneEditorTemplate.h"
 #include "content/StoryPlayerTemplate.h"
+#include "content/TileEditorTemplate.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
@@ -19,7 +23,11 @@ void SetTemplates(shell::MenuManager& m) {
   m.MainMenuTemplate = MainMenuTemplate();
   m.ConfirmMenuTemplate = ConfirmMenuTemplate();
   m.MessageMenuTemplate = MessageMenuTemplate();
+  m.PixelEditorTemplate = PixelEditorTemplate();
+  m.SceneEditorTemplate = SceneEditorTemplate();
   m.CodeEditorTemplate = CodeEditorTemplate();
+  m.BackgroundEditorTemplate = BackgroundEditorTemplate();
+  m.TileEditorTemplate = TileEditorTemplate();
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
 }

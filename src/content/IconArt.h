@@ -44,6 +44,10 @@ enum class IconId {
   Palette,
   Curtain,
   Smile,
+  // Drawing editors.
+  Broom,      // clear the picture
+  Mirror,     // the mirror brush
+  OnionSkin,  // show the frame before, faintly
   // Scene editor
   Block,  // two stacked command blocks: a character's program
   // Code editor
@@ -54,6 +58,8 @@ enum class IconId {
   Ear,          // waits until it hears a message
   CodeBroom,    // sweeps the code area clear
   UnknownFace,  // "?": no character chosen yet
+  // Tile and background editors.
+  Tile,
   Count
 };
 

@@ -240,24 +240,7 @@ engine::Prefab StoryPlayerPrefab() {
     Element* frame = theatre->CreateChild("StageFrame");
     ui::Place(frame, {0.5f, 0}, {0, STAGE_BOTTOM - FRAME_WIDTH},
               {STAGE_SIDE + 2 * FRAME_WIDTH, STAGE_SIDE + 2 * FRAME_WIDTH});
-    struct Bar {
-      const char* name;
-      Vec2 anchorMin, anchorMax, size;
-    };
-    const Bar bars[] = {{"Top", {0, 1}, {1, 1}, {0, FRAME_WIDTH}},
-                        {"Bottom", {0, 0}, {1, 0}, {0, FRAME_WIDTH}},
-                        {"Left", {0, 0}, {0, 1}, {FRAME_WIDTH, 0}},
-                        {"Right", {1, 0}, {1, 1}, {FRAME_WIDTH, 0}}};
-    for (const Bar& b : bars) {
-      Element* bar = frame->CreateChild(b.name);
-      bar->SetAnchors(b.anchorMin, b.anchorMax);
-      bar->pivot = {b.anchorMin.x, b.anchorMin.y};
-      bar->sizeDelta = b.size;
-      ui::Decor(bar, T::STAGE_GOLD);
-      auto* edge = bar->AddComponent<engine::Outline>();
-      edge->effectColor = T::STAGE_GOLD_DARK;
-      edge->effectDistance = {1.5f, -1.5f};
-    }
+    ui::FrameBars(frame, FRAME_WIDTH, T::STAGE_GOLD, T::STAGE_GOLD_DARK, 1.5f);
 
     // The stage: pivot at its lower-left corner, so a child's position is a stage position.
     Element* stage = theatre->CreateChild("Stage");

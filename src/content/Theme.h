@@ -116,6 +116,81 @@ constexpr Color32 SKY_PALETTE[] = {
     Color32::Hex(0xffffff),  // white
 };
 
+// Drawing editors (pixel editor; the background editor shares the surface's look).
+constexpr float PICTURE_SIDE = 832;           // the picture at zoom level 0
+constexpr float ZOOM_STEPS[] = {1.0f, 1.5f, 2.0f, 2.5f};
+constexpr float BOARD_PADDING = 16;           // the white frame around the picture
+constexpr float TOOL_BUTTON = 136;            // tool, history, zoom and clipboard buttons
+constexpr float TOOL_GAP = 22;
+constexpr float EDITOR_GAP = 30;              // between the board and the tool panels
+constexpr float PAINT_SWATCH = 96;
+constexpr float PAINT_SWATCH_GAP = 12;
+constexpr int PAINT_PALETTE_COLUMNS = 4;
+constexpr float GRID_LINE_WIDTH = 2;
+constexpr Color32 CHECKER_LIGHT = Color32::Hex(0xffffff);  // under transparent pixels
+constexpr Color32 CHECKER_DARK = Color32::Hex(0xe3ddeb);
+constexpr Color32 GRID_LINE = Color32::Hex(0x2d2541, 34);  // a faint line between pixels
+constexpr Color32 MIRROR_AXIS = Color32::Hex(0xff7eb6, 170);  // where the mirror brush reflects
+constexpr float MIRROR_AXIS_WIDTH = 6;
+constexpr Color32 TOOL_FACE = Color32::Hex(0xf3ecff);      // a tool that is not chosen
+constexpr Color32 TOOL_LIT = Color32::Hex(0xffc93c);       // the chosen tool, a toggle that is on
+constexpr Color32 TOOL_LIT_EDGE = Color32::Hex(0xe8a020);
+constexpr Color32 HISTORY_BUTTON = Color32::Hex(0x4fc3f7); // undo, redo
+constexpr Color32 ZOOM_BUTTON = Color32::Hex(0x9b8cf0);
+constexpr Color32 CLIPBOARD_BUTTON = Color32::Hex(0xff9f43);
+constexpr Color32 CLEAR_BUTTON = Color32::Hex(0xff6b6b);
+constexpr Color32 FRAME_ARROW = Color32::Hex(0x6c5ce7);
+
+// The character palette: the eraser (transparent) first, a dark outline second (the start
+// brush), then skin, hair, a rainbow and greys.
+constexpr Color32 CHARACTER_PALETTE[] = {
+    Color32(0, 0, 0, 0),     // eraser
+    Color32::Hex(0x2b2233),  // outline
+    Color32::Hex(0xffdcc0),  // skin, light
+    Color32::Hex(0xe8a878),  // skin, medium
+    Color32::Hex(0x9a6240),  // skin, deep
+    Color32::Hex(0xf4cc4c),  // hair, blond
+    Color32::Hex(0x7a4a25),  // hair, brown
+    Color32::Hex(0xd9622b),  // hair, ginger
+    Color32::Hex(0xe8403a),  // red
+    Color32::Hex(0xff9a2a),  // orange
+    Color32::Hex(0xffe03c),  // yellow
+    Color32::Hex(0x4cc84a),  // green
+    Color32::Hex(0x2bb8ac),  // teal
+    Color32::Hex(0x4fb4f7),  // sky blue
+    Color32::Hex(0x2f5fd8),  // blue
+    Color32::Hex(0x8e52c8),  // purple
+    Color32::Hex(0xff7eb6),  // pink
+    Color32::Hex(0xffffff),  // white
+    Color32::Hex(0xb4b0c0),  // grey, light
+    Color32::Hex(0x5c586a),  // grey, dark
+};
+
+// The tile palette: the eraser first, then grass (the start brush), earth, wood, stone, water,
+// sand and snow, light to dark.
+constexpr Color32 TILE_PALETTE[] = {
+    Color32(0, 0, 0, 0),     // eraser
+    Color32::Hex(0x5cc84a),  // grass
+    Color32::Hex(0x8ee06a),  // grass, sunlit
+    Color32::Hex(0x2f8a36),  // grass, shade
+    Color32::Hex(0xa8743e),  // earth
+    Color32::Hex(0x7a4e2a),  // earth, dark
+    Color32::Hex(0xd8a060),  // wood, light
+    Color32::Hex(0xa86a34),  // wood
+    Color32::Hex(0x6a4022),  // wood, dark
+    Color32::Hex(0xc4c4cc),  // stone, light
+    Color32::Hex(0x8c8c98),  // stone
+    Color32::Hex(0x5a5a66),  // stone, dark
+    Color32::Hex(0x9adcff),  // water, shallow
+    Color32::Hex(0x3f9fe8),  // water
+    Color32::Hex(0x2460b0),  // water, deep
+    Color32::Hex(0xf6e2a4),  // sand, light
+    Color32::Hex(0xe0c078),  // sand
+    Color32::Hex(0xffffff),  // snow
+    Color32::Hex(0xdcecf8),  // snow, shade
+    Color32::Hex(0x2b2233),  // outline
+};
+
 // Text.
 constexpr Color32 TEXT = Color32::Hex(0x2d2541);
 constexpr Color32 TEXT_LIGHT = Color32::Hex(0xffffff);
@@ -141,5 +216,49 @@ constexpr float FONT_INTRO = 200;        // the countdown and the titles on the 
 constexpr float FONT_INTRO_MIN = 70;
 constexpr float FONT_BUBBLE = 50;
 constexpr float FONT_BUBBLE_MIN = 18;
+
+// Scene editor: the grid is 169 picture pixels at 6 units each (13 cells of 78), the largest
+// that fits beside the cast on every screen shape.
+constexpr float SCENE_GRID_SIDE = 1014;
+constexpr float SCENE_GRID_MARGIN = 33;                        // between the grid and the edges
+constexpr float SCENE_GRID_FRAME = 10;
+constexpr Color32 SCENE_GRID_FRAME_COLOR = BACKDROP_DARK;
+constexpr float SCENE_SLOT = 168;                              // a character slot, square
+constexpr float SCENE_PORTRAIT = 130;                          // the character in its slot: 13 x 10
+constexpr float SCENE_SLOT_GAP = 24;
+constexpr float SCENE_SHELF_PADDING = 28;
+constexpr engine::Vec2 SCENE_CODE_BUTTON{168, 104};
+constexpr Color32 SCENE_SHELF = PANEL_SOFT;                    // the panel holding the slots
+constexpr Color32 SCENE_SLOT_FACE = PANEL;
+constexpr Color32 SCENE_SLOT_DASH = Color32::Hex(0x9a90b4);    // the outline of an empty slot
+constexpr float SCENE_PLACED_ALPHA = 0.3f;                     // a slot whose character is on the grid
+constexpr Color32 SCENE_CODE = SKY;                            // code buttons
+constexpr Color32 SCENE_BACKGROUNDS = ORANGE;
+constexpr Color32 SCENE_CELL_MARK = SUN;                       // the cell under a dragged character
+constexpr Color32 SCENE_CELL_MARK_EDGE = TEXT;
+constexpr float SCENE_CELL_MARK_WIDTH = 8;
+constexpr Color32 SCENE_TOKEN_SHADOW = SHADOW;
+// Document cards (FileIcon), the tile editor and the background editor.
+constexpr float CARD_WIDTH = 360;
+constexpr float CARD_HEIGHT = 520;
+constexpr float CARD_PREVIEW = 280;          // the document's picture
+constexpr float CARD_BUTTON = 104;           // edit, duplicate, delete
+constexpr engine::Vec2 CARD_SELECT{250, 104};  // the wide select button, hanging below the card
+constexpr float CARD_SELECT_BELOW = 74;      // how far it reaches below the card
+constexpr float CARD_RING = 20;              // the selected card's ring
+constexpr float CARD_BADGE = 100;
+constexpr float FONT_CARD = 46;
+constexpr Color32 CARD_PREVIEW_EDGE = Color32::Hex(0xd9d0ea);
+constexpr float CARD_GAP = 40;               // between cards in a row
+constexpr float TILE_PREVIEW = 400;          // the tile editor's playing tile
+constexpr Color32 ADD_CARD = Color32::Hex(0xe9f8ee);  // the "+" card: a soft green
+constexpr float TILE_PALETTE_PADDING = 24;
+constexpr float TILE_SWATCH = 124;
+constexpr float TILE_SWATCH_GAP = 16;
+constexpr int TILE_SWATCH_COLUMNS = 3;
+constexpr float TILE_BUTTON = 128;          // add, edit and delete tile, under the palette
+constexpr engine::Vec2 NAME_FIELD{760, 120};
+constexpr engine::Vec2 SKY_BUTTON{220, 120};
+constexpr int NAME_LIMIT = 30;               // typing stops here; a longer stored name shows whole
 
 }  // namespace content::Theme

@@ -1,6 +1,7 @@
 #include "content/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Event.h"
@@ -187,6 +188,27 @@ engine::Button* IconButton(Element* parent, const std::string& name, content::Ic
   return button;
 }
 
+void FrameBars(Element* e, float width, Color32 color, Color32 edge, float edgeWidth) {
+  struct Bar {
+    const char* name;
+    Vec2 anchorMin, anchorMax, size;
+  };
+  const Bar bars[] = {{"Top", {0, 1}, {1, 1}, {0, width}},
+                      {"Bottom", {0, 0}, {1, 0}, {0, width}},
+                      {"Left", {0, 0}, {0, 1}, {width, 0}},
+                      {"Right", {1, 0}, {1, 1}, {width, 0}}};
+  for (const Bar& b : bars) {
+    Element* bar = e->CreateChild(b.name);
+    bar->SetAnchors(b.anchorMin, b.anchorMax);
+    bar->pivot = b.anchorMin;
+    bar->sizeDelta = b.size;
+    Decor(bar, color);
+    auto* outline = bar->AddComponent<engine::Outline>();
+    outline->effectColor = edge;
+    outline->effectDistance = {edgeWidth, -edgeWidth};
+  }
+}
+
 engine::Image* Backdrop(Element* parent, Color32 color) {
   Element* e = parent->CreateChild("Backdrop");
   e->Stretch();
@@ -239,6 +261,83 @@ shell::ColorPalette* SwatchGrid(Element* parent, const std::string& name, const 
     palette->selectionMarks.emplace_back(mark);
   }
   return palette;
+}
+
+Element* EditorHeader(Element* root, content::IconId icon, const std::string& title) {
+  Element* header = root->CreateChild("Header");
+  Place(header, {0.5f, 1}, {0, -40}, {900, 150});
+  constexpr float ICON = 128, GAP = 36, MAX_TEXT = 700;
+  auto* text = Label(header, "Title", title, {MAX_TEXT, 140}, T::FONT_TITLE * 0.8f, T::TEXT, true);
+  // The icon and the title stand together in the middle, whatever the title's length.
+  const float width = std::min(MAX_TEXT, text->PreferredSize().x + 8);
+  const float total = ICON + GAP + width;
+  text->element()->sizeDelta.x = width;
+  text->element()->anchoredPosition = {total * 0.5f - width * 0.5f, 0};
+  Icon(header, "Icon", icon, ICON)->element()->anchoredPosition = {-total * 0.5f + ICON * 0.5f, 0};
+  return header;
+}
+
+engine::Button* EditorBackButton(Element* root) {
+  auto* back = IconButton(root, "BackButton", content::IconId::Back, T::ORANGE);
+  Place(back->element(), {0, 1}, {40, -40}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  return back;
+}
+
+namespace {
+
+// The four corners of a ring: a ring of outer radius `radius` with no straight sides, one
+// texel per canvas unit, its edges smoothed by 4 x 4 samples per texel.
+engine::TexturePtr RingCorners(Color32 color, float thickness, float radius) {
+  const int side = std::max(2, int(std::ceil(radius)) * 2);
+  auto picture = engine::Texture::Create(side, side);
+  const float centre = side * 0.5f, inner = std::max(0.0f, centre - thickness);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      int covered = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          const float dx = x + (sx + 0.5f) / 4 - centre, dy = y + (sy + 0.5f) / 4 - centre;
+          const float d = std::sqrt(dx * dx + dy * dy);
+          covered += d <= centre && d >= inner;
+        }
+      picture->SetPixel(x, y, {color.r, color.g, color.b, uint8_t(color.a * covered / 16)});
+    }
+  picture->Apply();
+  return picture;
+}
+
+}  // namespace
+
+Element* Ring(Element* parent, const std::string& name, Color32 color, float thickness, float outside, float radius) {
+  Element* ring = parent->CreateChild(name);
+  ring->Stretch(-outside, -outside, -outside, -outside);
+  const float r = std::ceil(radius);
+  const engine::TexturePtr corners = RingCorners(color, thickness, r);
+  // Corner k at anchor (ax, ay) shows the matching quarter of the corner picture.
+  const Vec2 anchors[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (const Vec2& a : anchors) {
+    Element* corner = ring->CreateChild("Corner");
+    Place(corner, a, {0, 0}, {r, r});
+    auto* image = Decor(corner);
+    image->texture = corners;
+    image->uvRect = {a.x * 0.5f, a.y * 0.5f, 0.5f, 0.5f};
+  }
+  // The straight sides between the corners: bottom, top, left, right.
+  const struct {
+    Vec2 min, max, size, position;
+  } sides[4] = {{{0, 0}, {1, 0}, {-2 * r, thickness}, {0, thickness * 0.5f}},
+                {{0, 1}, {1, 1}, {-2 * r, thickness}, {0, -thickness * 0.5f}},
+                {{0, 0}, {0, 1}, {thickness, -2 * r}, {thickness * 0.5f, 0}},
+                {{1, 0}, {1, 1}, {thickness, -2 * r}, {-thickness * 0.5f, 0}}};
+  for (const auto& side : sides) {
+    Element* bar = ring->CreateChild("Side");
+    bar->SetAnchors(side.min, side.max);
+    bar->pivot = {0.5f, 0.5f};
+    bar->sizeDelta = side.size;
+    bar->anchoredPosition = side.position;
+    Decor(bar, color);
+  }
+  return ring;
 }
 
 }  // namespace content::ui

@@ -83,6 +83,11 @@ engine::Button* IconButton(engine::Element* parent, const std::string& name, con
 // screen's edges while everything keeps its proportions (the theatre around a square stage).
 void ScaleToFit(engine::Element* e, engine::Vec2 needed);
 
+// A frame of four bars of `width` along the inside of `e`'s edges ("Top", "Bottom", "Left",
+// "Right"), each with a thin `edge` outline: a frame that draws only where it shows, around a
+// stage or a grid cell.
+void FrameBars(engine::Element* e, float width, engine::Color32 color, engine::Color32 edge, float edgeWidth);
+
 // A full-screen dimmed layer behind a dialog. It takes taps, so nothing beneath reacts while
 // the dialog is open.
 engine::Image* Backdrop(engine::Element* parent, engine::Color32 color = content::Theme::DIM);
@@ -97,5 +102,19 @@ shell::ColorPalette* SwatchGrid(engine::Element* parent, const std::string& name
 // The same colour, lighter (amount 0..1 towards white) or darker (towards black).
 engine::Color32 Lighter(engine::Color32 c, float amount);
 engine::Color32 Darker(engine::Color32 c, float amount);
+
+// --- cards and drawing editors ------------------------------------------------------------
+
+// An editor's big header at the top centre: its icon and its title, named "Header".
+engine::Element* EditorHeader(engine::Element* root, content::IconId icon, const std::string& title);
+// The round back button of an editor in the top-left corner, named "BackButton" (where the
+// pixel editor has its own).
+engine::Button* EditorBackButton(engine::Element* root);
+
+// A rounded ring of `thickness` drawn in front, `outside` units beyond `parent`'s edges; its
+// outer corners are rounded by `radius`. The ring is the new child `name`, stretched over the
+// parent, and takes no taps.
+engine::Element* Ring(engine::Element* parent, const std::string& name, engine::Color32 color, float thickness,
+                      float outside, float radius);
 
 }  // namespace content::ui

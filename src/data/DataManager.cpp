@@ -357,6 +357,12 @@ bool DataManager::IsBackgroundPremade(const Guid& id) const {
   return false;
 }
 
+bool DataManager::IsTilePremade(const Guid& id) const {
+  for (const BackgroundPtr& bg : PremadeBackgrounds)
+    if (std::find(bg->tileset.begin(), bg->tileset.end(), id) != bg->tileset.end()) return true;
+  return false;
+}
+
 BackgroundPtr DataManager::GetBackground(const Guid& id) const {
   if (auto it = backgroundTable.find(id); it != backgroundTable.end()) return it->second;
   for (const BackgroundPtr& bg : PremadeBackgrounds)
@@ -617,16 +623,12 @@ bool DataManager::DeleteBackground(const BackgroundData& bg) {
 bool DataManager::DeleteTile(const TileData& tile) {
   const Guid id = tile.guid;
   const std::vector<std::string> frames = tile.frames;
-  auto lists = [&](const BackgroundPtr& bg) {
-    return std::find(bg->tileset.begin(), bg->tileset.end(), id) != bg->tileset.end();
-  };
-  for (const BackgroundPtr& bg : PremadeBackgrounds)
-    if (lists(bg)) {
-      Error("Built-in tile " + id.ToString() + " cannot be deleted");
-      return false;
-    }
+  if (IsTilePremade(id)) {
+    Error("Built-in tile " + id.ToString() + " cannot be deleted");
+    return false;
+  }
   for (const auto& [bgId, bg] : backgroundTable)
-    if (lists(bg)) {
+    if (std::find(bg->tileset.begin(), bg->tileset.end(), id) != bg->tileset.end()) {
       Warning("Keeping tile " + id.ToString() + ": background " + bgId.ToString() + " lists it");
       return false;
     }

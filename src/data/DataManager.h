@@ -93,6 +93,8 @@ class DataManager {
   // --- lookups ---------------------------------------------------------------------------
   CharacterPtr GetCharacter(const Guid& id) const;
   bool IsCharacterPremade(const Guid& id) const;
+  bool IsBackgroundPremade(const Guid& id) const;
+  bool IsTilePremade(const Guid& id) const;  // listed by a built-in background
   BackgroundPtr GetBackground(const Guid& id) const;
   ScenePtr GetScene(const Guid& id) const;
   // nullptr both for a name without an image and for a name the table does not hold.
@@ -177,7 +179,6 @@ class DataManager {
   void LoadStories();
   void LoadSounds();
   void LogSceneStack() const;
-  bool IsBackgroundPremade(const Guid& id) const;
   bool IsFrameNamed(const std::string& frame) const;
   void DeleteFrame(const std::string& folder, const std::string& frame, const std::string& fileName);
 

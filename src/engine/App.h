@@ -15,7 +15,7 @@ int TargetFrameRate();  // 60 unless set
 
 void Quit();
 bool QuitRequested();
-void ResetQuit();  // tests
+void ResetQuit();  // tests, and the browser build (a page cannot close itself)
 
 // Raised when the app is going away or to the background: the window is closed, the platform
 // is about to send it to the background or to end it. The app may get no more frames, so an

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/Browser.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -77,7 +78,10 @@ void TextInput::ActivateInputField() {
   m_focused = true;
   g_focused = this;
   m_caretTime = 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_StartTextInput();
+    Browser::ShowKeyboard();
+  }
   Refresh();
 }
 
@@ -85,7 +89,10 @@ void TextInput::DeactivateInputField() {
   if (!m_focused) return;
   m_focused = false;
   if (g_focused == this) g_focused = nullptr;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_StopTextInput();
+    Browser::HideKeyboard();
+  }
   Refresh();
   onEndEdit.Invoke(m_text);
 }

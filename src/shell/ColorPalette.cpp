@@ -14,6 +14,16 @@ void ColorPalette::SetColorIndex(int index) {
   OnSelect.Invoke(this);
 }
 
+void ColorPalette::SelectColorWithoutNotify(engine::Color32 color) {
+  m_selectIndex = -1;
+  for (size_t i = 0; i < m_colors.size(); ++i)
+    if (m_colors[i] == color) {
+      m_selectIndex = int(i);
+      break;
+    }
+  RefreshMarks();
+}
+
 void ColorPalette::Awake() {
   m_selectIndex = StartSelectIndex;
   RefreshMarks();

@@ -33,6 +33,9 @@ class ColorPalette : public engine::Component {
 
   // Selects a colour and raises OnSelect. An index outside the list changes nothing.
   void SetColorIndex(int index);
+  // Marks the first swatch of `color` as selected without raising OnSelect (a caller showing
+  // its current colour); no swatch is marked when none has it.
+  void SelectColorWithoutNotify(engine::Color32 color);
 
   void Awake() override;
 

@@ -91,6 +91,9 @@ void ExpectWhole(const DataManager& dm) {
 class KillDuringSaveTest : public StoreTest {};
 
 TEST_F(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "The browser build runs no other process to kill";
+#endif
   int killed = 0, leftovers = 0;
   for (int killAt = 0;; ++killAt) {
     SCOPED_TRACE("killed before file change " + std::to_string(killAt));

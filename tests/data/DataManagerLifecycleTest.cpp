@@ -470,6 +470,9 @@ TEST_F(LifecycleTest, AFailedDeleteKeepsWhatTheDocumentNames) {
 
 // On a full disk the tile cannot be saved without the frame, so the frame and its file stay.
 TEST_F(LifecycleTest, DeleteTileFrameOnAFullDiskKeepsTheFrame) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "The browser build has no file-size limit (setrlimit does nothing) to fill the disk with";
+#endif
   DataManager& dm = Create();
   TilePtr tile = dm.CreateNewTile();
   dm.CreateNewTileFrame(*tile);

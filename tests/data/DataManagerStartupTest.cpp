@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "data/DataTestContent.h"
@@ -323,6 +325,7 @@ TEST_F(StartupTest, HostileFilesAreSkippedAndTheRestLoads) {
   lockedTile.guid = locked;
 
   auto frame = [&](int i) { return "myCharacters/images/" + DataManager::CharacterFrameName(odd, i); };
+#ifndef __EMSCRIPTEN__
   auto sparse = [&](const std::string& relative) {
     files().Write(relative, "");
     std::filesystem::resize_file(files() / relative, 100ull << 30);  // 100 GB, no blocks
@@ -331,8 +334,14 @@ TEST_F(StartupTest, HostileFilesAreSkippedAndTheRestLoads) {
     std::filesystem::remove(files() / relative);
     ASSERT_EQ(::mkfifo((files() / relative).c_str(), 0644), 0);
   };
-  // Root reads a file whatever its mode says; a link to itself is unreadable for everyone.
+#endif
+  // Root reads a file whatever its mode says; a link to itself is unreadable for everyone. The
+  // browser's file system says everyone is root and applies modes to all.
+#ifdef __EMSCRIPTEN__
+  const bool root = false;
+#else
   const bool root = ::geteuid() == 0;
+#endif
   struct Hostile {
     const char* what;
     std::string file;
@@ -340,23 +349,25 @@ TEST_F(StartupTest, HostileFilesAreSkippedAndTheRestLoads) {
     std::string logged;  // the log line's end after the path; empty: not logged
   };
   const std::vector<Hostile> table = {
-      {"FIFO frame", frame(0), fifo, ": not a regular file"},
-      {"huge sparse frame", frame(1), sparse, ": 107374182400 bytes, more than the limit of 676"},
       {"zero-byte frame", frame(2), [&](const std::string& f) { files().Write(f, ""); }, ": 0 bytes, expected 676"},
-      {"huge document", "myStories/huge.story", sparse, ": 107374182400 bytes, more than the limit of 67108864"},
       {"zero-byte document", "myStories/empty.story", [&](const std::string& f) { files().Write(f, ""); }, ": "},
-      {"FIFO document", "myCharacters/pipe.character", fifo, ": not a regular file"},
       {"folder named like a document", "myStories/scenes/folder.scene",
        [&](const std::string& f) { std::filesystem::create_directories(files() / f); }, ": not a regular file"},
       {"link to itself", "myBackgrounds/loop.json",
        [&](const std::string& f) { std::filesystem::create_symlink(files() / f, files() / f); },
-       ": Too many levels of symbolic links"},
+       std::string(": ") + std::strerror(ELOOP)},
       {"unreadable file", "myBackgrounds/tiles/" + locked.ToString() + ".json",
        [&](const std::string& f) {
          files().Write(f, FileFormat::Write(lockedTile));
          std::filesystem::permissions(files() / f, std::filesystem::perms::none);
        },
-       root ? "" : ": Permission denied"},
+       root ? "" : std::string(": ") + std::strerror(EACCES)},
+#ifndef __EMSCRIPTEN__  // the browser's in-memory file system makes no FIFOs and no sparse files
+      {"FIFO frame", frame(0), fifo, ": not a regular file"},
+      {"huge sparse frame", frame(1), sparse, ": 107374182400 bytes, more than the limit of 676"},
+      {"huge document", "myStories/huge.story", sparse, ": 107374182400 bytes, more than the limit of 67108864"},
+      {"FIFO document", "myCharacters/pipe.character", fifo, ": not a regular file"},
+#endif
   };
   for (const Hostile& h : table) {
     std::filesystem::create_directories(std::filesystem::path(files() / h.file).parent_path());

@@ -11,6 +11,9 @@ using namespace testing_data;
 using engine::Color32;
 
 TEST(EngineAudio, ClipsLoadAndPlayWithADevice) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "SDL's dummy audio driver needs a thread, and the browser build has none";
+#endif
   TempStorage storage;
   storage.resources().Write("SFX/Pop.wav", TinyWav());
   storage.resources().Write("SFX/Bad.wav", "not a wav");

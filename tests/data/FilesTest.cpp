@@ -51,6 +51,8 @@ TEST(Files, FailedWriteLeavesTheOldFileIntact) {
   TempFolder f;
   const std::string path = f / "doc.json";
   ASSERT_TRUE(Files::WriteText(path, "old content"));
+  LogCapture log;
+#ifndef __EMSCRIPTEN__  // the browser build has no file-size limit: setrlimit does nothing there
   // A file-size limit makes the write fail part-way, which works as root too.
   struct rlimit old {};
   getrlimit(RLIMIT_FSIZE, &old);
@@ -58,7 +60,6 @@ TEST(Files, FailedWriteLeavesTheOldFileIntact) {
   struct rlimit small = old;
   small.rlim_cur = 16;
   setrlimit(RLIMIT_FSIZE, &small);
-  LogCapture log;
   bool ok = Files::WriteText(path, std::string(1000, 'x'));
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
@@ -67,12 +68,28 @@ TEST(Files, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_TRUE(log.ContainsSubstring(path));
   EXPECT_EQ(*Files::ReadText(path), "old content");
   EXPECT_EQ(f.CountFiles(""), 1);
+#endif
 
   // A folder path that is a file.
   f.Write("plain", "x");
   log.Clear();
   EXPECT_FALSE(Files::WriteText(f / "plain/doc.json", "y"));
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// Saving renames a temporary file over the document. The browser's in-memory file system used
+// to keep the replaced file findable, so a deleted document came back (web/memfs-rename.js).
+TEST(Files, ADocumentSavedAgainThenDeletedIsGone) {
+  TempFolder f;
+  const std::string path = f / "tile.frame";
+  ASSERT_TRUE(Files::WriteText(path, "first"));
+  ASSERT_TRUE(Files::WriteText(path, "second"));
+  ASSERT_TRUE(Files::Delete(path));
+  EXPECT_FALSE(Files::Exists(path));
+  EXPECT_FALSE(Files::ReadText(path));
+  EXPECT_TRUE(Files::List(f.path(), "*").empty());
+  ASSERT_TRUE(Files::WriteText(path, "third"));
+  EXPECT_EQ(*Files::ReadText(path), "third");
 }
 
 TEST(Files, DeleteAndPlainNames) {
@@ -92,29 +109,31 @@ TEST(Files, DeleteAndPlainNames) {
 // Reads never wait on a FIFO and never size a buffer from a huge file.
 TEST(Files, ReadsOnlyRegularFilesWithinTheLimit) {
   TempFolder f;
-  ASSERT_EQ(::mkfifo((f / "pipe").c_str(), 0644), 0);
   std::filesystem::create_directories(f / "folder");
   f.Write("frame", std::string(676, 'x'));
   f.Write("long", std::string(677, 'x'));
   f.Write("empty", "");
+  std::string error;
+#ifndef __EMSCRIPTEN__  // the browser's in-memory file system makes no FIFOs and no sparse files
+  ASSERT_EQ(::mkfifo((f / "pipe").c_str(), 0644), 0);
   {
     std::ofstream huge(f / "huge", std::ios::binary);  // 100 GB, sparse
   }
   std::filesystem::resize_file(f / "huge", 100ull << 30);
 
   alarm(60);  // a read that waits on the FIFO fails the test instead of hanging it
-  std::string error;
   EXPECT_FALSE(Files::ReadBytes(f / "pipe", Files::NO_LIMIT, &error));
-  EXPECT_EQ(error, "not a regular file");
-  EXPECT_FALSE(Files::ReadText(f / "folder", Files::NO_LIMIT, &error));
   EXPECT_EQ(error, "not a regular file");
   EXPECT_FALSE(Files::ReadText(f / "huge", 64 << 20, &error));
   EXPECT_EQ(error, "107374182400 bytes, more than the limit of 67108864");
+  alarm(0);
+#endif
+  EXPECT_FALSE(Files::ReadText(f / "folder", Files::NO_LIMIT, &error));
+  EXPECT_EQ(error, "not a regular file");
   EXPECT_FALSE(Files::ReadBytes(f / "long", 676, &error));
   EXPECT_EQ(error, "677 bytes, more than the limit of 676");
   EXPECT_FALSE(Files::ReadBytes(f / "missing", 676, &error));
   EXPECT_EQ(error, "");
-  alarm(0);
   EXPECT_EQ(Files::ReadBytes(f / "frame", 676)->size(), 676u);
   EXPECT_EQ(*Files::ReadText(f / "empty", 0), "");
 }
@@ -141,7 +160,9 @@ TEST(Files, LeftoverTemporariesOfTheirOwnFormOnly) {
   for (const std::string& name : kept) f.Write(name, "x");
   std::filesystem::create_directories(f / ".dir.tmp1_2");
   std::filesystem::create_symlink(f / "b.json", f / ".link.tmp1_2");
+#ifndef __EMSCRIPTEN__  // the browser's in-memory file system makes no FIFOs
   ASSERT_EQ(::mkfifo((f / ".pipe.tmp1_2").c_str(), 0644), 0);
+#endif
 
   EXPECT_TRUE(Files::IsTemporaryName(".b.json.tmp99_3"));
   EXPECT_EQ(Files::RemoveTemporaryLeftovers(f.path()), 2);
@@ -151,6 +172,8 @@ TEST(Files, LeftoverTemporariesOfTheirOwnFormOnly) {
   EXPECT_TRUE(f.Exists("doc.story"));
   EXPECT_TRUE(std::filesystem::is_directory(f / ".dir.tmp1_2"));
   EXPECT_TRUE(std::filesystem::is_symlink(f / ".link.tmp1_2"));
+#ifndef __EMSCRIPTEN__
   EXPECT_TRUE(std::filesystem::is_fifo(f / ".pipe.tmp1_2"));
+#endif
   EXPECT_EQ(Files::RemoveTemporaryLeftovers(f / "missing"), 0);
 }

@@ -1,0 +1,92 @@
+#pragma once
+// The whole app for a benchmark: the engine (offscreen, or in a window), a throwaway data
+// folder, the real resources, the asset store and the screens, logging silenced; and the
+// small builders the benchmarks share.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "content/AppContent.h"
+#include "data/DataManager.h"
+#include "engine/App.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace bench_support {
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+
+class App {
+ public:
+  // `draw`: every frame is drawn; `window`: into a real window (needs a display) instead of
+  // the offscreen software surface.
+  explicit App(bool draw = true, bool window = false) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "storystage-bench-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) m_dataPath = buf.data();
+    engine::Files::SetDataPath(m_dataPath);
+    engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
+    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+    engine::EngineOptions options;
+    options.headless = !window;
+    options.windowWidth = 1920;
+    options.windowHeight = 1080;
+    options.drawEveryFrame = draw;
+    options.audio = false;
+    m_engine = std::make_unique<engine::Engine>(options);
+    engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
+    content::StartApp();
+    m_engine->Tick(DT);
+  }
+  ~App() {
+    m_engine.reset();
+    data::DataManager::DestroyInstance();
+    engine::App::SetScreenGroupLoader(nullptr);
+    engine::Log::SetSink({});
+    std::error_code ec;
+    if (!m_dataPath.empty()) std::filesystem::remove_all(m_dataPath, ec);
+  }
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  engine::Engine& engine() { return *m_engine; }
+
+ private:
+  std::string m_dataPath;
+  std::unique_ptr<engine::Engine> m_engine;
+};
+
+// The built-in background with the most animated cells.
+inline data::Guid AnimatedBackground() {
+  auto* store = data::DataManager::Instance;
+  data::Guid best = store->PremadeBackgrounds[0]->guid;
+  size_t bestCount = 0;
+  for (auto& bg : store->PremadeBackgrounds) {
+    size_t count = 0;
+    for (auto& id : bg->drawnTiles) {
+      auto it = store->tileTable.find(id);
+      if (it != store->tileTable.end() && it->second->frames.size() > 1) ++count;
+    }
+    if (count > bestCount) bestCount = count, best = bg->guid;
+  }
+  return best;
+}
+
+// A command of kind `f` with its default arguments, nested in `parent` (empty: top level).
+inline data::CommandData Command(data::CommandFunction f, data::Guid parent = {}) {
+  data::CommandData c;
+  c.id = data::Guid::NewGuid();
+  c.parent = parent;
+  c.function = f;
+  c.InitArguments();
+  return c;
+}
+
+}  // namespace bench_support

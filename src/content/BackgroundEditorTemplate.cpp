@@ -1,0 +1,238 @@
+#include "content/BackgroundEditorTemplate.h"
+
+#include <string>
+#include <vector>
+
+#include "content/DrawingTemplates.h"
+#include "content/IconArt.h"
+#include "content/Theme.h"
+#include "content/UiKit.h"
+#include "data/DocumentModel.h"
+#include "draw/AnimatedTile.h"
+#include "draw/BackgroundEditor.h"
+#include "draw/TileCanvas.h"
+#include "draw/TilePalette.h"
+#include "engine/Graphic.h"
+#include "engine/LayoutGroup.h"
+#include "engine/ScrollView.h"
+#include "engine/Text.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
+
+namespace content {
+
+using engine::Color32;
+using engine::Element;
+using engine::Vec2;
+namespace T = Theme;
+
+namespace {
+
+// The board where the pixel editor has its own, so the tools stand in the same places.
+constexpr float BOARD_Y = -60;
+constexpr float BOARD = T::PICTURE_SIDE + 2 * T::BOARD_PADDING;
+constexpr float PAD = T::TILE_PALETTE_PADDING;
+constexpr float STEP = T::TOOL_BUTTON + T::TOOL_GAP;
+constexpr Vec2 TOOLS{2 * T::TOOL_BUTTON + T::TOOL_GAP + 2 * PAD, 4 * T::TOOL_BUTTON + 3 * T::TOOL_GAP + 2 * PAD};
+constexpr float GRID_WIDTH = T::TILE_SWATCH_COLUMNS * T::TILE_SWATCH + (T::TILE_SWATCH_COLUMNS - 1) * T::TILE_SWATCH_GAP;
+constexpr Vec2 PALETTE{GRID_WIDTH + 2 * PAD + 8, BOARD};
+constexpr float SWATCH_PICTURE = T::TILE_SWATCH - 28;
+
+// A white rounded panel beside the board, `side` -1 for left and +1 for right.
+Element* SidePanel(Element* root, const char* name, Vec2 size, float side) {
+  Element* panel = ui::Panel(root, name, size, T::PANEL, T::CORNER)->element();
+  panel->anchoredPosition = {side * (BOARD * 0.5f + T::EDITOR_GAP + size.x * 0.5f), BOARD_Y};
+  return panel;
+}
+
+engine::Button* RoundButton(Element* parent, const char* name, IconId icon, Color32 color, Vec2 at,
+                            float side = T::TOOL_BUTTON) {
+  auto* button = ui::IconButton(parent, name, icon, color, side);
+  button->element()->anchoredPosition = at;
+  return button;
+}
+
+// One tile of the palette on `e`: a rounded white face with a checkerboard under the picture
+// (so a new, empty tile reads as one). Returns its toggle.
+engine::Toggle* SwatchFace(Element* e) {
+  ui::Place(e, {0.5f, 0.5f}, {0, 0}, {T::TILE_SWATCH, T::TILE_SWATCH});
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = T::PANEL;
+  face->cornerRadius = T::CORNER_SMALL;
+  auto* edge = e->AddComponent<engine::Outline>();
+  edge->effectColor = T::SWATCH_EDGE;
+  edge->effectDistance = {2, -2};
+  auto* toggle = e->AddComponent<engine::Toggle>();
+  Element* checker = e->CreateChild("Checker");
+  ui::Place(checker, {0.5f, 0.5f}, {0, 0}, {SWATCH_PICTURE, SWATCH_PICTURE});
+  ui::Decor(checker)->texture = ui::Checkerboard(6);  // checks big enough to read at swatch size
+  return toggle;
+}
+
+// A sun ring while chosen; added last, so it is drawn over the picture.
+void AddSwatchMark(Element* swatch, engine::Toggle* toggle) {
+  Element* mark = ui::Ring(swatch, "Selected", T::SUN, 12, 8, T::CORNER_SMALL + 8);
+  mark->SetActive(false);
+  toggle->graphic = mark;
+}
+
+engine::Prefab SwatchTemplate() {
+  return engine::Prefab::Of<draw::AnimatedTile>([] {
+    auto swatch = std::make_unique<Element>("Swatch");
+    engine::Toggle* toggle = SwatchFace(swatch.get());
+    Element* picture = swatch->CreateChild("Image");
+    ui::Place(picture, {0.5f, 0.5f}, {0, 0}, {SWATCH_PICTURE, SWATCH_PICTURE});
+    auto* image = ui::Decor(picture);
+    image->texture = engine::EmptyPicture();
+    auto* animated = swatch->AddComponent<draw::AnimatedTile>();
+    animated->targetImage = image;
+    AddSwatchMark(swatch.get(), toggle);
+    return swatch;
+  });
+}
+
+// The name on top, pencil first; typing stops at the limit, a longer stored name shows whole.
+engine::TextInput* NameField(Element* root, draw::BackgroundEditor* screen) {
+  Element* e = root->CreateChild("NameField");
+  ui::Place(e, {0.5f, 1}, {-T::SKY_BUTTON.x * 0.5f - 20, -30}, T::NAME_FIELD);
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = T::PANEL;
+  face->cornerRadius = T::NAME_FIELD.y * 0.5f;
+  ui::AddShadow(e);
+  auto* field = e->AddComponent<engine::TextInput>();
+  field->characterLimit = T::NAME_LIMIT;
+  ui::Icon(e, "Pencil", IconId::Pencil, 72)->element()->anchoredPosition = {-T::NAME_FIELD.x * 0.5f + 70, 0};
+  auto* text = ui::Label(e, "Text", "", {T::NAME_FIELD.x - 190, T::NAME_FIELD.y - 20}, T::FONT_HEADING, T::TEXT, true);
+  text->element()->anchoredPosition = {45, 0};  // clear of the pencil
+  text->wrap = false;
+  text->minFontSize = 30;
+  field->textComponent = text;
+  field->onEndEdit.AddListener([screen](const std::string&) { screen->ConfirmName(); });
+  return field;
+}
+
+// The sky button, in the sky's colour (the screen sets it), with the palette on a white disc.
+engine::Button* SkyButton(Element* root, draw::BackgroundEditor* screen) {
+  Element* e = root->CreateChild("SkyButton");
+  ui::Place(e, {0.5f, 1}, {T::NAME_FIELD.x * 0.5f + 20, -30}, T::SKY_BUTTON);
+  auto* face = e->AddComponent<engine::Image>();
+  face->cornerRadius = T::SKY_BUTTON.y * 0.5f;
+  auto* edge = e->AddComponent<engine::Outline>();  // a white sky still shows
+  edge->effectColor = T::SWATCH_EDGE;
+  edge->effectDistance = {2, -2};
+  ui::AddShadow(e);
+  auto* button = e->AddComponent<engine::Button>();
+  Element* disc = e->CreateChild("IconDisc");
+  ui::Place(disc, {0.5f, 0.5f}, {0, 0}, {92, 92});
+  ui::Decor(disc, T::PANEL, 46);
+  ui::Icon(disc, "Icon", IconId::Palette, 66);
+  button->onClick.AddListener([screen] { screen->ToggleSkyColorSelect(); });
+  return button;
+}
+
+}  // namespace
+
+engine::Prefab BackgroundEditorTemplate() {
+  return engine::Prefab::Of<draw::BackgroundEditor>([] {
+    auto root = ui::ScreenRoot("BackgroundEditor");
+    ui::Panel(root.get(), "Background", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, T::BACKDROP, 0, false)->element()->Stretch();
+    auto* screen = root->AddComponent<draw::BackgroundEditor>();
+    ui::EditorBackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
+    engine::TextInput* field = NameField(root.get(), screen);
+    engine::Button* skyButton = SkyButton(root.get(), screen);
+
+    // The background: the sky fills the input area (its hit graphic), the grid in front.
+    ui::DrawingArea area = ui::MakeDrawingArea(root.get(), T::PICTURE_SIDE);
+    area.board->anchoredPosition = {0, BOARD_Y};
+    auto* sky = area.input->element()->GetComponent<engine::Image>();
+    Element* pictureElement = area.content->CreateChild("Picture");
+    pictureElement->Stretch();
+    auto* picture = ui::Decor<engine::RawImage>(pictureElement);
+    auto* canvas = area.content->AddComponent<draw::TileCanvas>(data::GRID_SIZE, data::GRID_SIZE);
+    canvas->canvasImage = picture;
+    ui::AddGridLines(area.content, data::GRID_SIZE);
+
+    // Left: brush, fill, pan and clear beside undo, redo and the zoom.
+    Element* tools = SidePanel(root.get(), "ToolPanel", TOOLS, -1);
+    auto at = [](int column, int row) { return Vec2{(column - 0.5f) * STEP, (1.5f - row) * STEP}; };
+    const IconId toolIcons[] = {IconId::Pencil, IconId::Bucket, IconId::Hand};
+    const char* toolNames[] = {"BrushButton", "FillButton", "PanButton"};
+    std::vector<engine::Button*> toolButtons;
+    for (int kind = 0; kind < 3; ++kind) {
+      auto* button = ui::ToolButton(tools, toolNames[kind], toolIcons[kind]);
+      button->element()->anchoredPosition = at(0, kind);
+      button->onClick.AddListener([screen, kind] { screen->SetTool(kind); });
+      toolButtons.push_back(button);
+    }
+    auto* clear = RoundButton(tools, "ClearButton", IconId::Broom, T::CLEAR_BUTTON, at(0, 3));
+    auto* undo = RoundButton(tools, "UndoButton", IconId::Undo, T::HISTORY_BUTTON, at(1, 0));
+    auto* redo = RoundButton(tools, "RedoButton", IconId::Redo, T::HISTORY_BUTTON, at(1, 1));
+    auto* zoomIn = RoundButton(tools, "ZoomInButton", IconId::ZoomIn, T::ZOOM_BUTTON, at(1, 2));
+    auto* zoomOut = RoundButton(tools, "ZoomOutButton", IconId::ZoomOut, T::ZOOM_BUTTON, at(1, 3));
+    zoomOut->SetInteractable(false);  // the background starts at its smallest
+    clear->onClick.AddListener([screen] { screen->Clear(); });
+    undo->onClick.AddListener([screen] { screen->Undo(); });
+    redo->onClick.AddListener([screen] { screen->Redo(); });
+    zoomIn->onClick.AddListener([screen] { screen->ZoomIn(); });
+    zoomOut->onClick.AddListener([screen] { screen->ZoomOut(); });
+
+    // Right: the tiles, the eraser first, scrolling; add, edit and delete under them.
+    Element* paletteElement = SidePanel(root.get(), "Palette", PALETTE, +1);
+    paletteElement->AddComponent<engine::ToggleGroup>();
+    auto* palette = paletteElement->AddComponent<draw::TilePalette>();
+    Element* viewport = paletteElement->CreateChild("Viewport");
+    viewport->Stretch(0, T::TILE_BUTTON + 2 * PAD, 0, PAD * 0.5f);
+    viewport->AddComponent<engine::Image>()->color = Color32::Clear();  // a drag anywhere scrolls
+    viewport->AddComponent<engine::Mask>();
+    auto* scroll = viewport->AddComponent<engine::ScrollView>();
+    Element* grid = viewport->CreateChild("Grid");
+    ui::Place(grid, {0.5f, 1}, {0, 0}, {PALETTE.x, T::TILE_SWATCH});
+    auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
+    layout->cellSize = {T::TILE_SWATCH, T::TILE_SWATCH};
+    layout->spacing = {T::TILE_SWATCH_GAP, T::TILE_SWATCH_GAP};
+    layout->columns = T::TILE_SWATCH_COLUMNS;
+    layout->padding = {PAD + 4, PAD + 4, PAD * 0.5f + 4, PAD * 0.5f};
+    scroll->content = grid;
+    scroll->viewport = viewport;
+    Element* eraserElement = grid->CreateChild("Eraser");
+    engine::Toggle* eraser = SwatchFace(eraserElement);
+    ui::Icon(eraserElement, "Icon", IconId::Eraser, SWATCH_PICTURE * 0.8f);
+    AddSwatchMark(eraserElement, eraser);
+
+    Element* line = paletteElement->CreateChild("Line");
+    ui::Place(line, {0.5f, 0}, {0, T::TILE_BUTTON + 2 * PAD - 2}, {PALETTE.x - 2 * PAD, 4});
+    ui::Decor(line, T::CARD_PREVIEW_EDGE, 2);
+    const float buttonY = -PALETTE.y * 0.5f + PAD + T::TILE_BUTTON * 0.5f;
+    const float buttonStep = (PALETTE.x - 2 * PAD - T::TILE_BUTTON) * 0.5f;
+    auto tileButton = [&](const char* name, IconId icon, Color32 color, float x) {
+      return RoundButton(paletteElement, name, icon, color, {x, buttonY}, T::TILE_BUTTON);
+    };
+    auto* add = tileButton("AddTileButton", IconId::Plus, T::POSITIVE, -buttonStep);
+    auto* edit = tileButton("EditTileButton", IconId::Pencil, T::PRIMARY, 0);
+    auto* remove = tileButton("DeleteTileButton", IconId::Trash, T::NEGATIVE, buttonStep);
+    add->onClick.AddListener([screen] { screen->AddNewTile(); });
+    edit->onClick.AddListener([screen] { screen->EditTile(); });
+    remove->onClick.AddListener([screen] { screen->TryDeleteTile(); });
+
+    palette->Bind({.swatchTemplate = SwatchTemplate(), .eraser = eraser, .grid = grid});
+    screen->Bind({.sky = sky,
+                  .tilemap = canvas,
+                  .tilePalette = palette,
+                  .surface = {.canvasInput = area.input,
+                              .canvasContent = area.content,
+                              .canvasSizes = area.canvasSizes,
+                              .zoomInButton = zoomIn,
+                              .zoomOutButton = zoomOut,
+                              .toolButtons = toolButtons},
+                  .undoButton = undo,
+                  .redoButton = redo,
+                  .titleText = field,
+                  .skyButton = skyButton,
+                  .addTileButton = add,
+                  .editTileButton = edit,
+                  .deleteTileButton = remove});
+    return root;
+  });
+}
+
+}  // namespace content

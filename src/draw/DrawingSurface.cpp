@@ -1,0 +1,156 @@
+#include "draw/DrawingSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "draw/DrawingTool.h"
+#include "draw/DrawingToolBG.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+
+namespace draw {
+
+using engine::Vec2;
+
+template <class Tool>
+void DrawingSurface<Tool>::BindSurface(const SurfaceParts& parts) {
+  m_canvasInput = parts.canvasInput;
+  m_canvasContent = parts.canvasContent;
+  m_canvasSizes = parts.canvasSizes;
+  m_zoomInButton = parts.zoomInButton;
+  m_zoomOutButton = parts.zoomOutButton;
+  m_toolButtons.assign(parts.toolButtons.begin(), parts.toolButtons.end());
+  LightToolButtons();
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::AddTool(int kind, std::unique_ptr<Tool> tool) {
+  Tool* added = tool.get();
+  m_tools[kind] = std::move(tool);
+  if (!m_currentTool) {
+    m_currentTool = added;
+    m_currentKind = kind;
+    LightToolButtons();
+  }
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::SetTool(int kind) {
+  auto it = m_tools.find(kind);
+  if (it == m_tools.end()) {
+    engine::Log::Warning("Tool does not exist");
+    return;
+  }
+  m_currentTool = it->second.get();
+  m_currentKind = kind;
+  LightToolButtons();
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::LightToolButtons() {
+  for (size_t kind = 0; kind < m_toolButtons.size(); ++kind)
+    if (engine::Button* button = m_toolButtons[kind].get()) button->SetSelected(m_currentTool && int(kind) == m_currentKind);
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::WireInput() {
+  CanvasInput* input = m_canvasInput.get();
+  if (!input) return;
+  m_touchDown = input->OnTouchDown.Subscribe([this](CanvasInput*, const engine::PointerEventData& e) {
+    if (m_toolsEnabled && m_currentTool) m_currentTool->OnTouchDown(e);
+  });
+  m_touchUp = input->OnTouchUp.Subscribe([this](CanvasInput*, const engine::PointerEventData& e) {
+    if (m_toolsEnabled && m_currentTool) m_currentTool->OnTouchUp(e);
+  });
+  m_touchDrag = input->OnTouchDrag.Subscribe([this](CanvasInput*, const engine::PointerEventData& e) {
+    if (m_toolsEnabled && m_currentTool) m_currentTool->OnTouchDrag(e);
+  });
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::ActOnHeldPointer() {
+  CanvasInput* input = m_canvasInput.get();
+  if (!m_toolsEnabled || !m_currentTool || !input) return;
+  if (input->PointerOverCanvas() && input->PointerDown()) m_currentTool->OnTouchHeld();
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::ZoomIn() {
+  if (m_canvasSizes.empty() || m_zoomLevel >= int(m_canvasSizes.size()) - 1) return;
+  Zoom(std::min(m_zoomLevel + 1, int(m_canvasSizes.size()) - 1));
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::ZoomOut() {
+  if (m_canvasSizes.empty() || m_zoomLevel <= 0) return;
+  Zoom(std::max(m_zoomLevel - 1, 0));
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::Zoom(int level) {
+  m_zoomLevel = level;
+  const Vec2 size = m_canvasSizes[size_t(level)];
+  if (engine::Button* in = m_zoomInButton.get()) in->SetInteractable(level < int(m_canvasSizes.size()) - 1);
+  if (engine::Button* out = m_zoomOutButton.get()) out->SetInteractable(level > 0);
+  engine::Element* content = m_canvasContent.get();
+  if (!content) return;
+  // A quick second tap starts from where the first zoom has got to.
+  engine::Tweens::KillAll(content);
+  engine::Tweens::Size(content, size, ZOOM_TIME)->SetEase(engine::Ease::InOutQuad);
+  engine::Tweens::AnchorPos(content, GetCanvasBoundedPosition(content->anchoredPosition, size), ZOOM_TIME)
+      ->SetEase(engine::Ease::InOutQuad);
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::Pan(Vec2 delta) {
+  engine::Element* content = m_canvasContent.get();
+  if (!content) return;
+  content->anchoredPosition = GetCanvasBoundedPosition(content->anchoredPosition + delta, content->size());
+}
+
+namespace {
+// The lowest bound is tested first, so content smaller than the area sits at the lowest bound.
+float ClampLowFirst(float v, float lowest, float highest) {
+  if (v < lowest) return lowest;
+  if (v > highest) return highest;
+  return v;
+}
+}  // namespace
+
+template <class Tool>
+Vec2 DrawingSurface<Tool>::GetCanvasBoundedPosition(Vec2 pos, Vec2 size) const {
+  const CanvasInput* input = m_canvasInput.get();
+  const Vec2 area = input ? input->element()->size() : size;
+  return {ClampLowFirst(pos.x, -(size.x - area.x), 0), ClampLowFirst(pos.y, 0, size.y - area.y)};
+}
+
+template <class Tool>
+GridPosition DrawingSurface<Tool>::GetTile(const engine::Element* rect, Vec2 pointer, Vec2 gridDimensions) {
+  const int columns = int(gridDimensions.x), rows = int(gridDimensions.y);
+  if (!rect) return {columns, rows};
+  const engine::Rect r = rect->rect();
+  // A rectangle with no area holds no cell: give one beyond the grid, which every tool rejects.
+  if (!(r.width > 0) || !(r.height > 0)) return {columns, rows};
+  const Vec2 local = rect->ScreenToLocal(pointer);
+  // Truncated toward zero; negatives become 0, and no upper limit beyond keeping the number
+  // representable (the tools test validity).
+  auto cell = [](float count, float offset, float extent) {
+    const float v = std::trunc(count * offset / extent);
+    if (!(v > 0)) return 0;
+    return int(std::min(v, count + 1));
+  };
+  return {cell(float(columns), local.x - r.xMin(), r.width), cell(float(rows), local.y - r.yMin(), r.height)};
+}
+
+template <class Tool>
+Vec2 DrawingSurface<Tool>::LocalDragDelta(const engine::PointerEventData& e) const {
+  const CanvasInput* input = m_canvasInput.get();
+  if (!input) return {0, 0};
+  const engine::Element* area = input->element();
+  return area->ScreenToLocal(e.position + e.delta) - area->ScreenToLocal(e.position);
+}
+
+template class DrawingSurface<DrawingTool>;
+template class DrawingSurface<DrawingToolBG>;
+
+}  // namespace draw

@@ -1,0 +1,13 @@
+#pragma once
+// What the browser build asks of its page (web/browser.js). Natively these do nothing. (The page
+// keeps the data folder on lasting storage by itself.)
+namespace engine {
+namespace Browser {
+
+// A tablet's browser shows its keyboard only for a focused page text field: while an engine text
+// field is edited, the page focuses a hidden one and hands what it receives on as typed text.
+void ShowKeyboard();
+void HideKeyboard();
+
+}  // namespace Browser
+}  // namespace engine

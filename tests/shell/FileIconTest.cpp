@@ -1,0 +1,172 @@
+// The document card: buttons bound by the screen (rebinding drops every old action), the
+// pictures it holds, select mode and the selected mark; and how it looks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/FileIconTemplate.h"
+#include "content/UiKit.h"
+#include "data/DataManager.h"
+#include "engine/Graphic.h"
+#include "engine/LayoutGroup.h"
+#include "shell/FileIcon.h"
+#include "support/AppTest.h"
+
+namespace {
+
+using testing_support::AppTest;
+
+class FileIconTest : public AppTest {
+ protected:
+  // A layer above every screen, holding the cards in a row like a library does.
+  engine::Element* Row() {
+    if (!m_row) {
+      engine::Element* layer = app().root()->CreateChild("CardLayer");
+      layer->Stretch();
+      layer->AddComponent<engine::Canvas>()->sortingOrder = 100;
+      m_row = layer->CreateChild("Row");
+      m_row->Stretch(60, 200, 60, 200);
+      auto* layout = m_row->AddComponent<engine::HorizontalLayoutGroup>();
+      layout->spacing = 60;
+      layout->childAlignment = engine::ChildAlign::Center;
+    }
+    return m_row;
+  }
+  shell::FileIcon* NewCard() {
+    auto* card = content::FileIconTemplate().InstantiateAs<shell::FileIcon>(Row());
+    Step();
+    return card;
+  }
+  engine::Element* m_row = nullptr;
+};
+
+TEST_F(FileIconTest, RebindingDropsEveryOldAction) {
+  shell::FileIcon* card = NewCard();
+  std::vector<std::string> calls;
+  card->SetActions({.edit = [&] { calls.push_back("edit 0"); },
+                    .duplicate = [&] { calls.push_back("duplicate 0"); },
+                    .remove = [&] { calls.push_back("delete 0"); },
+                    .select = [&] { calls.push_back("select 0"); }});
+  card->SetSelectable(true);
+  Step();
+  for (auto* b : {card->EditButton(), card->DuplicateButton(), card->DeleteButton(), card->SelectButton()})
+    app().Tap(b->element());
+  EXPECT_EQ(calls, (std::vector<std::string>{"edit 0", "duplicate 0", "delete 0", "select 0"}));
+
+  // Relabelled: only the new actions run; a button given none does nothing.
+  calls.clear();
+  card->SetActions({.edit = [&] { calls.push_back("edit 1"); }, .select = [&] { calls.push_back("select 1"); }});
+  for (auto* b : {card->EditButton(), card->DuplicateButton(), card->DeleteButton(), card->SelectButton()})
+    app().Tap(b->element());
+  EXPECT_EQ(calls, (std::vector<std::string>{"edit 1", "select 1"}));
+
+  calls.clear();
+  card->SetActions({});
+  for (auto* b : {card->EditButton(), card->DuplicateButton(), card->DeleteButton(), card->SelectButton()})
+    app().Tap(b->element());
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(FileIconTest, AMadePictureIsFreedWhenReplacedOrWhenTheCardGoes) {
+  shell::FileIcon* card = NewCard();
+  std::weak_ptr<engine::Texture> first, second;
+  {
+    engine::TexturePtr picture = engine::Texture::Create(169, 169);
+    first = picture;
+    card->SetPicture(std::move(picture));
+  }
+  EXPECT_FALSE(first.expired());
+  {
+    engine::TexturePtr picture = engine::Texture::Create(169, 169);
+    second = picture;
+    card->SetPicture(std::move(picture));
+  }
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(card->Picture(), second.lock());
+
+  card->element()->Destroy();
+  Step();
+  EXPECT_TRUE(second.expired());
+}
+
+TEST_F(FileIconTest, ASharedFrameShowsItsChangesAndNoPictureShowsTheCheckerboard) {
+  shell::FileIcon* card = NewCard();
+  auto* store = data::DataManager::Instance;
+  ASSERT_NE(store, nullptr);
+  ASSERT_FALSE(store->premadeCharacterList.empty());
+  engine::TexturePtr frame = store->GetCharacterFrame(store->premadeCharacterList[0], 0);
+  card->SetPicture(frame);
+  EXPECT_EQ(card->PreviewImage()->texture.get(), frame.get());  // the table's own image, not a copy
+
+  card->SetPicture(nullptr);
+  EXPECT_EQ(card->Picture(), nullptr);
+  // Transparent over the checkerboard, never a plain white square.
+  EXPECT_EQ(card->PreviewImage()->texture, engine::EmptyPicture());
+}
+
+TEST_F(FileIconTest, SelectModeAndTheSelectedMark) {
+  shell::FileIcon* card = NewCard();
+  EXPECT_FALSE(card->SelectButton()->element()->activeSelf());  // browsing: no select button
+  EXPECT_FALSE(card->IsSelected());
+  card->SetSelectable(true);
+  card->SetSelected(true);
+  EXPECT_TRUE(card->SelectButton()->element()->activeSelf());
+  EXPECT_TRUE(card->SelectedOverlay()->activeSelf());
+  card->SetSelectable(false);
+  card->SetSelected(false);
+  EXPECT_FALSE(card->SelectButton()->element()->activeSelf());
+  EXPECT_FALSE(card->SelectedOverlay()->activeSelf());
+}
+
+TEST_F(FileIconTest, AHiddenButtonLeavesNoGap) {
+  shell::FileIcon* card = NewCard();
+  card->DeleteButton()->element()->SetActive(false);
+  Step();
+  const float centre = card->element()->WorldRect().center().x;
+  const float left = card->EditButton()->element()->WorldRect().center().x;
+  const float right = card->DuplicateButton()->element()->WorldRect().center().x;
+  EXPECT_NEAR(centre - left, right - centre, 0.5f);  // the two left stand centred
+}
+
+class FileIconLook : public FileIconTest {
+ protected:
+  engine::EngineOptions Options() const override { return testing_support::WindowOptions(1920, 1080); }
+};
+
+// Cards as the screens use them: a tile frame, a character in browsing mode, a background in
+// select mode, the chosen one with a long name.
+TEST_F(FileIconLook, Cards) {
+  auto* store = data::DataManager::Instance;
+  ASSERT_NE(store, nullptr);
+  ASSERT_FALSE(store->PremadeBackgrounds.empty());
+  ASSERT_FALSE(store->premadeCharacterList.empty());
+  const data::BackgroundData& bg = *store->PremadeBackgrounds[0];
+  const data::Guid character = store->premadeCharacterList[0];
+
+  shell::FileIcon* frame = NewCard();
+  frame->SetName("Frame 1");
+  frame->SetPicture(store->GetTexture(store->tileTable.at(bg.tileset[0])->frames[0]));
+  frame->DuplicateButton()->element()->SetActive(false);
+
+  shell::FileIcon* browsing = NewCard();
+  browsing->SetName(store->GetCharacter(character)->name);
+  browsing->SetPicture(store->GetCharacterFrame(character, 0));
+
+  shell::FileIcon* choice = NewCard();
+  choice->SetName(bg.name);
+  choice->SetPicture(data::DataManager::CreateBackgroundTexture(bg));
+  choice->SetSelectable(true);
+
+  shell::FileIcon* chosen = NewCard();
+  chosen->SetName("A very long background name!");
+  chosen->SetPicture(data::DataManager::CreateBackgroundTexture(bg));
+  chosen->SetSelectable(true);
+  chosen->SetSelected(true);
+  chosen->DeleteButton()->element()->SetActive(false);
+  StepSeconds(0.2);
+  Shot("card_file_icons_1920x1080.png");
+}
+
+}  // namespace
