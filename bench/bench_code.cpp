@@ -14,43 +14,29 @@
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "BenchApp.h"
 #include "code/CodeEditor.h"
 #include "code/CommandNode.h"
-#include "content/AppContent.h"
 #include "data/DataManager.h"
-#include "engine/App.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/Toggle.h"
 
 namespace {
 
+using bench_support::Command;
+using bench_support::DT;
 using data::CommandData;
 using data::CommandFunction;
 using data::Guid;
 
-constexpr float DT = 1.0f / 60.0f;
 constexpr int GROUPS = 20;
 constexpr int LEAVES = 12;  // per innermost Repeat: 20 x (3 + 12) = 300 blocks
-
-CommandData Command(CommandFunction f, Guid parent = {}) {
-  CommandData c;
-  c.id = Guid::NewGuid();
-  c.parent = parent;
-  c.function = f;
-  c.InitArguments();
-  return c;
-}
 
 std::vector<CommandData> BigProgram() {
   const CommandFunction leaves[] = {CommandFunction::Move, CommandFunction::Say, CommandFunction::WaitForTime,
@@ -69,29 +55,11 @@ std::vector<CommandData> BigProgram() {
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// The app with a story of four characters, each with the big program in one scene, and the
-// code editor open on the first. `window`: a real window (needs a display).
-class App {
+// The app with a story of four characters, each with the big program in one scene, ready to
+// open the code editor.
+class App : public bench_support::App {
  public:
-  explicit App(bool draw, bool window = false) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "storystage-bench-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) m_dataPath = buf.data();
-    engine::Files::SetDataPath(m_dataPath);
-    engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
-    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
-    engine::EngineOptions options;
-    options.headless = !window;
-    options.windowWidth = 1920;
-    options.windowHeight = 1080;
-    options.drawEveryFrame = draw;
-    options.audio = false;
-    m_engine = std::make_unique<engine::Engine>(options);
-    engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
-    content::StartApp();
-    Tick();
-
+  explicit App(bool draw, bool window = false) : bench_support::App(draw, window) {
     auto* store = data::DataManager::Instance;
     story = std::make_shared<data::StoryData>();
     story->guid = Guid::NewGuid();
@@ -110,14 +78,6 @@ class App {
     store->SaveStory(story);
     store->SaveScene(*scene);
   }
-  ~App() {
-    m_engine.reset();
-    data::DataManager::DestroyInstance();
-    engine::App::SetScreenGroupLoader(nullptr);
-    engine::Log::SetSink({});
-    std::error_code ec;
-    if (!m_dataPath.empty()) std::filesystem::remove_all(m_dataPath, ec);
-  }
 
   void Open(int character = 0) {
     data::DataManager::OpenStory = story;
@@ -127,9 +87,8 @@ class App {
     Tick();
   }
   void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) m_engine->Tick(DT);
+    for (int i = 0; i < frames; ++i) engine().Tick(DT);
   }
-  engine::Engine& engine() { return *m_engine; }
   code::CodeEditor* Editor() const { return code::CodeEditor::Instance; }
   std::vector<code::CommandNode*> Blocks() const {
     std::vector<code::CommandNode*> out;
@@ -142,10 +101,6 @@ class App {
 
   data::StoryPtr story;
   data::ScenePtr scene;
-
- private:
-  std::string m_dataPath;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 void Report(benchmark::State& state, double totalMs, double targetMs) {

@@ -122,8 +122,7 @@ void CodeEditor::LoadCharacterButtons() {
 void CodeEditor::LoadCode(const data::Guid& character) {
   if (character == m_currentCharacter) return;
   // Checked before anything changes: the blocks on screen stay bound to their character.
-  data::ActorData* actor = m_scene ? m_scene->actorData.Find(character) : nullptr;
-  if (!actor) {
+  if (!m_scene || !m_scene->actorData.Contains(character)) {
     engine::Log::Error("No actor data for character in scene");
     for (auto& [c, toggle] : m_characterToggles)
       if (c == m_currentCharacter && toggle) toggle->SetIsOnWithoutNotify(true);
@@ -135,8 +134,9 @@ void CodeEditor::LoadCode(const data::Guid& character) {
 
   ClearBlocks();
   m_keptRecords.clear();
-  if (!actor->commands) actor->commands.emplace();
-  const std::vector<CommandData>& commands = *actor->commands;
+  data::ActorData& actor = *m_scene->actorData.Find(character);
+  if (!actor.commands) actor.commands.emplace();
+  const std::vector<CommandData>& commands = *actor.commands;
 
   // The list as playback reads it: what playback leaves out (a parent missing or later in the
   // list, a second record of one id, nesting beyond its limit) is left out here too.
@@ -152,13 +152,13 @@ void CodeEditor::LoadCode(const data::Guid& character) {
     size_t& left;
     void Visit(const playback::PlaybackNode* node, CommandNode* parent) {
       const CommandFunction kind = node->command->function;
-      const engine::Prefab* blockTemplate = KnownKind(kind) ? editor.TemplateFor(kind) : nullptr;
-      if (!KnownKind(kind) || (kind != CommandFunction::Null && !blockTemplate)) {
-        SubtreeOf(node, kept);  // a kind this editor cannot show: kept as it was, for saving
-        return;
-      }
       if (kind == CommandFunction::Null) {
         left += SubtreeSize(node);
+        return;
+      }
+      const engine::Prefab* blockTemplate = KnownKind(kind) ? editor.TemplateFor(kind) : nullptr;
+      if (!blockTemplate) {
+        SubtreeOf(node, kept);  // a kind this editor cannot show: kept as it was, for saving
         return;
       }
       CommandData record = WithDefaults(*node->command);

@@ -319,7 +319,7 @@ engine::Prefab VisiblePopupTemplate() {
       auto* choice = Choice(group, "State" + std::to_string(s), {(float(s) - 0.5f) * 330, 10}, {280, 280});
       ui::Icon(choice->element(), "Eye", eyes[s], 130)->element()->anchoredPosition = {0, 40};
       auto* me = Portrait(choice->element(), "Character", {0, -70}, 100, ProgrammedCharacter());
-      if (s == 1) me->color = engine::Color32::White().WithAlpha(70);  // hidden: a faint outline of itself
+      if (s == 1) me->color = T::HIDDEN_CHARACTER;
     }
     return root;
   });
