@@ -2,8 +2,9 @@
 // groups of Repeat{Repeat{Repeat{12 blocks}}}).
 //   BM_DragFrame/0   one frame of logic while a block is dragged over the code (target 2 ms)
 //   BM_DragFrame/1   the same frame drawn: through the window renderer when there is a display
-//                    (run under Xvfb with GALLIUM_NOOP=1 for the CPU side of a GPU frame),
-//                    offscreen in software otherwise (a diagnostic)
+//                    (run under Xvfb with GALLIUM_NOOP=1: the CPU column is the frame's device
+//                    cost, the time column waits for the display), offscreen in software
+//                    otherwise (a diagnostic)
 //   BM_LoadCode      a character's 300 blocks made and laid out (target 50 ms)
 //   BM_Save          the blocks written back and the scene of 4 x 300 commands saved atomically
 //                    (target 5 ms: it happens at every drop)
@@ -15,7 +16,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -103,12 +103,6 @@ class App : public bench_support::App {
   data::ScenePtr scene;
 };
 
-void Report(benchmark::State& state, double totalMs, double targetMs) {
-  const double perIteration = totalMs / double(state.iterations());
-  state.counters["ms"] = perIteration;
-  state.counters["target_ms"] = targetMs;
-}
-
 void BM_DragFrame(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
   const bool window = draw && getenv("DISPLAY");
@@ -134,16 +128,13 @@ void BM_DragFrame(benchmark::State& state) {
   }
   const float lo = view.yMin() + 200, hi = view.yMax() - 200;
   int frame = 0;
-  double totalMs = 0;
   for (auto _ : state) {
     const float t = float(frame++ % 120) / 120.0f;
     const float y = lo + (hi - lo) * (t < 0.5f ? 2 * t : 2 - 2 * t);
     input.PointerMove({view.xMin() + 300, y});
-    auto start = std::chrono::steady_clock::now();
     app.Tick();
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  Report(state, totalMs, 2.0);
+  state.counters["target_ms"] = 2;
   state.counters["window"] = window ? 1 : 0;
   input.PointerUp({view.xMin() + 300, lo});
   app.Tick();
@@ -156,34 +147,26 @@ void BM_LoadCode(benchmark::State& state) {
   App app(false);
   app.scene->actorData.Find(app.story->characters[1])->commands.emplace();
   app.Open(1);
-  double totalMs = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
     app.Button(0)->SetIsOn(true);
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     if (app.Blocks().size() != 300) state.SkipWithError("not loaded");
     app.Button(1)->SetIsOn(true);
     app.Tick();  // the old blocks go at the end of the frame
     state.ResumeTiming();
   }
-  Report(state, totalMs, 50.0);
+  state.counters["target_ms"] = 50;
 }
 BENCHMARK(BM_LoadCode)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_Save(benchmark::State& state) {
   App app(false);
   app.Open();
-  size_t bytes = 0;
-  double totalMs = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    app.Editor()->Save();
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  }
-  for (auto& [id, actor] : app.scene->actorData) bytes += actor.commands ? actor.commands->size() : 0;
-  Report(state, totalMs, 5.0);
-  state.counters["commands"] = double(bytes);
+  size_t commands = 0;
+  for (auto _ : state) app.Editor()->Save();
+  for (auto& [id, actor] : app.scene->actorData) commands += actor.commands ? actor.commands->size() : 0;
+  state.counters["target_ms"] = 5;
+  state.counters["commands"] = double(commands);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -52,6 +52,12 @@ TEST_F(CodeEditorTest, APaletteBlockLetGoOverTheCodeIsSavedAndNowhereElseIsNot) 
   EXPECT_EQ(TopScreen(), Editor());
   EXPECT_EQ(Kinds(), std::vector<K>{K::Move});
   EXPECT_EQ(StoredKinds(), std::vector<K>{K::Move});
+
+  // The block dragged out of the code again: deleted, and the deletion saved.
+  DragBlock(BlockAt(0), PaletteItem(K::Emote));
+  Step();
+  EXPECT_TRUE(Blocks().empty());
+  EXPECT_TRUE(Stored().empty());
 }
 
 TEST_F(CodeEditorTest, ARepeatAroundAMoveThenASayIsStoredInOrderAndReloadsInShape) {
@@ -219,6 +225,12 @@ TEST_F(CodeEditorTest, AWobblingTapOnABlockOpensItsPopupAndStartOnPlayHasNone) {
   EXPECT_EQ(Editor()->ArgumentManager()->OpenPopup()->Command(), say);
   EXPECT_TRUE(Find("Tint")->activeSelf());
   BackKey();
+  EXPECT_FALSE(Editor()->ArgumentManager()->IsOpen());
+
+  // A drag from the tap area drags the block and opens nothing.
+  PickUp(well);
+  EXPECT_TRUE(say->IsDragging());
+  LetGo();
   EXPECT_FALSE(Editor()->ArgumentManager()->IsOpen());
 
   // The start marker has no tap area; even asked directly it shows no tint.
