@@ -217,6 +217,13 @@ void Text::ReleaseTextures(SDL_Renderer* renderer) {
     if (c->renderer == renderer) c->Release();
 }
 
+size_t Text::TextureBytes() {
+  size_t bytes = 0;
+  for (const Cache* c : AllCaches())
+    if (c->texture) bytes += size_t(c->texWidth) * size_t(c->texHeight) * 4;
+  return bytes;
+}
+
 namespace {
 
 // Finds the pixel size to draw at (largest that fits with fitToBox) and the wrap width.

@@ -1,6 +1,7 @@
 #pragma once
 // Text rendered with SDL2_ttf in the app's font (Andika), wrapped to the rectangle's width.
 // With fitToBox the font shrinks (down to minFontSize) until the text fits the rectangle.
+#include <cstddef>
 #include <string>
 
 #include "engine/Graphic.h"
@@ -40,6 +41,8 @@ class Text : public Graphic {
   // Drops every rendered text texture made with `renderer` (the renderer calls this before it
   // goes away).
   static void ReleaseTextures(SDL_Renderer* renderer);
+  // Bytes of pixels the rendered text pictures hold now (4 a pixel).
+  static size_t TextureBytes();
 
   struct Cache;  // rendered texture and last fit, private to the implementation
 
