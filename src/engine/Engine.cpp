@@ -52,10 +52,11 @@ bool Updates(const Component* c) {
   return false;
 }
 
+// What Updates() allows, collected top-down.
 void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
-  if (!e->activeSelf()) return;
+  if (!e->activeSelf() || e->IsDestroying()) return;
   for (auto& c : e->components())
-    if (c->enabled()) out.emplace_back(c.get());
+    if (c->enabled() && !c->IsDestroying()) out.emplace_back(c.get());
   for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
 }
 
@@ -101,12 +102,43 @@ struct Engine::Impl {
   std::vector<Ref<Element>> destroyElements;
   std::vector<Ref<Component>> destroyComponents;
 
+  // The components that get Update and LateUpdate, in tree order, as of `updatingVersion`.
+  std::vector<Ref<Component>> updating;
+  uint64_t updatingVersion = 0;
+  // The active layout groups, innermost first, as of `layoutVersion`.
+  std::vector<Ref<Component>> layouts;
+  uint64_t layoutVersion = 0;
+
   detail::DrawOrder drawOrder;
+  // Hit testing's walk of the tree, shared by the pointer events of one frame.
+  detail::DrawOrder hitOrder;
+  uint64_t hitFrame = 0;    // the frame whose input phase built it; 0: none
+  uint64_t hitVersion = 0;  // TreeVersion() when it was built
 
   // The real loop's state between frames.
   Uint64 lastFrame = 0;     // performance counter at the last tick; 0 before the first
   SDL_FingerID finger = 0;  // the finger that points, while one is down
   bool fingerDown = false;
+
+  // Collected anew only when the tree's structure changed since the last time; a still tree
+  // keeps its list from frame to frame.
+  const std::vector<Ref<Component>>& Updating() {
+    if (updatingVersion != TreeVersion()) {
+      updating.clear();
+      CollectUpdating(root.get(), updating);
+      updatingVersion = TreeVersion();
+    }
+    return updating;
+  }
+
+  const std::vector<Ref<Component>>& LayoutGroups() {
+    if (layoutVersion != TreeVersion()) {
+      layouts.clear();
+      detail::CollectLayouts(root.get(), layouts);
+      layoutVersion = TreeVersion();
+    }
+    return layouts;
+  }
 
   RoutineEntry* Find(RoutineId id) const {
     for (auto& r : routines)
@@ -327,17 +359,20 @@ void Engine::Tick(float dt) {
   m_input.BeginFrame();
   m_input.ProcessEvents();
 
+  // The list is as the phase began; what Update changes in the tree (an element switched off,
+  // a component destroyed) is checked again for the rest of it. Nothing is deleted before the
+  // frame's end, so the list itself stays valid.
   m_phase = PHASE_UPDATE;
   {
-    std::vector<Ref<Component>> snapshot;
-    CollectUpdating(im.root.get(), snapshot);
-    for (auto& r : snapshot) {
-      Component* c = r.get();
-      if (!c || !Updates(c)) continue;
+    const std::vector<Ref<Component>>& list = im.Updating();
+    const uint64_t version = TreeVersion();
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i].get();
+      if (!c || (TreeVersion() != version && !Updates(c))) continue;
       if (!c->m_started) {
         c->m_started = true;
         c->Start();
-        if (!r || !Updates(c)) continue;
+        if (!list[i] || (TreeVersion() != version && !Updates(c))) continue;
       }
       c->Update(dt);
     }
@@ -358,17 +393,17 @@ void Engine::Tick(float dt) {
 
   m_phase = PHASE_LATE_UPDATE;
   {
-    std::vector<Ref<Component>> snapshot;
-    CollectUpdating(im.root.get(), snapshot);
-    for (auto& r : snapshot) {
-      Component* c = r.get();
-      if (!c || !c->m_started || !Updates(c)) continue;
+    const std::vector<Ref<Component>>& list = im.Updating();
+    const uint64_t version = TreeVersion();
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i].get();
+      if (!c || !c->m_started || (TreeVersion() != version && !Updates(c))) continue;
       c->LateUpdate(dt);
     }
   }
 
   m_phase = PHASE_LAYOUT;
-  LayoutNow(im.root.get());
+  detail::Layout(im.LayoutGroups());
 
   m_phase = PHASE_DRAW;
   if (m_options.drawEveryFrame || im.window) Draw();
@@ -515,8 +550,9 @@ void DrawTree(detail::DrawOrder& order, Element* root, Renderer& renderer) {
         case detail::DrawOp::Graphics:
           // Index loop: a graphic's draw must not add components, but be safe if one does.
           for (size_t i = 0; i < op.element->components().size(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(op.element->components()[i].get());
-            if (g && g->enabled()) g->Draw(renderer, op.world, op.alpha);
+            Component* c = op.element->components()[i].get();
+            if (c->kind() == Component::Kind::Graphic && c->enabled())
+              static_cast<Graphic*>(c)->Draw(renderer, op.world, op.alpha);
           }
           break;
       }
@@ -546,6 +582,19 @@ bool Engine::Screenshot(const std::string& path) {
   bool ok = im.renderer->SavePng(path);
   im.renderer->EndFrame();
   return ok;
+}
+
+const detail::DrawOrder& Engine::HitOrder() {
+  Impl& im = *m_impl;
+  // The pointer events of one frame share one walk of the tree unless its structure changed
+  // in between; at any other time (a handler asking what lies under a point) it is walked anew.
+  const bool reuse = m_phase == PHASE_INPUT && im.hitFrame == m_frame && im.hitVersion == TreeVersion();
+  if (!reuse) {
+    im.hitOrder.Build(im.root.get());
+    im.hitFrame = m_phase == PHASE_INPUT ? m_frame : 0;
+    im.hitVersion = TreeVersion();
+  }
+  return im.hitOrder;
 }
 
 Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {

@@ -25,6 +25,9 @@ namespace engine {
 class Element;
 class Component;
 class Renderer;
+namespace detail {
+class DrawOrder;
+}
 
 struct EngineOptions {
   bool headless = true;           // offscreen software surface instead of a window
@@ -95,6 +98,9 @@ class Engine {
   void ScheduleDestroy(Component* component);
   int CurrentPhase() const { return m_phase; }
   void Draw();  // draws the tree into the current target (window or offscreen)
+  // The draw order that hit testing searches: one walk of the tree for all the pointer events
+  // of a frame (unless the tree's structure changes in between), a fresh one at other times.
+  const detail::DrawOrder& HitOrder();
 
  private:
   struct Impl;

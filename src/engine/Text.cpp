@@ -217,6 +217,17 @@ void Text::ReleaseTextures(SDL_Renderer* renderer) {
     if (c->renderer == renderer) c->Release();
 }
 
+void Text::AddToDigest(Digest& digest) const {
+  Graphic::AddToDigest(digest);
+  digest.Add(text);
+  digest.Add(fontSize);
+  digest.Add(bold);
+  digest.Add(alignment);
+  digest.Add(wrap);
+  digest.Add(fitToBox);
+  digest.Add(minFontSize);
+}
+
 size_t Text::TextureBytes() {
   size_t bytes = 0;
   for (const Cache* c : AllCaches())

@@ -37,6 +37,7 @@ class Text : public Graphic {
   Vec2 PreferredSize() const;
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+  void AddToDigest(Digest& digest) const override;
 
   // Drops every rendered text texture made with `renderer` (the renderer calls this before it
   // goes away).
