@@ -44,6 +44,10 @@ class Text : public Graphic {
   static void ReleaseTextures(SDL_Renderer* renderer);
   // Bytes of pixels the rendered text pictures hold now (4 a pixel).
   static size_t TextureBytes();
+  // Text is rendered into a picture when first drawn and kept for the frames after. Beyond
+  // this many bytes of pictures the ones drawn longest ago are dropped (a long list scrolled
+  // end to end would otherwise keep every name), and rendered again if they come back.
+  static constexpr size_t PICTURE_BUDGET_BYTES = size_t(16) << 20;
 
   struct Cache;  // rendered texture and last fit, private to the implementation
 
