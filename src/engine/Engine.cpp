@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -24,6 +26,11 @@ namespace engine {
 namespace {
 
 Engine* g_instance = nullptr;
+
+// The longest step while things move: a longer hitch is cut short so that nothing jumps.
+constexpr double MAX_STEP = 0.1;
+// A timed wake-up this close is due: waits are counted in whole milliseconds.
+constexpr double WAKE_SLACK = 0.0005;
 
 // Phases of a frame, in order; waits remember the phase they were issued in.
 enum Phase : int {
@@ -120,6 +127,16 @@ struct Engine::Impl {
   SDL_FingerID finger = 0;  // the finger that points, while one is down
   bool fingerDown = false;
 
+  // Whether frames need drawing.
+  bool work = true;           // something may have changed what a frame shows since the last one
+  bool busy = false;          // the last tick changed what it showed (or had work)
+  bool drawnOnce = false;
+  uint64_t drawnSummary = 0;  // the draw order's summary of the frame on screen
+  uint64_t framesDrawn = 0;
+  double wakeAt = std::numeric_limits<double>::infinity();  // engine time of a requested frame
+  bool background = false;    // the platform took the app to the background
+  bool hidden = false;        // the window is hidden or minimised
+
   // Collected anew only when the tree's structure changed since the last time; a still tree
   // keeps its list from frame to frame.
   const std::vector<Ref<Component>>& Updating() {
@@ -167,6 +184,7 @@ struct Engine::Impl {
   // Resumes the routine's innermost frame; cleans up when it ended, stopped or threw. Returns
   // the exception it threw, if any.
   std::exception_ptr Resume(RoutineEntry& r) {
+    work = true;  // a routine step may change anything
     r.running = true;
     r.state->wait = detail::WaitKind::None;
     // A child starting or ending hands over to the next frame, which runs in this same step.
@@ -345,6 +363,33 @@ Renderer& Engine::renderer() { return *m_impl->renderer; }
 void Engine::SetClearColors(Color32 margin, Color32 canvas) {
   m_impl->margin = margin;
   m_impl->canvasClear = canvas;
+  m_impl->work = true;
+}
+
+bool Engine::DrawsFrames() const { return m_options.drawChangedFrames || m_options.drawEveryFrame; }
+
+void Engine::RequestRedraw() { m_impl->work = true; }
+
+void Engine::RequestFrameIn(double seconds) { m_impl->wakeAt = std::min(m_impl->wakeAt, m_time + std::max(0.0, seconds)); }
+
+uint64_t Engine::FramesDrawn() const { return m_impl->framesDrawn; }
+
+bool Engine::InBackground() const { return m_impl->background || m_impl->hidden; }
+
+double Engine::IdleSeconds() const {
+  const Impl& im = *m_impl;
+  if (im.busy || im.work || !im.tweens.empty() || m_input.HasPending()) return 0;
+  double next = im.wakeAt - m_time;
+  for (const auto& r : im.routines) {
+    if (r->dead) continue;
+    const detail::RoutineState& state = *r->state;
+    switch (state.wait) {
+      case detail::WaitKind::Seconds: next = std::min(next, state.waitStart + state.waitSeconds - m_time); break;
+      case detail::WaitKind::None: break;
+      default: return 0;  // the next frame, the end of this one, or a tween
+    }
+  }
+  return std::max(0.0, next);
 }
 
 // --- the frame --------------------------------------------------------------------------
@@ -354,8 +399,10 @@ void Engine::Tick(float dt) {
   m_time += dt;
   m_dt = dt;
   ++m_frame;
+  if (m_time >= im.wakeAt) im.wakeAt = std::numeric_limits<double>::infinity();
 
   m_phase = PHASE_INPUT;
+  if (m_input.HasPending()) im.work = true;
   m_input.BeginFrame();
   m_input.ProcessEvents();
 
@@ -382,6 +429,7 @@ void Engine::Tick(float dt) {
   im.RunRoutines(m_frame, m_time, PHASE_ROUTINES);
 
   m_phase = PHASE_TWEENS;
+  if (!im.tweens.empty()) im.work = true;
   {
     size_t count = im.tweens.size();  // tweens made by a completing tween start next frame
     for (size_t i = 0; i < count; ++i) {
@@ -405,13 +453,24 @@ void Engine::Tick(float dt) {
   m_phase = PHASE_LAYOUT;
   detail::Layout(im.LayoutGroups());
 
+  // Drawn when something may have changed: work was done, or the frame would show other
+  // things than the one on screen.
   m_phase = PHASE_DRAW;
-  if (m_options.drawEveryFrame || im.window) Draw();
+  bool changed = im.work || !im.drawnOnce;
+  if (DrawsFrames() && !InBackground()) {
+    im.drawOrder.Build(im.root.get());
+    changed = changed || im.drawOrder.Summary() != im.drawnSummary;
+    if (changed || m_options.drawEveryFrame) DrawBuilt();
+  }
+  im.busy = changed;
+  im.work = false;
 
   m_phase = PHASE_END_OF_FRAME;
   im.RunRoutines(m_frame, m_time, PHASE_END_OF_FRAME);
 
   m_phase = PHASE_DESTROY;
+  // What goes now was on the frame just drawn: the next frame shows the tree without it.
+  if (!im.destroyElements.empty() || !im.destroyComponents.empty()) im.work = true;
   // OnDestroy may destroy more; keep going until nothing is waiting.
   while (!im.destroyElements.empty() || !im.destroyComponents.empty()) {
     std::vector<Ref<Component>> comps;
@@ -540,8 +599,7 @@ void Engine::ScheduleDestroy(Component* component) {
 
 namespace {
 
-void DrawTree(detail::DrawOrder& order, Element* root, Renderer& renderer) {
-  order.Build(root);
+void DrawOps(const detail::DrawOrder& order, Renderer& renderer) {
   for (const detail::DrawLayer* layer : order.Layers()) {
     for (const detail::DrawOp& op : layer->ops) {
       switch (op.kind) {
@@ -563,10 +621,21 @@ void DrawTree(detail::DrawOrder& order, Element* root, Renderer& renderer) {
 }  // namespace
 
 void Engine::Draw() {
+  m_impl->drawOrder.Build(m_impl->root.get());
+  DrawBuilt();
+}
+
+bool Engine::DrawBuilt(const std::string* pngPath) {
   Impl& im = *m_impl;
   im.renderer->BeginFrame(im.margin, im.canvasClear);
-  DrawTree(im.drawOrder, im.root.get(), *im.renderer);
+  DrawOps(im.drawOrder, *im.renderer);
+  // Read before presenting: a presented back buffer's contents are undefined.
+  const bool saved = pngPath && im.renderer->SavePng(*pngPath);
   im.renderer->EndFrame();
+  im.drawnSummary = im.drawOrder.Summary();
+  im.drawnOnce = true;
+  ++im.framesDrawn;
+  return saved;
 }
 
 bool Engine::Screenshot(const std::string& path) {
@@ -576,12 +645,8 @@ bool Engine::Screenshot(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
   }
-  im.renderer->BeginFrame(im.margin, im.canvasClear);
-  DrawTree(im.drawOrder, im.root.get(), *im.renderer);
-  // Read before presenting: a presented back buffer's contents are undefined.
-  bool ok = im.renderer->SavePng(path);
-  im.renderer->EndFrame();
-  return ok;
+  im.drawOrder.Build(im.root.get());
+  return DrawBuilt(&path);
 }
 
 const detail::DrawOrder& Engine::HitOrder() {
@@ -612,16 +677,23 @@ Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
 
 bool Engine::RunFrame() {
   Impl& im = *m_impl;
-  bool open = true;
+  // Whether the last frame left things still: then the whole time since counts, as nothing was
+  // moving that a long step could make jump.
+  const bool rested = IdleSeconds() > 0;
+  bool open = true, events = false;
   SDL_Event ev;
-  while (SDL_PollEvent(&ev))
+  while (SDL_PollEvent(&ev)) {
+    events = true;
     if (!HandleEvent(ev)) open = false;
+  }
   if (!open || App::QuitRequested()) return false;
 
-  Uint64 now = SDL_GetPerformanceCounter();
-  double dt = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double elapsed = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
+  // A still screen: no frame until an event or the next timed wake-up.
+  if (im.lastFrame && !events && elapsed + WAKE_SLACK < IdleSeconds()) return true;
   im.lastFrame = now;
-  Tick(float(std::min(dt, 0.1)));
+  Tick(float(rested ? elapsed : std::min(elapsed, MAX_STEP)));
   return true;
 }
 
@@ -632,8 +704,27 @@ bool Engine::HandleEvent(const SDL_Event& ev) {
     case SDL_APP_TERMINATING:
       App::GoingAway().Invoke();
       return false;
-    case SDL_APP_WILLENTERBACKGROUND: App::GoingAway().Invoke(); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      im.background = true;
+      App::GoingAway().Invoke();
+      break;
+    case SDL_APP_DIDENTERBACKGROUND: im.background = true; break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      im.background = false;
+      im.work = true;  // what the window showed may be gone
+      break;
     case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: im.hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: im.hidden = false; break;
+        default: break;
+      }
+      im.work = true;  // uncovered, resized or shown again: the window's pixels need drawing
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
         // A window draws in its renderer's output pixels; an offscreen surface takes the size given.
         int w = ev.window.data1, h = ev.window.data2;
@@ -701,14 +792,27 @@ int Engine::Run() {
     SDL_RendererInfo info;
     vsync = SDL_GetRendererInfo(im.renderer->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   }
-  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const double freq = double(SDL_GetPerformanceFrequency());
   for (;;) {
-    Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const uint64_t presents = im.renderer->PresentCount();
     if (!RunFrame()) break;
-    if (!vsync) {
-      // No vsync to pace us: sleep off the rest of the frame at the target rate.
+    const double idle = IdleSeconds();
+    if (idle > 0) {
+      // Nothing moves: sleep until an event comes (left in the queue for the next frame) or
+      // the next timed wake-up is due.
+      if (std::isinf(idle)) {
+        SDL_WaitEvent(nullptr);
+      } else {
+        const double rest = idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq;
+        if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(rest * 1000.0)));
+      }
+      continue;
+    }
+    if (!vsync || im.renderer->PresentCount() == presents) {
+      // Nothing presented with vsync to pace us: sleep off the rest of the frame at the target rate.
       double frame = 1.0 / std::max(1, App::TargetFrameRate());
-      double spent = double(SDL_GetPerformanceCounter() - start) / double(freq);
+      double spent = double(SDL_GetPerformanceCounter() - start) / freq;
       if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
     }
   }
