@@ -1,9 +1,9 @@
 // A library screen's worst case: a scrolling row of 1,000 cards (panel, picture, one-line name,
 // three icon buttons) in a clipped scroll view at 1920 x 1080, drawn offscreen every frame.
 // Reported: the first drawn frame, a steady frame, a frame while a finger drags the row, and the
-// memory the names' rendered pictures hold after scrolling from one end to the other. The
-// steady frame of a row of only the cards that fit the viewport gives, by difference, what the
-// cards outside it cost.
+// memory the names' rendered pictures hold after scrolling from one end to the other; and, by
+// the difference from a row of only the cards that fit the viewport, what the cards outside it
+// cost.
 //
 // And the cost of routing one pointer event over such a tree: a frame with a burst of pointer
 // moves against a frame without, per event.
@@ -141,6 +141,32 @@ void BM_CardRowSteadyFrame(benchmark::State& state) {
   state.counters["text_MB"] = TextMegabytes();
 }
 
+// What the cards outside the viewport cost a frame, together (target: 1 ms or less, and no
+// text rendered for them): steady frames of the 1,000-card row against steady frames of only
+// the cards that fit, built one after the other.
+void BM_CardRowCardsOutsideView(benchmark::State& state) {
+  constexpr int FRAMES = 60;
+  double few = 0, many = 0;
+  double extraText = 0;
+  for (auto _ : state) {
+    size_t text[2] = {0, 0};
+    double* total[2] = {&few, &many};
+    const int cards[2] = {VISIBLE_CARDS, 1000};
+    for (int k = 0; k < 2; ++k) {
+      CardRow row(cards[k]);
+      for (int i = 0; i < 5; ++i) row.Tick();
+      for (int i = 0; i < FRAMES; ++i) *total[k] += row.Tick();
+      text[k] = Text::TextureBytes();
+    }
+    extraText = double(text[1]) - double(text[0]);
+  }
+  const double frames = double(FRAMES) * double(state.iterations());
+  state.counters["few_ms"] = few / frames;
+  state.counters["all_ms"] = many / frames;
+  state.counters["outside_ms"] = (many - few) / frames;
+  state.counters["outside_text_bytes"] = extraText;
+}
+
 // A finger on the row moving 12 units a frame, back and forth: the row follows it.
 void BM_CardRowDragFrame(benchmark::State& state) {
   CardRow row(1000);
@@ -200,6 +226,7 @@ void BM_PointerEventRouting(benchmark::State& state) {
 
 BENCHMARK(BM_CardRowFirstFrame)->Arg(1000)->Arg(VISIBLE_CARDS)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CardRowSteadyFrame)->Arg(1000)->Arg(VISIBLE_CARDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardRowCardsOutsideView)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CardRowDragFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardRowScrollEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PointerEventRouting)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,10 @@ namespace engine::detail {
 namespace {
 
 Rect Bounds(const Affine& world, Rect r) {
+  if (world.b == 0 && world.c == 0) {  // upright: the corners map straight across
+    Vec2 p = world.Apply(r.min()), q = world.Apply(r.max());
+    return Rect::MinMax({std::min(p.x, q.x), std::min(p.y, q.y)}, {std::max(p.x, q.x), std::max(p.y, q.y)});
+  }
   Vec2 c[4] = {world.Apply({r.xMin(), r.yMin()}), world.Apply({r.xMin(), r.yMax()}),
                world.Apply({r.xMax(), r.yMax()}), world.Apply({r.xMax(), r.yMin()})};
   Vec2 mn = c[0], mx = c[0];
