@@ -378,7 +378,8 @@ bool Engine::InBackground() const { return m_impl->background || m_impl->hidden;
 
 double Engine::IdleSeconds() const {
   const Impl& im = *m_impl;
-  if (im.busy || im.work || !im.tweens.empty() || m_input.HasPending()) return 0;
+  // A finger held down keeps the frames coming: what it holds may be timing the press.
+  if (im.busy || im.work || !im.tweens.empty() || m_input.HasPending() || m_input.pointerPressed()) return 0;
   double next = im.wakeAt - m_time;
   for (const auto& r : im.routines) {
     if (r->dead) continue;
@@ -394,7 +395,7 @@ double Engine::IdleSeconds() const {
 
 // --- the frame --------------------------------------------------------------------------
 
-void Engine::Tick(float dt) {
+void Engine::Advance(float dt, float tweenDt) {
   Impl& im = *m_impl;
   m_time += dt;
   m_dt = dt;
@@ -434,7 +435,7 @@ void Engine::Tick(float dt) {
     size_t count = im.tweens.size();  // tweens made by a completing tween start next frame
     for (size_t i = 0; i < count; ++i) {
       TweenPtr t = im.tweens[i];  // a completion callback may add tweens (reallocation)
-      if (!t->Step(dt)) im.tweens[i] = nullptr;
+      if (!t->Step(tweenDt)) im.tweens[i] = nullptr;
     }
     im.tweens.erase(std::remove(im.tweens.begin(), im.tweens.end(), nullptr), im.tweens.end());
   }
@@ -678,7 +679,7 @@ Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
 bool Engine::RunFrame() {
   Impl& im = *m_impl;
   // Whether the last frame left things still: then the whole time since counts, as nothing was
-  // moving that a long step could make jump.
+  // moving that a long step could make jump (and tweens started now take one frame's step).
   const bool rested = IdleSeconds() > 0;
   bool open = true, events = false;
   SDL_Event ev;
@@ -693,7 +694,11 @@ bool Engine::RunFrame() {
   // A still screen: no frame until an event or the next timed wake-up.
   if (im.lastFrame && !events && elapsed + WAKE_SLACK < IdleSeconds()) return true;
   im.lastFrame = now;
-  Tick(float(rested ? elapsed : std::min(elapsed, MAX_STEP)));
+  if (rested) {
+    Advance(float(elapsed), float(std::min(elapsed, 1.0 / std::max(1, App::TargetFrameRate()))));
+  } else {
+    Tick(float(std::min(elapsed, MAX_STEP)));
+  }
   return true;
 }
 

@@ -76,7 +76,7 @@ class Engine {
   const EngineOptions& options() const { return m_options; }
 
   // One frame of dt seconds.
-  void Tick(float dt);
+  void Tick(float dt) { Advance(dt, dt); }
   // One frame of the real loop: handles the window's events, then ticks with the real frame
   // time. False once the app should end. The browser calls it once per display frame.
   bool RunFrame();
@@ -135,6 +135,10 @@ class Engine {
   static void CallOnDestroy(const Ref<Component>& component);
   // After the window or its size changed: the canvas size and the drag threshold.
   void UpdateDisplayMetrics();
+  // One frame of dt seconds whose tweens step by `tweenDt`. After a rest, dt is all the time
+  // the loop slept (routines' waits and Update's timers count it) while tweens, which a tap or
+  // a wake-up may have just started, take one frame's step, so that they start at their start.
+  void Advance(float dt, float tweenDt);
   // Draws what the draw order holds now and remembers it as the frame on screen; with a path,
   // also writes it as a PNG (true when written).
   bool DrawBuilt(const std::string* pngPath = nullptr);

@@ -75,6 +75,17 @@ TEST_F(EngineStillFrame, AStillScreenDrawsNoFrame) {
   app.Step(30);
   EXPECT_EQ(Drawn(), drawn);
   EXPECT_TRUE(std::isinf(app.engine().IdleSeconds()));
+  // A finger held still keeps the frames coming (what it presses may time the hold), though
+  // nothing is drawn for them.
+  app.Press(100, 100);
+  app.Step(2);
+  const uint64_t pressed = Drawn();
+  app.Step(10);
+  EXPECT_EQ(app.engine().IdleSeconds(), 0);
+  EXPECT_EQ(Drawn(), pressed);
+  app.Release();
+  app.Step(2);
+  EXPECT_TRUE(std::isinf(app.engine().IdleSeconds()));
 }
 
 TEST_F(EngineStillFrame, EachKindOfChangeDrawsTheNextFrame) {
@@ -179,6 +190,27 @@ TEST_F(EngineStillFrame, TheLoopStepDoesNotTickAStillScreen) {
   ASSERT_EQ(SDL_PushEvent(&motion), 1);
   EXPECT_TRUE(app.engine().RunFrame());
   EXPECT_EQ(app.engine().FrameCount(), rested + 1);
+}
+
+// After the loop rested, the whole rest counts for waits, but a tween that the wake-up started
+// takes one frame's step: it starts at its start rather than jumping ahead by the rest.
+TEST_F(EngineStillFrame, AfterARestWaitsCountItAndNewTweensStartAtTheirStart) {
+  struct Waker : Component {
+    TweenPtr tween;
+    void Start() override { StartRoutine(Wake()); }
+    Routine Wake() {
+      co_await Seconds(0.03);
+      tween = Tweens::Scale(element(), {2, 2, 1}, 1.0f);
+    }
+  };
+  auto* waker = box->AddComponent<Waker>();
+  app.Step();
+  EXPECT_TRUE(app.engine().RunFrame());  // the loop's clock starts
+  EXPECT_GT(app.engine().IdleSeconds(), 0);
+  SDL_Delay(60);
+  EXPECT_TRUE(app.engine().RunFrame());
+  ASSERT_TRUE(waker->tween);
+  EXPECT_LE(waker->tween->elapsed(), 1.0f / 60 + 1e-4f);
 }
 
 }  // namespace
