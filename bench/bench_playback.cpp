@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 #include <stdlib.h>
-#include <time.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -171,10 +171,12 @@ void BM_BusySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// CPU time of the calling (main) thread, user and system.
 double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void BM_BusySceneFrameWindow(benchmark::State& state) {
