@@ -457,10 +457,10 @@ void Engine::Advance(float dt, float tweenDt) {
   // Drawn when something may have changed: work was done, or the frame would show other
   // things than the one on screen.
   m_phase = PHASE_DRAW;
-  bool changed = im.work || !im.drawnOnce;
+  bool changed = im.work;
   if (DrawsFrames() && !InBackground()) {
     im.drawOrder.Build(im.root.get());
-    changed = changed || im.drawOrder.Summary() != im.drawnSummary;
+    changed = changed || !im.drawnOnce || im.drawOrder.Summary() != im.drawnSummary;
     if (changed || m_options.drawEveryFrame) DrawBuilt();
   }
   im.busy = changed;
