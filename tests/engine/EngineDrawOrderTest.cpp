@@ -1,6 +1,7 @@
 // The draw traversal: which graphics are drawn, in which order, with which alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,8 @@ TEST_F(EngineDrawOrder, WhatLiesOutsideItsClipIsNeitherDrawnNorHit) {
   outside->anchoredPosition = {150, 60};
   drawn.clear();
   app.engine().Draw();
-  EXPECT_NE(std::find(Names().begin(), Names().end(), "outside"), Names().end());
+  const std::vector<std::string> names = Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "outside"), names.end());
   EXPECT_EQ(HitTest(outside->WorldRect().center()), outside);
 }
 

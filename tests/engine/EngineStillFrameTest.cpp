@@ -66,7 +66,7 @@ class EngineStillFrame : public ::testing::Test {
     label->text = "Hello";
     app.Step(2);
   }
-  uint64_t Drawn() const { return const_cast<HeadlessApp&>(app).engine().FramesDrawn(); }
+  uint64_t Drawn() { return app.engine().FramesDrawn(); }
 };
 
 TEST_F(EngineStillFrame, AStillScreenDrawsNoFrame) {
