@@ -231,7 +231,8 @@ void BM_Startup(benchmark::State& state) {
   engine::Log::SetSink(nullptr);
   if (errors > 0 || !whole) {
     // A ratio over a library that did not load whole measures the wrong thing.
-    state.SkipWithError((std::to_string(errors) + " errors while loading, library " + (whole ? "whole" : "not whole") +
+    state.SkipWithError((std::to_string(errors) + " errors over " + std::to_string(state.iterations()) + " loads, library " +
+                         (whole ? "whole" : "not whole") +
                          (firstError.empty() ? "" : "; first: " + firstError))
                             .c_str());
     return;
