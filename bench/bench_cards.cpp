@@ -61,7 +61,6 @@ class CardRow {
     options.windowWidth = 1920;
     options.windowHeight = 1080;
     options.drawEveryFrame = draw;
-    options.drawChangedFrames = draw;
     options.audio = false;
     m_engine = std::make_unique<Engine>(options);
     m_engine->SetClearColors(T::MARGIN, T::BACKDROP);

@@ -120,7 +120,6 @@ void RunFrames(benchmark::State& state, bool draw, int width, int height) {
   options.windowWidth = width;
   options.windowHeight = height;
   options.drawEveryFrame = draw;
-  options.drawChangedFrames = draw;
   options.audio = false;
   Engine engine(options);
   BuildTree(engine.Root());

@@ -57,7 +57,6 @@ class App {
     options.windowWidth = 1920;
     options.windowHeight = 1080;
     options.drawEveryFrame = draw;
-    options.drawChangedFrames = draw;
     options.audio = false;
     m_engine = std::make_unique<engine::Engine>(options);
     engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);

@@ -366,7 +366,7 @@ void Engine::SetClearColors(Color32 margin, Color32 canvas) {
   m_impl->work = true;
 }
 
-bool Engine::DrawsFrames() const { return m_options.drawChangedFrames || m_options.drawEveryFrame; }
+bool Engine::DrawsFrames() const { return m_impl->window || m_options.drawChangedFrames || m_options.drawEveryFrame; }
 
 void Engine::RequestRedraw() { m_impl->work = true; }
 

@@ -42,12 +42,12 @@ struct EngineOptions {
   int windowHeight = 720;
   std::string title = "Story Stage";
   Vec2 canvasSize{1920, 1080};    // reference canvas: just fits the window, grows along one axis
-  // Which ticks draw. A frame in which something changed is drawn when drawChangedFrames (a
-  // window, or an offscreen surface that counts its frames); headless tests leave it off and
-  // draw only for a screenshot. drawEveryFrame draws every tick, changed or not (a frame's
-  // cost in benchmarks).
-  bool drawChangedFrames = true;
-  bool drawEveryFrame = false;
+  // Which ticks draw. drawEveryFrame: every tick, changed or not (a frame's cost in
+  // benchmarks); the app turns it off. Otherwise a window draws each frame in which something
+  // changed, and an offscreen surface none (tests draw for a screenshot) unless
+  // drawChangedFrames asks it to draw as a window does (tests that count frames).
+  bool drawEveryFrame = true;
+  bool drawChangedFrames = false;
   bool audio = true;              // open the mixer (silent if there is no device)
   float displayDpi = 0;           // pixels per inch of the display; 0: ask the display
 };

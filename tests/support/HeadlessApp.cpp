@@ -19,7 +19,7 @@ engine::EngineOptions HeadlessApp::DefaultOptions() {
   o.headless = true;
   o.windowWidth = 960;
   o.windowHeight = 540;
-  o.drawChangedFrames = false;  // drawn for screenshots only
+  o.drawEveryFrame = false;
   o.audio = true;  // the dummy audio driver in tests: clips load and plays are counted
   return o;
 }

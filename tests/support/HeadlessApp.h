@@ -24,7 +24,7 @@ class HeadlessApp {
   explicit HeadlessApp(engine::EngineOptions options = DefaultOptions());
   ~HeadlessApp();
 
-  static engine::EngineOptions DefaultOptions();  // headless, 960 x 540 pixels, frames not drawn
+  static engine::EngineOptions DefaultOptions();  // headless, 960 x 540 pixels, no per-frame draw
 
   engine::Engine& engine() { return *m_engine; }
   engine::Element* root() const;
