@@ -31,6 +31,9 @@ Engine* g_instance = nullptr;
 constexpr double MAX_STEP = 0.1;
 // A timed wake-up this close is due: waits are counted in whole milliseconds.
 constexpr double WAKE_SLACK = 0.0005;
+// The longest rest of a still screen: an Update that counts time by itself and does not ask
+// for its frame (RequestFrameIn) is late by at most this, never stuck.
+constexpr double MAX_REST = 0.5;
 
 // Phases of a frame, in order; waits remember the phase they were issued in.
 enum Phase : int {
@@ -692,7 +695,7 @@ bool Engine::RunFrame() {
   const Uint64 now = SDL_GetPerformanceCounter();
   const double elapsed = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
   // A still screen: no frame until an event or the next timed wake-up.
-  if (im.lastFrame && !events && elapsed + WAKE_SLACK < IdleSeconds()) return true;
+  if (im.lastFrame && !events && elapsed + WAKE_SLACK < std::min(IdleSeconds(), MAX_REST)) return true;
   im.lastFrame = now;
   if (rested) {
     Advance(float(elapsed), float(std::min(elapsed, 1.0 / std::max(1, App::TargetFrameRate()))));
@@ -802,16 +805,12 @@ int Engine::Run() {
     const Uint64 start = SDL_GetPerformanceCounter();
     const uint64_t presents = im.renderer->PresentCount();
     if (!RunFrame()) break;
-    const double idle = IdleSeconds();
+    const double idle = std::min(IdleSeconds(), MAX_REST);
     if (idle > 0) {
       // Nothing moves: sleep until an event comes (left in the queue for the next frame) or
       // the next timed wake-up is due.
-      if (std::isinf(idle)) {
-        SDL_WaitEvent(nullptr);
-      } else {
-        const double rest = idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq;
-        if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(rest * 1000.0)));
-      }
+      const double rest = idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq;
+      if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(rest * 1000.0)));
       continue;
     }
     if (!vsync || im.renderer->PresentCount() == presents) {

@@ -11,7 +11,8 @@
 // shows: input came, a routine stepped, a tween ran, something was destroyed, the window
 // changed, or the draw order's summary (places, sizes, colours, pictures and their uploads,
 // texts) differs from the frame drawn last. Between such frames RunFrame does not tick, and
-// Run sleeps until the next event or timed wake-up (a routine's Seconds wait, RequestFrameIn).
+// Run sleeps until the next event or timed wake-up (a routine's Seconds wait, RequestFrameIn),
+// at most half a second.
 // Nothing is drawn while the app is in the background or its window hidden.
 #include <memory>
 #include <string>
