@@ -252,10 +252,6 @@ void TrimPictures(SDL_Renderer* renderer, uint64_t frame) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Finds the pixel size to draw at (largest that fits with fitToBox) and the wrap width.
 Fitted Fit(const Text& t, Text::Cache& cache, Vec2 box, float ppu) {
   Fitted f;
