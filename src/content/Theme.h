@@ -37,6 +37,7 @@ constexpr Color32 SWATCH_EDGE = Color32::Hex(0x2d2541, 60);   // keeps pale swat
 
 // Main menu.
 constexpr Color32 MENU_VEIL = Color32::Hex(0xfff8eb, 70);     // over the backdrop picture
+constexpr Color32 MENU_SKY = Color32::Hex(0x8fd3ff);          // the first built-in background's sky (first frame)
 constexpr Color32 TITLE_OUTLINE = Color32::Hex(0x3b2f7a);
 constexpr Color32 TITLE_SHADOW = Color32::Hex(0x281450, 110);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Text rendered with SDL2_ttf in the app's font (Andika), wrapped to the rectangle's width.
 // With fitToBox the font shrinks (down to minFontSize) until the text fits the rectangle.
+#include <cstddef>
 #include <string>
 
 #include "engine/Graphic.h"
@@ -36,10 +37,17 @@ class Text : public Graphic {
   Vec2 PreferredSize() const;
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+  void AddToDigest(Digest& digest) const override;
 
   // Drops every rendered text texture made with `renderer` (the renderer calls this before it
   // goes away).
   static void ReleaseTextures(SDL_Renderer* renderer);
+  // Bytes of pixels the rendered text pictures hold now (4 a pixel).
+  static size_t TextureBytes();
+  // Text is rendered into a picture when first drawn and kept for the frames after. Beyond
+  // this many bytes of pictures the ones drawn longest ago are dropped (a long list scrolled
+  // end to end would otherwise keep every name), and rendered again if they come back.
+  static constexpr size_t PICTURE_BUDGET_BYTES = size_t(16) << 20;
 
   struct Cache;  // rendered texture and last fit, private to the implementation
 
