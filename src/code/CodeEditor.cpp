@@ -312,6 +312,8 @@ void CodeEditor::Update(float dt) {
   if (nestWarningTimer > 0) {
     nestWarningTimer -= dt;
     if (nestWarningTimer <= 0 && nestWarning) nestWarning->SetActive(false);
+    // A still screen rests between frames: wake in time to hide the warning.
+    else if (nestWarningTimer > 0) engine::Engine::Instance().RequestFrameIn(nestWarningTimer);
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
   if (Element* bin = m_bin.get()) {
