@@ -14,81 +14,46 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "content/AppContent.h"
+#include "BenchApp.h"
 #include "data/DataManager.h"
 #include "draw/CommandStack.h"
 #include "draw/PictureEdits.h"
 #include "draw/PixelEditor.h"
 #include "draw/TileCanvas.h"
 #include "draw/TileEdits.h"
-#include "engine/App.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "engine/Resources.h"
 
 namespace {
 
 using engine::Color32;
 using engine::Vec2;
 
-constexpr float DT = 1.0f / 60.0f;
+using bench_support::DT;
 constexpr double FRAME_BUDGET_NS = 1e9 / 60.0;
 
 bool HasDisplay() { return getenv("DISPLAY") != nullptr; }
 
-// The app with a window when there is a display (else offscreen), a throwaway data folder,
-// and the pixel editor open on a new user character.
-class App {
+// The app with a window when there is a display (else offscreen), and the pixel editor open
+// on a new user character.
+class App : public bench_support::App {
  public:
-  App() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "storystage-bench-draw-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) m_dataPath = buf.data();
-    engine::Files::SetDataPath(m_dataPath);
-    engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
-    engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
-    engine::EngineOptions options;
-    options.headless = !HasDisplay();
-    options.windowWidth = 1920;
-    options.windowHeight = 1080;
-    options.audio = false;
-    m_engine = std::make_unique<engine::Engine>(options);
-    engine::App::SetActiveScreenGroup(data::DataManager::SCENE_MAIN_MENU);
-    content::StartApp();
-    m_engine->Tick(DT);
+  App() : bench_support::App(true, HasDisplay()) {
     character = data::DataManager::Instance->CreateNewCustomCharacter();
     data::DataManager::Instance->SaveCharacter(*character);
     draw::PixelEditor::Show(character, 0);
-    for (int i = 0; i < 3; ++i) m_engine->Tick(DT);
+    for (int i = 0; i < 3; ++i) engine().Tick(DT);
   }
-  ~App() {
-    m_engine.reset();
-    data::DataManager::DestroyInstance();
-    engine::App::SetScreenGroupLoader(nullptr);
-    engine::Log::SetSink({});
-    std::error_code ec;
-    if (!m_dataPath.empty()) std::filesystem::remove_all(m_dataPath, ec);
-  }
-  engine::Engine& engine() { return *m_engine; }
   draw::PixelEditor& editor() { return *draw::PixelEditor::Instance; }
-  SDL_Renderer* renderer() { return m_engine->renderer().sdl(); }
+  SDL_Renderer* renderer() { return engine().renderer().sdl(); }
 
   data::CharacterPtr character;
-
- private:
-  std::string m_dataPath;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 Vec2 PixelCentre(const engine::Element* picture, int x, int y) {

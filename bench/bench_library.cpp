@@ -134,7 +134,7 @@ void BM_TapToFirstFrame(benchmark::State& state) {
   int faces = 0;
   for (auto _ : state) {
     state.SetIterationTime(app.TapOpen());
-    text = double(engine::Text::RenderedBytes());
+    text = double(engine::Text::TextureBytes());
     faces = app.FacesOn();
     app.Close();
   }
@@ -164,7 +164,7 @@ void BM_DragFrame(benchmark::State& state) {
   }
   app.input().PointerUp(p);
   state.counters["faces"] = app.FacesOn();
-  state.counters["text_MB"] = double(engine::Text::RenderedBytes()) / MB;
+  state.counters["text_MB"] = double(engine::Text::TextureBytes()) / MB;
 }
 
 void BM_ScrollEndToEndThenClose(benchmark::State& state) {
@@ -184,7 +184,7 @@ void BM_ScrollEndToEndThenClose(benchmark::State& state) {
       scroll->SetNormalizedPosition({float(i) / float(steps), 0});
       app.Tick();
     }
-    text = double(engine::Text::RenderedBytes());
+    text = double(engine::Text::TextureBytes());
     scrolled = HeapBytes() - before;
     app.Close();
     closed = HeapBytes() - before;

@@ -1,15 +1,28 @@
 // CPU cost of one frame of the busiest scene: 4 characters walking on an animated built-in
-// background, 4 speech bubbles and 4 emotes shown, the frame drawn offscreen at 1920 x 1080;
-// reported against the 16.7 ms budget of a 60 fps frame. And the cost of one redraw of the
+// background, 4 speech bubbles and 4 emotes shown, at 1920 x 1080; reported against the 16.7 ms
+// budget of a 60 fps frame. BM_BusySceneFrameWindow draws it through the app's window renderer
+// and times the main thread's CPU: run under Xvfb with Mesa's no-op driver, which discards the
+// GPU's share, what remains is what a phone's CPU does for a frame (logic, draw list, SDL and
+// the driver):
+//
+//   GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench_playback
+//
+// Without a display it is skipped. BM_BusySceneFrame is the diagnostic: drawn offscreen by SDL's
+// software rasteriser (1), or the frame's logic alone (0). And the cost of one redraw of the
 // stage canvas (TileCanvas::Apply: 169 cells composed into the 169 x 169 picture).
+#include <SDL.h>
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchApp.h"
 #include "data/DataManager.h"
+#include "engine/Renderer.h"
 #include "playback/StoryPlayer.h"
 
 namespace {
@@ -65,10 +78,14 @@ playback::StoryPlayer* StartBusyScene(App& app) {
 // Argument 1: the frame drawn offscreen by the software rasteriser; 0: the frame's logic alone
 // (input, updates, routines, tweens, layout), which is what a GPU-drawn frame adds on the CPU
 // besides submitting the draw list.
+bool Busy(playback::StoryPlayer* player) {
+  return player && player->Characters().size() == 4 && player->TextBoxes().size() == 8;
+}
+
 void BM_BusySceneFrame(benchmark::State& state) {
   App app(state.range(0) != 0);
   playback::StoryPlayer* player = StartBusyScene(app);
-  if (!player || player->Characters().size() != 4 || player->TextBoxes().size() != 8) {
+  if (!Busy(player)) {
     state.SkipWithError("the scene did not start as planned");
     return;
   }
@@ -82,6 +99,52 @@ void BM_BusySceneFrame(benchmark::State& state) {
   state.counters["budget_pct"] = totalMs / double(state.iterations()) / FRAME_BUDGET_MS * 100.0;
 }
 BENCHMARK(BM_BusySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// CPU time of the calling (main) thread, user and system.
+double ThreadCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void BM_BusySceneFrameWindow(benchmark::State& state) {
+  // Without a display SDL falls back to drivers that have no real window.
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const std::string driver = video && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!video || driver == "offscreen" || driver == "dummy") {
+    const std::string why = video ? "SDL's " + driver + " video driver" : SDL_GetError();
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.SkipWithError(("skipped, no display (" + why + "): run under xvfb-run with GALLIUM_NOOP=1, see the README").c_str());
+    return;
+  }
+  {
+    App app(true, true);
+    engine::Renderer& renderer = app.engine().renderer();
+    SDL_RendererInfo info{};
+    if (renderer.IsOffscreen() || !renderer.sdl() || SDL_GetRendererInfo(renderer.sdl(), &info) != 0) {
+      state.SkipWithError("no window renderer");
+    } else if (playback::StoryPlayer* player = StartBusyScene(app); !Busy(player)) {
+      state.SkipWithError("the scene did not start as planned");
+    } else {
+      double cpuMs = 0;
+      const uint64_t presents = renderer.PresentCount();
+      for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        app.engine().Tick(DT);
+        cpuMs += ThreadCpuMs() - start;
+      }
+      // Main-thread CPU per frame, percent of a 60 fps frame.
+      state.counters["cpu_ms"] = cpuMs / double(state.iterations());
+      state.counters["budget_pct"] = cpuMs / double(state.iterations()) / FRAME_BUDGET_MS * 100.0;
+      state.counters["presented"] = double(renderer.PresentCount() - presents) / double(state.iterations());
+      const char* noop = SDL_getenv("GALLIUM_NOOP");
+      state.SetLabel(std::string(info.name) + (noop && *noop ? ", GALLIUM_NOOP" : ", GPU share included"));
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_BusySceneFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_TileCanvasApply(benchmark::State& state) {
   App app;

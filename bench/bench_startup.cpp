@@ -1,10 +1,12 @@
 // Start-up cost of the asset store on a large user library, next to the cost of merely reading
-// the same files into memory (the floor), with the process's peak memory.
+// the same files into memory (the floor), with the store's peak memory. Errors logged while
+// loading are counted: a library that did not load whole gives no ratio.
 //
 // Library: 1,000 characters; 300 backgrounds of 20 tiles with 1-3 frames each; 500 stories of
 // 8 scenes, each scene with 4 actors of 30 commands.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 
 using namespace data;
 namespace fs = std::filesystem;
@@ -156,12 +159,24 @@ Floor ReadEverything(const std::string& root) {
   return floor;
 }
 
-double PeakMegabytes() {
+// A line of /proc/self/status in megabytes ("VmHWM:", the peak; "VmRSS:", now).
+double StatusMegabytes(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t n = std::char_traits<char>::length(key);
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(n)) / 1024.0;
   return 0;
+}
+
+// Starts a new peak at the memory held now, so that what came before (the floor's own copy of
+// every file) is not counted: freed memory goes back to the system, then the peak is reset.
+bool RestartPeak() {
+  malloc_trim(0);
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return bool(clear);
 }
 
 PremadeCharacter Template(const std::string& name, const std::string& guid) {
@@ -179,7 +194,12 @@ void BM_ReadFloor(benchmark::State& state) {
 }
 
 void BM_Startup(benchmark::State& state) {
-  engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+  int errors = 0;
+  std::string firstError;
+  engine::Log::SetSink([&](engine::LogLevel level, const std::string& message) {
+    if (level != engine::LogLevel::Error) return;
+    if (errors++ == 0) firstError = message;
+  });
   double floor = 1e9;
   for (int i = 0; i < 3; ++i) {
     auto t0 = std::chrono::steady_clock::now();
@@ -188,24 +208,45 @@ void BM_Startup(benchmark::State& state) {
   }
   const PremadeCharacter def = Template("Default", "");
   const std::vector<PremadeCharacter> cast = {Template("Hero", "11111111-2222-4333-8444-555555555555")};
-  double total = 0;
-  size_t stories = 0;
+  double total = 0, storePeak = 0, processPeak = 0;
+  size_t records = 0;
+  bool whole = true, peakKnown = true;
   for (auto _ : state) {
+    peakKnown = RestartPeak() && peakKnown;
+    const double before = StatusMegabytes("VmRSS:");
     auto t0 = std::chrono::steady_clock::now();
     DataManager* dm = DataManager::Create(def, cast);
     const double t = Seconds(std::chrono::steady_clock::now() - t0);
     state.SetIterationTime(t);
     total += t;
-    stories = DataManager::storyTable.size() + DataManager::sceneTable.size() + dm->textureTable.size();
+    const double peak = StatusMegabytes("VmHWM:");
+    storePeak = std::max(storePeak, peak - before);
+    processPeak = std::max(processPeak, peak);
+    records = DataManager::storyTable.size() + DataManager::sceneTable.size() + dm->textureTable.size();
+    whole = whole && dm->customCharacters.size() == size_t(kCharacters) && dm->sortedBGList.size() == size_t(kBackgrounds) &&
+            DataManager::storyTable.size() == size_t(kStories) &&
+            DataManager::sceneTable.size() == size_t(kStories * kScenesPerStory);
     DataManager::DestroyInstance();
+  }
+  engine::Log::SetSink(nullptr);
+  if (errors > 0 || !whole) {
+    // A ratio over a library that did not load whole measures the wrong thing.
+    state.SkipWithError((std::to_string(errors) + " errors over " + std::to_string(state.iterations()) + " loads, library " +
+                         (whole ? "whole" : "not whole") +
+                         (firstError.empty() ? "" : "; first: " + firstError))
+                            .c_str());
+    return;
   }
   const double startup = total / double(state.iterations());
   state.counters["startup_ms"] = startup * 1e3;
   state.counters["floor_ms"] = floor * 1e3;
   state.counters["ratio"] = startup / floor;
-  state.counters["peak_MB"] = PeakMegabytes();
-  state.counters["records"] = double(stories);
-  engine::Log::SetSink(nullptr);
+  state.counters["errors"] = errors;
+  // The store's own peak above what the process held before it loaded; and the process's peak
+  // over that load (both without the floor's copy of the files, when the peak could be reset).
+  if (peakKnown) state.counters["store_peak_MB"] = storePeak;
+  state.counters["peak_MB"] = processPeak;
+  state.counters["records"] = double(records);
 }
 
 // The start-up sweep for temporary files a killed save left: a listing of the seven folders.
@@ -226,6 +267,7 @@ int main(int argc, char** argv) {
   g_root = (fs::temp_directory_path() / ("storystage-bench-" + std::to_string(::getpid()))).string();
   Generate(g_root);
   engine::Files::SetDataPath(g_root);
+  engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);  // the built-in backgrounds and sounds
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -18,6 +18,7 @@ int main() {
   options.windowWidth = 1280;
   options.windowHeight = 720;
   options.title = "Story Stage";
+  options.drawEveryFrame = false;  // a frame is drawn only when something in it changed
   auto engine = std::make_unique<engine::Engine>(options);
   engine->SetClearColors(content::Theme::MARGIN, content::Theme::BACKDROP);
   content::StartApp();

@@ -122,8 +122,7 @@ void CodeEditor::LoadCharacterButtons() {
 void CodeEditor::LoadCode(const data::Guid& character) {
   if (character == m_currentCharacter) return;
   // Checked before anything changes: the blocks on screen stay bound to their character.
-  data::ActorData* actor = m_scene ? m_scene->actorData.Find(character) : nullptr;
-  if (!actor) {
+  if (!m_scene || !m_scene->actorData.Contains(character)) {
     engine::Log::Error("No actor data for character in scene");
     for (auto& [c, toggle] : m_characterToggles)
       if (c == m_currentCharacter && toggle) toggle->SetIsOnWithoutNotify(true);
@@ -135,8 +134,9 @@ void CodeEditor::LoadCode(const data::Guid& character) {
 
   ClearBlocks();
   m_keptRecords.clear();
-  if (!actor->commands) actor->commands.emplace();
-  const std::vector<CommandData>& commands = *actor->commands;
+  data::ActorData& actor = *m_scene->actorData.Find(character);
+  if (!actor.commands) actor.commands.emplace();
+  const std::vector<CommandData>& commands = *actor.commands;
 
   // The list as playback reads it: what playback leaves out (a parent missing or later in the
   // list, a second record of one id, nesting beyond its limit) is left out here too.
@@ -152,13 +152,13 @@ void CodeEditor::LoadCode(const data::Guid& character) {
     size_t& left;
     void Visit(const playback::PlaybackNode* node, CommandNode* parent) {
       const CommandFunction kind = node->command->function;
-      const engine::Prefab* blockTemplate = KnownKind(kind) ? editor.TemplateFor(kind) : nullptr;
-      if (!KnownKind(kind) || (kind != CommandFunction::Null && !blockTemplate)) {
-        SubtreeOf(node, kept);  // a kind this editor cannot show: kept as it was, for saving
-        return;
-      }
       if (kind == CommandFunction::Null) {
         left += SubtreeSize(node);
+        return;
+      }
+      const engine::Prefab* blockTemplate = KnownKind(kind) ? editor.TemplateFor(kind) : nullptr;
+      if (!blockTemplate) {
+        SubtreeOf(node, kept);  // a kind this editor cannot show: kept as it was, for saving
         return;
       }
       CommandData record = WithDefaults(*node->command);
@@ -181,9 +181,10 @@ void CodeEditor::LoadCode(const data::Guid& character) {
   for (const CommandData& record : commands)
     if (kept.count(&record)) m_keptRecords.push_back(record);
   if (left > 0)
-    engine::Log::Warning("Left out " + std::to_string(left) + " commands that are not a valid program");
+    engine::Log::Warning("Commands left out (not a valid program): " + std::to_string(left));
   if (!m_keptRecords.empty())
-    engine::Log::Warning("Kept " + std::to_string(m_keptRecords.size()) + " commands of kinds the code editor cannot show");
+    engine::Log::Warning("Commands kept as they were (kinds the code editor cannot show): " +
+                         std::to_string(m_keptRecords.size()));
   CommandNode::SettleLayout(commandHolder.get());
 }
 
@@ -213,6 +214,7 @@ CommandNode* CodeEditor::CreateCommand(const engine::Prefab& blockTemplate, cons
   block->DragStarted.AddListener([this](CommandNode* b) { m_dragged = b; });
   block->Dropped.AddListener([this](CommandNode*) {
     m_dragged = nullptr;
+    if (m_bin) m_bin->SetActive(false);
     Save();
   });
   std::vector<engine::Button*> buttons;
@@ -310,6 +312,8 @@ void CodeEditor::Update(float dt) {
   if (nestWarningTimer > 0) {
     nestWarningTimer -= dt;
     if (nestWarningTimer <= 0 && nestWarning) nestWarning->SetActive(false);
+    // A still screen rests between frames: wake in time to hide the warning.
+    else if (nestWarningTimer > 0) engine::Engine::Instance().RequestFrameIn(nestWarningTimer);
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
   if (Element* bin = m_bin.get()) {

@@ -80,9 +80,6 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   engine::Element* CodeViewport() const { return codeViewport.get(); }
   ArgumentPopupManager* ArgumentManager() const { return argumentManager.get(); }
   bool NestWarningShown() const { return nestWarning && nestWarning->activeSelf(); }
-  // The records kept as they were because no block shows them (kinds this editor does not
-  // know), saved after the blocks.
-  const std::vector<data::CommandData>& KeptRecords() const { return m_keptRecords; }
 
   void Awake() override;
   void OnEnable() override;
@@ -109,6 +106,8 @@ class CodeEditor : public shell::Menu<CodeEditor> {
 
   BlockTemplates m_blockTemplates;
   engine::Ref<engine::Element> m_bin;
+  // Records no block shows (kinds this editor does not know, with what is nested in them),
+  // saved after the blocks as they were.
   std::vector<data::CommandData> m_keptRecords;
   std::vector<std::pair<data::Guid, engine::Ref<engine::Toggle>>> m_characterToggles;
   engine::Ref<CommandNode> m_dragged;

@@ -145,10 +145,8 @@ void CommandNode::Awake() {
   m_holder = element()->Find("BlockHolder");
   m_backing = element()->Find("Backing");
   m_connector = element()->Find("Connector");
-  if (!m_layer) {
-    m_layer = element()->AddComponent<engine::Canvas>();
-    m_layer->SetEnabled(false);
-  }
+  m_layer = element()->AddComponent<engine::Canvas>();
+  m_layer->SetEnabled(false);
 }
 
 void CommandNode::OnDestroy() {
@@ -262,10 +260,8 @@ void CommandNode::Drop() {
     e->SetParent(list, true);
     e->SetSiblingIndex(index);
     e->localRotation = 0;
-    prevSiblingIndex = e->GetSiblingIndex();
   } else {
-    if (g) g->Destroy();
-    e->Destroy();
+    e->Destroy();  // with every block nested in it, and its ghost
   }
   SettleLayout(stackTransform.get());
   Dropped.Invoke(this);

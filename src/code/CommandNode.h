@@ -82,7 +82,6 @@ class CommandNode : public engine::Component,
   bool m_inViewport = false;
   engine::Ref<engine::Element> ghost;
   engine::Prefab ghostTemplate;
-  int prevSiblingIndex = 0;
   engine::Vec2 originalSizeDelta;
   data::CommandData m_commandData;
   int MaxDepth = DEFAULT_MAX_DEPTH;
@@ -116,7 +115,6 @@ class CommandNode : public engine::Component,
   engine::Element* Ghost() const { return ghost.get(); }
   int GetMaxDepth() const { return MaxDepth; }
   engine::Vec2 OriginalSizeDelta() const { return originalSizeDelta; }
-  int PrevSiblingIndex() const { return prevSiblingIndex; }
 
   // --- dragging ---------------------------------------------------------------------------
   bool IsDragging() const { return m_dragging; }

@@ -51,8 +51,19 @@ void RebuildScreens() {
   shell::MenuManager::Create(engine::Engine::Instance().Root(), SetTemplates);
 }
 
+void ShowFirstFrame() {
+  engine::Engine& engine = engine::Engine::Instance();
+  if (!engine.DrawsFrames()) return;
+  engine::Element* first = engine.Root()->AddChild(FirstFrameTemplate());
+  engine.Draw();
+  first->Destroy();  // goes at the end of the first frame, under the main menu till then
+}
+
 void StartApp() {
-  if (!data::DataManager::Instance) data::DataManager::Create(DefaultCharacter(), PremadeCharacters());
+  if (!data::DataManager::Instance) {
+    ShowFirstFrame();
+    data::DataManager::Create(DefaultCharacter(), PremadeCharacters());
+  }
   engine::App::SetScreenGroupLoader([](const std::string&) { RebuildScreens(); });
   RebuildScreens();
 }

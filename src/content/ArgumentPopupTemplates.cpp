@@ -128,9 +128,10 @@ void NumberRow(Element* face, code::ArgumentPanel* panel, const std::string& arg
   ui::Decor(track, T::COUNTER_TRACK, 18);
   Element* fill = track->CreateChild("Fill");
   fill->pivot = {0, 0.5f};
+  fill->sizeDelta = {0, 0};  // the slider stretches it from the start to the value
   ui::Decor(fill, T::COUNTER_FILL, 18);
   Element* handle = s->CreateChild("Handle");
-  handle->sizeDelta = {110, -20};
+  handle->sizeDelta = {110, -20};  // the slider spans it over its height at the value
   Element* knob = handle->CreateChild("Knob");
   knob->Stretch();
   ui::Decor(knob, T::COUNTER_FILL, 55);
@@ -187,7 +188,7 @@ engine::Prefab BroadcastPairTemplate(CommandFunction kind, const std::string& na
     Element* group = ChoiceGroup(p.face, argument + "Choices", p.panel, argument, ArgumentToggleGroup::ArgumentType::Character);
     for (int i = 0; i < data::MAX_STORY_CHARACTERS; ++i) {
       const float x = side * 200 + (float(i) - 1.5f) * (CHOICE + GAP);
-      auto* choice = Choice(group, "Character" + std::to_string(i), {x, 0});
+      auto* choice = Choice(group, "Cast" + std::to_string(i), {x, 0});
       Portrait(choice->element(), "Picture", {0, 0}, CHOICE - 34, Icon(IconId::UnknownFace));
     }
     return root;
@@ -318,7 +319,7 @@ engine::Prefab VisiblePopupTemplate() {
       auto* choice = Choice(group, "State" + std::to_string(s), {(float(s) - 0.5f) * 330, 10}, {280, 280});
       ui::Icon(choice->element(), "Eye", eyes[s], 130)->element()->anchoredPosition = {0, 40};
       auto* me = Portrait(choice->element(), "Character", {0, -70}, 100, ProgrammedCharacter());
-      if (s == 1) me->color = engine::Color32::White().WithAlpha(70);  // hidden: a faint outline of itself
+      if (s == 1) me->color = T::HIDDEN_CHARACTER;
     }
     return root;
   });

@@ -176,7 +176,7 @@ engine::Prefab CodeEditorTemplate() {
     ui::Place(play->element(), {1, 1}, {-MARGIN - 80, BAR_Y}, {140, 140});
     play->element()->pivot = {0.5f, 0.5f};
     play->onClick.AddListener([screen] { screen->PreviewScene(); });
-    auto* clear = ui::IconButton(root.get(), "ClearButton", IconId::CodeBroom, T::NEGATIVE, 140);
+    auto* clear = ui::IconButton(root.get(), "ClearButton", IconId::Broom, T::NEGATIVE, 140);
     ui::Place(clear->element(), {1, 1}, {-MARGIN - 80 - 180, BAR_Y}, {140, 140});
     clear->element()->pivot = {0.5f, 0.5f};
     clear->onClick.AddListener([screen] { screen->ClearCode(); });

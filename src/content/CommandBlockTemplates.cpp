@@ -24,7 +24,7 @@ namespace T = Theme;
 namespace {
 
 constexpr float HEADER = T::BLOCK_SIZE.y;
-constexpr float DISC = HEADER - 20;
+constexpr float DISC = T::BLOCK_ICON;
 constexpr float INSET = 14;
 constexpr float WELL_X = INSET + DISC + INSET;
 constexpr Vec2 WELL_SIZE{T::BLOCK_SIZE.x - WELL_X - INSET, DISC};

@@ -60,7 +60,6 @@ enum class IconId {
   SpeedMedium,  // a rabbit
   SpeedFast,    // a rocket
   Ear,          // waits until it hears a message
-  CodeBroom,    // sweeps the code area clear
   UnknownFace,  // "?": no character chosen yet
   // Tile and background editors.
   Tile,

@@ -64,6 +64,13 @@ class BackdropCrop : public engine::Component {
   engine::Subscription m_resized;
 };
 
+// A soft veil keeps the buttons and the title in front.
+void AddVeil(Element* root) {
+  Element* veil = root->CreateChild("Veil");
+  veil->Stretch();
+  ui::Decor(veil, T::MENU_VEIL);
+}
+
 // The first built-in background, cropped to fill the canvas; a warm plain colour when there
 // is none.
 void AddBackground(Element* root) {
@@ -74,10 +81,7 @@ void AddBackground(Element* root) {
     picture->texture = data::DataManager::CreateBackgroundTexture(*store->PremadeBackgrounds[0]);
     picture->element()->AddComponent<BackdropCrop>();
   }
-  // A soft veil keeps the buttons and the title in front.
-  Element* veil = root->CreateChild("Veil");
-  veil->Stretch();
-  ui::Decor(veil, T::MENU_VEIL);
+  AddVeil(root);
 }
 
 void AddTitle(Element* root) {
@@ -106,6 +110,15 @@ shell::MainMenu::Routes MainMenuRoutes() {
   routes.backgroundLibrary = [] { library::AssetBrowser::Show(data::FileType::Background); };
   routes.storyBrowser = [] { library::StoryBrowser::Show(); };
   return routes;
+}
+
+std::unique_ptr<Element> FirstFrameTemplate() {
+  auto root = ui::ScreenRoot("FirstFrame", 0);
+  // The menu's backdrop picture is tinted by its panel's colour: the sky the same way.
+  ui::Decor(root->CreateChild("Sky"), engine::Multiply(T::MENU_SKY, T::BACKDROP))->element()->Stretch();
+  AddVeil(root.get());
+  AddTitle(root.get());
+  return root;
 }
 
 engine::Prefab MainMenuTemplate(shell::MainMenu::Routes routes) {

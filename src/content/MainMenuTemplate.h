@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "engine/Element.h"
 #include "engine/Prefab.h"
 #include "shell/MainMenu.h"
 
@@ -12,5 +15,9 @@ shell::MainMenu::Routes MainMenuRoutes();
 // in from the right ("NewStoryButton", "CharactersButton", "BackgroundsButton",
 // "StoriesButton"), following `routes`.
 engine::Prefab MainMenuTemplate(shell::MainMenu::Routes routes = MainMenuRoutes());
+
+// What the window shows first, while the library loads ("FirstFrame"): the main menu's sky
+// under its veil and the title where the menu has it, so the menu then simply appears around it.
+std::unique_ptr<engine::Element> FirstFrameTemplate();
 
 }  // namespace content

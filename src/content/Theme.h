@@ -37,6 +37,7 @@ constexpr Color32 SWATCH_EDGE = Color32::Hex(0x2d2541, 60);   // keeps pale swat
 
 // Main menu.
 constexpr Color32 MENU_VEIL = Color32::Hex(0xfff8eb, 70);     // over the backdrop picture
+constexpr Color32 MENU_SKY = Color32::Hex(0x8fd3ff);          // the first built-in background's sky (first frame)
 constexpr Color32 TITLE_OUTLINE = Color32::Hex(0x3b2f7a);
 constexpr Color32 TITLE_SHADOW = Color32::Hex(0x281450, 110);
 
@@ -58,7 +59,6 @@ constexpr Color32 BLOCK_LOOKS = Color32::Hex(0xa56be8);    // Say, Emote
 constexpr Color32 BLOCK_SOUND = Color32::Hex(0xf0609e);    // PlaySound
 constexpr Color32 BLOCK_CONTROL = Color32::Hex(0xf5a030);  // WaitForTime, Repeat
 constexpr Color32 BLOCK_MESSAGE = Color32::Hex(0x22b8b0);  // Broadcast, WaitForBroadcast
-constexpr Color32 BLOCK_EDGE = Color32::Hex(0x000000, 50);
 constexpr Color32 BLOCK_WELL = Color32::Hex(0xffffff, 235);  // the argument's tap area
 constexpr Color32 BLOCK_RAIL = Color32::Hex(0xffffff, 90);   // a grown Repeat's connector
 // A Repeat's backing behind its nested blocks, by the parity of its depth (even: the top
@@ -80,9 +80,10 @@ constexpr Color32 CHOICE = Color32::Hex(0xf1ecfa);          // a popup's choice,
 constexpr Color32 CHOICE_ON = Color32::Hex(0xffd23c);       // ... and on
 constexpr Color32 COUNTER_FILL = Color32::Hex(0x6c5ce7);
 constexpr Color32 COUNTER_TRACK = Color32::Hex(0xe4def2);
+constexpr Color32 HIDDEN_CHARACTER = Color32::Hex(0xffffff, 70);  // a hidden character, faintly
 constexpr engine::Vec2 BLOCK_SIZE{500, 116};
 constexpr float BLOCK_CORNER = 24;
-constexpr float BLOCK_ICON = 92;            // the kind's picture, on a white disc at the left
+constexpr float BLOCK_ICON = 96;            // the white disc with the kind's picture, at the left
 constexpr float BLOCK_SPACING = 12;         // between blocks of a list
 constexpr float REPEAT_RAIL = 40;           // left side of a grown Repeat
 constexpr float REPEAT_FOOT = 28;           // below its nested blocks

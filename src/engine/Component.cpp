@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
+  detail::TreeChanged();
   if (!m_element || !m_element->IsLive() || !m_element->activeInHierarchy()) return;
   if (enabled) {
     Ref<Component> self(this);
@@ -61,6 +62,7 @@ int Component::RunningRoutineCount() const {
 void Component::Destroy() {
   if (m_destroying) return;
   m_destroying = true;
+  detail::TreeChanged();
   if (Engine::Exists()) {
     Engine::Instance().ScheduleDestroy(this);
     return;

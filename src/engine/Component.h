@@ -18,8 +18,14 @@ namespace engine {
 
 class Component : public Object {
  public:
+  // What the frame loop looks for in a component, known without asking its type each frame:
+  // the parts of drawing (graphics, layers, fades, masks, effects) and layout groups.
+  enum class Kind : uint8_t { Plain, Graphic, Canvas, CanvasGroup, Mask, Effect, LayoutGroup };
+
   Component() = default;
   ~Component() override;
+
+  Kind kind() const { return m_kind; }
 
   Element* element() const { return m_element; }
 
@@ -47,9 +53,13 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+ protected:
+  explicit Component(Kind kind) : m_kind(kind) {}
+
  private:
   friend class Element;
   friend class Engine;
+  Kind m_kind = Kind::Plain;
   Element* m_element = nullptr;
   bool m_enabled = true;
   bool m_awoken = false;

@@ -1,6 +1,7 @@
 #include "engine/DrawOrder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Component.h"
 #include "engine/Element.h"
@@ -11,6 +12,10 @@ namespace engine::detail {
 namespace {
 
 Rect Bounds(const Affine& world, Rect r) {
+  if (world.b == 0 && world.c == 0) {  // upright: the corners map straight across
+    Vec2 p = world.Apply(r.min()), q = world.Apply(r.max());
+    return Rect::MinMax({std::min(p.x, q.x), std::min(p.y, q.y)}, {std::max(p.x, q.x), std::max(p.y, q.y)});
+  }
   Vec2 c[4] = {world.Apply({r.xMin(), r.yMin()}), world.Apply({r.xMin(), r.yMax()}),
                world.Apply({r.xMax(), r.yMax()}), world.Apply({r.xMax(), r.yMin()})};
   Vec2 mn = c[0], mx = c[0];
@@ -28,6 +33,22 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMax(mn, mx);
 }
 
+// Closed rectangles: a graphic of no size (a text that centres itself on a point) still shows
+// when its point lies within the view.
+bool Meets(const Rect& a, const Rect& b) {
+  return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
+}
+
+void AddOp(engine::Digest& sum, const DrawOp& op) {
+  sum.Add(op.kind);
+  sum.Add(op.element);
+  sum.Add(op.world);
+  sum.Add(op.rect);
+  sum.Add(op.alpha);
+  sum.Add(op.clipped);
+  if (op.clipped || op.kind != DrawOp::Graphics) sum.Add(op.clip);
+}
+
 }  // namespace
 
 int DrawOrder::NewLayer(Element* root, int sortingOrder) {
@@ -37,17 +58,21 @@ int DrawOrder::NewLayer(Element* root, int sortingOrder) {
   l.sortingOrder = sortingOrder;
   l.treeIndex = m_used;
   l.ops.clear();
+  m_sum.Add(sortingOrder);
   return m_used++;
 }
 
 void DrawOrder::Build(Element* root) {
   m_used = 0;
   m_sorted.clear();
+  m_sum = {};
   if (!root || !root->activeSelf()) return;
   int sorting = 0;
   if (auto* cv = root->GetComponent<Canvas>(); cv && cv->enabled()) sorting = cv->sortingOrder;
   int layer = NewLayer(root, sorting);
-  Visit(root, State{Affine{}, 1.0f, false, false, Rect{}}, layer, true);
+  // The root has no parent: an empty parent rectangle leaves its own placement as it is.
+  m_canvas = Bounds(root->LocalToParent(), root->rect());
+  Visit(root, State{Affine{}, Rect{}, 1.0f, false, false, Rect{}, m_canvas}, layer, true);
   for (int i = 0; i < m_used; ++i) m_sorted.push_back(&m_layers[i]);
   std::stable_sort(m_sorted.begin(), m_sorted.end(),
                    [](const DrawLayer* a, const DrawLayer* b) { return a->sortingOrder < b->sortingOrder; });
@@ -58,38 +83,77 @@ void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot
   Canvas* canvas = nullptr;
   CanvasGroup* group = nullptr;
   bool mask = false, graphics = false;
+  Vec2 reach;  // how far shadows and outlines reach beyond the rectangle
   for (auto& c : e->components()) {
     Component* comp = c.get();
     if (!comp->enabled()) continue;
-    if (dynamic_cast<Graphic*>(comp)) graphics = true;
-    else if (auto* cv = dynamic_cast<Canvas*>(comp)) { if (!canvas) canvas = cv; }
-    else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) { if (!group) group = g; }
-    else if (dynamic_cast<Mask*>(comp)) mask = true;
+    switch (comp->kind()) {
+      case Component::Kind::Graphic: graphics = true; break;
+      case Component::Kind::Canvas:
+        if (!canvas) canvas = static_cast<Canvas*>(comp);
+        break;
+      case Component::Kind::CanvasGroup:
+        if (!group) group = static_cast<CanvasGroup*>(comp);
+        break;
+      case Component::Kind::Mask: mask = true; break;
+      case Component::Kind::Effect: {
+        Vec2 d = static_cast<Effect*>(comp)->effectDistance;
+        reach = {std::max(reach.x, std::abs(d.x)), std::max(reach.y, std::abs(d.y))};
+        break;
+      }
+      default: break;
+    }
   }
   if (canvas && !layerRoot) {
     // A layer of its own; clipping does not carry over into it.
     State s = parent;
     s.clipped = false;
+    s.view = m_canvas;
     Visit(e, s, NewLayer(e, canvas->sortingOrder), true);
     return;
   }
   State s;
-  s.world = parent.world * e->LocalToParent();
+  s.world = parent.world * e->LocalToParentIn(parent.rect);
+  s.rect = e->RectIn(parent.rect.size());
   s.alpha = parent.alpha * (group ? Clamp(group->alpha, 0, 1) : 1.0f);
   s.hitsPassThrough = parent.hitsPassThrough || (group && !group->blocksRaycasts);
   s.clipped = parent.clipped;
   s.clip = parent.clip;
-  if (graphics)
-    m_layers[layer].ops.push_back({DrawOp::Graphics, e, s.world, s.alpha, s.hitsPassThrough, s.clipped, s.clip});
-  bool clips = mask && e->childCount() > 0;
+  s.view = parent.view;
+  std::vector<DrawOp>& ops = m_layers[layer].ops;
+  if (graphics) {
+    const Rect bounds = Bounds(s.world, s.rect);
+    const Rect reached{bounds.x - reach.x, bounds.y - reach.y, bounds.width + 2 * reach.x, bounds.height + 2 * reach.y};
+    if (Meets(reached, s.view)) {
+      ops.push_back({DrawOp::Graphics, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, s.clip});
+      AddOp(m_sum, ops.back());
+      for (auto& c : e->components()) {
+        if (!c->enabled()) continue;
+        if (c->kind() == Component::Kind::Graphic) {
+          static_cast<const Graphic*>(c.get())->AddToDigest(m_sum);
+        } else if (c->kind() == Component::Kind::Effect) {
+          auto* effect = static_cast<const Effect*>(c.get());
+          m_sum.Add(effect->effectColor);
+          m_sum.Add(effect->effectDistance);
+        }
+      }
+    }
+  }
+  const bool clips = mask && e->childCount() > 0;
   if (clips) {
-    Rect r = Bounds(s.world, e->rect());
-    m_layers[layer].ops.push_back({DrawOp::PushClip, e, s.world, s.alpha, s.hitsPassThrough, s.clipped, r});
+    Rect r = Bounds(s.world, s.rect);
+    ops.push_back({DrawOp::PushClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, r, s.alpha, r});
+    AddOp(m_sum, ops.back());
     s.clip = s.clipped ? Intersect(s.clip, r) : r;
     s.clipped = true;
+    s.view = Intersect(s.view, r);
   }
   for (auto& ch : e->children()) Visit(ch.get(), s, layer, false);
-  if (clips) m_layers[layer].ops.push_back({DrawOp::PopClip, e, s.world, s.alpha, s.hitsPassThrough, s.clipped, s.clip});
+  if (clips) {
+    std::vector<DrawOp>& after = m_layers[layer].ops;  // children of a new layer may have grown the list
+    after.push_back({DrawOp::PopClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, s.clip, s.alpha, s.clip});
+    m_sum.Add(DrawOp::PopClip);
+  }
 }
 
 }  // namespace engine::detail

@@ -19,7 +19,12 @@ void CollectComponents(Element* e, bool activeOnly, std::vector<Ref<Component>>&
 
 bool LiveAndActive(const Element* e) { return e->IsLive() && e->activeInHierarchy(); }
 
+uint64_t g_treeVersion = 1;
+
 }  // namespace
+
+uint64_t TreeVersion() { return g_treeVersion; }
+void detail::TreeChanged() { ++g_treeVersion; }
 
 // Wakes a subtree that just became active in the live tree: every Awake first, then every
 // OnEnable, so components can find each other in Awake before any of them is enabled.
@@ -71,24 +76,24 @@ void Element::Stretch(float left, float bottom, float right, float top) {
   anchoredPosition = {left * (1 - pivot.x) - right * pivot.x, bottom * (1 - pivot.y) - top * pivot.y};
 }
 
-Vec2 Element::size() const {
-  Vec2 parentSize = m_parent ? m_parent->size() : Vec2{0, 0};
-  return parentSize * (anchorMax - anchorMin) + sizeDelta;
-}
+Vec2 Element::size() const { return RectIn(m_parent ? m_parent->size() : Vec2{0, 0}).size(); }
 
 void Element::SetSize(Vec2 s) {
   Vec2 parentSize = m_parent ? m_parent->size() : Vec2{0, 0};
   sizeDelta = s - parentSize * (anchorMax - anchorMin);
 }
 
-Rect Element::rect() const {
-  Vec2 s = size();
+Rect Element::rect() const { return RectIn(m_parent ? m_parent->size() : Vec2{0, 0}); }
+
+Rect Element::RectIn(Vec2 parentSize) const {
+  Vec2 s = parentSize * (anchorMax - anchorMin) + sizeDelta;
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-Vec2 Element::localPosition() const {
-  if (!m_parent) return anchoredPosition;
-  Rect pr = m_parent->rect();
+// Without a parent the parent rectangle is empty, which leaves the anchored position itself.
+Vec2 Element::localPosition() const { return LocalPositionIn(m_parent ? m_parent->rect() : Rect{}); }
+
+Vec2 Element::LocalPositionIn(const Rect& pr) const {
   Vec2 ps = pr.size();
   Vec2 anchorRectMin = pr.min() + ps * anchorMin;
   Vec2 anchorRectSize = ps * (anchorMax - anchorMin);
@@ -97,8 +102,10 @@ Vec2 Element::localPosition() const {
 
 void Element::SetLocalPosition(Vec2 p) { anchoredPosition += p - localPosition(); }
 
-Affine Element::LocalToParent() const {
-  return Affine::TRS(localPosition(), localRotation, {localScale.x, localScale.y});
+Affine Element::LocalToParent() const { return LocalToParentIn(m_parent ? m_parent->rect() : Rect{}); }
+
+Affine Element::LocalToParentIn(const Rect& parentRect) const {
+  return Affine::TRS(LocalPositionIn(parentRect), localRotation, {localScale.x, localScale.y});
 }
 
 Affine Element::LocalToWorld() const {
@@ -146,12 +153,14 @@ Element* Element::AddChild(std::unique_ptr<Element> child) {
   bool wasActive = LiveAndActive(raw);
   raw->m_parent = this;
   m_children.push_back(std::move(child));
+  detail::TreeChanged();
   if (!wasActive && LiveAndActive(raw)) ActivateSubtree(raw);
   return raw;
 }
 
 std::unique_ptr<Element> Element::DetachFromParent() {
   if (!m_parent) return nullptr;
+  detail::TreeChanged();
   auto& siblings = m_parent->m_children;
   for (auto it = siblings.begin(); it != siblings.end(); ++it) {
     if (it->get() == this) {
@@ -187,6 +196,7 @@ void Element::SetParent(Element* newParent, bool keepWorldPosition) {
   if (!self) return;
   m_parent = newParent;
   newParent->m_children.push_back(std::move(self));
+  detail::TreeChanged();
 
   if (keepWorldPosition) {
     float parentRotation = 0;
@@ -223,6 +233,7 @@ void Element::SetSiblingIndex(int index) {
   std::unique_ptr<Element> self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + to, std::move(self));
+  detail::TreeChanged();
 }
 
 void Element::SetAsLastSibling() { SetSiblingIndex(m_parent ? m_parent->childCount() - 1 : 0); }
@@ -266,6 +277,7 @@ void Element::SetActive(bool active) {
   if (m_activeSelf == active) return;
   bool wasActive = LiveAndActive(this);
   m_activeSelf = active;
+  detail::TreeChanged();
   PropagateActive(wasActive);
 }
 
@@ -285,6 +297,7 @@ void Element::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->m_element = this;
   m_components.push_back(std::move(component));
+  detail::TreeChanged();
   if (!LiveAndActive(this)) return;
   Ref<Component> ref(c);
   c->m_awoken = true;
@@ -299,6 +312,7 @@ void Element::Attach(std::unique_ptr<Component> component) {
 void Element::Destroy() {
   if (m_destroying || m_isRoot) return;
   m_destroying = true;
+  detail::TreeChanged();
   if (Engine::Exists()) {
     Engine::Instance().ScheduleDestroy(this);
     return;

@@ -17,6 +17,7 @@
 // afterwards Ref<> handles read as null. A parentless element that is not in the live tree
 // belongs to whoever holds its unique_ptr, so Destroy() only marks it. Without an Engine,
 // Destroy() deletes at once.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -60,6 +61,11 @@ class Element : public Object {
   void SetLocalPosition(Vec2 p);      // moves anchoredPosition so localPosition() == p
 
   Affine LocalToParent() const;
+  // The same three for a parent rectangle already at hand: a walk down the tree carries it
+  // along instead of asking each parent again.
+  Rect RectIn(Vec2 parentSize) const;
+  Vec2 LocalPositionIn(const Rect& parentRect) const;
+  Affine LocalToParentIn(const Rect& parentRect) const;
   Affine LocalToWorld() const;        // local -> canvas
   void GetWorldCorners(Vec2 out[4]) const;  // lower-left, upper-left, upper-right, lower-right
   Rect WorldRect() const;             // axis-aligned bounds of the corners
@@ -146,5 +152,14 @@ class Element : public Object {
   bool m_destroying = false;
   bool m_isRoot = false;
 };
+
+// Counts changes to the tree's structure: children added, removed or reordered, elements
+// switched on or off or marked for destruction, components added, enabled, disabled or marked,
+// subtrees laid out on demand. What caches a walk of the tree compares it.
+uint64_t TreeVersion();
+
+namespace detail {
+void TreeChanged();
+}  // namespace detail
 
 }  // namespace engine

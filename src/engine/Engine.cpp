@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -24,6 +26,14 @@ namespace engine {
 namespace {
 
 Engine* g_instance = nullptr;
+
+// The longest step while things move: a longer hitch is cut short so that nothing jumps.
+constexpr double MAX_STEP = 0.1;
+// A timed wake-up this close is due: waits are counted in whole milliseconds.
+constexpr double WAKE_SLACK = 0.0005;
+// The longest rest of a still screen: an Update that counts time by itself and does not ask
+// for its frame (RequestFrameIn) is late by at most this, never stuck.
+constexpr double MAX_REST = 0.5;
 
 // Phases of a frame, in order; waits remember the phase they were issued in.
 enum Phase : int {
@@ -52,10 +62,11 @@ bool Updates(const Component* c) {
   return false;
 }
 
+// What Updates() allows, collected top-down.
 void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
-  if (!e->activeSelf()) return;
+  if (!e->activeSelf() || e->IsDestroying()) return;
   for (auto& c : e->components())
-    if (c->enabled()) out.emplace_back(c.get());
+    if (c->enabled() && !c->IsDestroying()) out.emplace_back(c.get());
   for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
 }
 
@@ -101,12 +112,53 @@ struct Engine::Impl {
   std::vector<Ref<Element>> destroyElements;
   std::vector<Ref<Component>> destroyComponents;
 
+  // The components that get Update and LateUpdate, in tree order, as of `updatingVersion`.
+  std::vector<Ref<Component>> updating;
+  uint64_t updatingVersion = 0;
+  // The active layout groups, innermost first, as of `layoutVersion`.
+  std::vector<Ref<Component>> layouts;
+  uint64_t layoutVersion = 0;
+
   detail::DrawOrder drawOrder;
+  // Hit testing's walk of the tree, shared by the pointer events of one frame.
+  detail::DrawOrder hitOrder;
+  uint64_t hitFrame = 0;    // the frame whose input phase built it; 0: none
+  uint64_t hitVersion = 0;  // TreeVersion() when it was built
 
   // The real loop's state between frames.
   Uint64 lastFrame = 0;     // performance counter at the last tick; 0 before the first
   SDL_FingerID finger = 0;  // the finger that points, while one is down
   bool fingerDown = false;
+
+  // Whether frames need drawing.
+  bool work = true;           // something may have changed what a frame shows since the last one
+  bool busy = false;          // the last tick changed what it showed (or had work)
+  bool drawnOnce = false;
+  uint64_t drawnSummary = 0;  // the draw order's summary of the frame on screen
+  uint64_t framesDrawn = 0;
+  double wakeAt = std::numeric_limits<double>::infinity();  // engine time of a requested frame
+  bool background = false;    // the platform took the app to the background
+  bool hidden = false;        // the window is hidden or minimised
+
+  // Collected anew only when the tree's structure changed since the last time; a still tree
+  // keeps its list from frame to frame.
+  const std::vector<Ref<Component>>& Updating() {
+    if (updatingVersion != TreeVersion()) {
+      updating.clear();
+      CollectUpdating(root.get(), updating);
+      updatingVersion = TreeVersion();
+    }
+    return updating;
+  }
+
+  const std::vector<Ref<Component>>& LayoutGroups() {
+    if (layoutVersion != TreeVersion()) {
+      layouts.clear();
+      detail::CollectLayouts(root.get(), layouts);
+      layoutVersion = TreeVersion();
+    }
+    return layouts;
+  }
 
   RoutineEntry* Find(RoutineId id) const {
     for (auto& r : routines)
@@ -135,6 +187,7 @@ struct Engine::Impl {
   // Resumes the routine's innermost frame; cleans up when it ended, stopped or threw. Returns
   // the exception it threw, if any.
   std::exception_ptr Resume(RoutineEntry& r) {
+    work = true;  // a routine step may change anything
     r.running = true;
     r.state->wait = detail::WaitKind::None;
     // A child starting or ending hands over to the next frame, which runs in this same step.
@@ -313,31 +366,64 @@ Renderer& Engine::renderer() { return *m_impl->renderer; }
 void Engine::SetClearColors(Color32 margin, Color32 canvas) {
   m_impl->margin = margin;
   m_impl->canvasClear = canvas;
+  m_impl->work = true;
+}
+
+bool Engine::DrawsFrames() const { return m_impl->window || m_options.drawChangedFrames || m_options.drawEveryFrame; }
+
+void Engine::RequestRedraw() { m_impl->work = true; }
+
+void Engine::RequestFrameIn(double seconds) { m_impl->wakeAt = std::min(m_impl->wakeAt, m_time + std::max(0.0, seconds)); }
+
+uint64_t Engine::FramesDrawn() const { return m_impl->framesDrawn; }
+
+bool Engine::InBackground() const { return m_impl->background || m_impl->hidden; }
+
+double Engine::IdleSeconds() const {
+  const Impl& im = *m_impl;
+  // A finger held down keeps the frames coming: what it holds may be timing the press.
+  if (im.busy || im.work || !im.tweens.empty() || m_input.HasPending() || m_input.pointerPressed()) return 0;
+  double next = im.wakeAt - m_time;
+  for (const auto& r : im.routines) {
+    if (r->dead) continue;
+    const detail::RoutineState& state = *r->state;
+    switch (state.wait) {
+      case detail::WaitKind::Seconds: next = std::min(next, state.waitStart + state.waitSeconds - m_time); break;
+      case detail::WaitKind::None: break;
+      default: return 0;  // the next frame, the end of this one, or a tween
+    }
+  }
+  return std::max(0.0, next);
 }
 
 // --- the frame --------------------------------------------------------------------------
 
-void Engine::Tick(float dt) {
+void Engine::Advance(float dt, float tweenDt) {
   Impl& im = *m_impl;
   m_time += dt;
   m_dt = dt;
   ++m_frame;
+  if (m_time >= im.wakeAt) im.wakeAt = std::numeric_limits<double>::infinity();
 
   m_phase = PHASE_INPUT;
+  if (m_input.HasPending()) im.work = true;
   m_input.BeginFrame();
   m_input.ProcessEvents();
 
+  // The list is as the phase began; what Update changes in the tree (an element switched off,
+  // a component destroyed) is checked again for the rest of it. Nothing is deleted before the
+  // frame's end, so the list itself stays valid.
   m_phase = PHASE_UPDATE;
   {
-    std::vector<Ref<Component>> snapshot;
-    CollectUpdating(im.root.get(), snapshot);
-    for (auto& r : snapshot) {
-      Component* c = r.get();
-      if (!c || !Updates(c)) continue;
+    const std::vector<Ref<Component>>& list = im.Updating();
+    const uint64_t version = TreeVersion();
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i].get();
+      if (!c || (TreeVersion() != version && !Updates(c))) continue;
       if (!c->m_started) {
         c->m_started = true;
         c->Start();
-        if (!r || !Updates(c)) continue;
+        if (!list[i] || (TreeVersion() != version && !Updates(c))) continue;
       }
       c->Update(dt);
     }
@@ -347,36 +433,48 @@ void Engine::Tick(float dt) {
   im.RunRoutines(m_frame, m_time, PHASE_ROUTINES);
 
   m_phase = PHASE_TWEENS;
+  if (!im.tweens.empty()) im.work = true;
   {
     size_t count = im.tweens.size();  // tweens made by a completing tween start next frame
     for (size_t i = 0; i < count; ++i) {
       TweenPtr t = im.tweens[i];  // a completion callback may add tweens (reallocation)
-      if (!t->Step(dt)) im.tweens[i] = nullptr;
+      if (!t->Step(tweenDt)) im.tweens[i] = nullptr;
     }
     im.tweens.erase(std::remove(im.tweens.begin(), im.tweens.end(), nullptr), im.tweens.end());
   }
 
   m_phase = PHASE_LATE_UPDATE;
   {
-    std::vector<Ref<Component>> snapshot;
-    CollectUpdating(im.root.get(), snapshot);
-    for (auto& r : snapshot) {
-      Component* c = r.get();
-      if (!c || !c->m_started || !Updates(c)) continue;
+    const std::vector<Ref<Component>>& list = im.Updating();
+    const uint64_t version = TreeVersion();
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i].get();
+      if (!c || !c->m_started || (TreeVersion() != version && !Updates(c))) continue;
       c->LateUpdate(dt);
     }
   }
 
   m_phase = PHASE_LAYOUT;
-  LayoutNow(im.root.get());
+  detail::Layout(im.LayoutGroups());
 
+  // Drawn when something may have changed: work was done, or the frame would show other
+  // things than the one on screen.
   m_phase = PHASE_DRAW;
-  if (m_options.drawEveryFrame || im.window) Draw();
+  bool changed = im.work;
+  if (DrawsFrames() && !InBackground()) {
+    im.drawOrder.Build(im.root.get());
+    changed = changed || !im.drawnOnce || im.drawOrder.Summary() != im.drawnSummary;
+    if (changed || m_options.drawEveryFrame) DrawBuilt();
+  }
+  im.busy = changed;
+  im.work = false;
 
   m_phase = PHASE_END_OF_FRAME;
   im.RunRoutines(m_frame, m_time, PHASE_END_OF_FRAME);
 
   m_phase = PHASE_DESTROY;
+  // What goes now was on the frame just drawn: the next frame shows the tree without it.
+  if (!im.destroyElements.empty() || !im.destroyComponents.empty()) im.work = true;
   // OnDestroy may destroy more; keep going until nothing is waiting.
   while (!im.destroyElements.empty() || !im.destroyComponents.empty()) {
     std::vector<Ref<Component>> comps;
@@ -505,8 +603,7 @@ void Engine::ScheduleDestroy(Component* component) {
 
 namespace {
 
-void DrawTree(detail::DrawOrder& order, Element* root, Renderer& renderer) {
-  order.Build(root);
+void DrawOps(const detail::DrawOrder& order, Renderer& renderer) {
   for (const detail::DrawLayer* layer : order.Layers()) {
     for (const detail::DrawOp& op : layer->ops) {
       switch (op.kind) {
@@ -515,8 +612,9 @@ void DrawTree(detail::DrawOrder& order, Element* root, Renderer& renderer) {
         case detail::DrawOp::Graphics:
           // Index loop: a graphic's draw must not add components, but be safe if one does.
           for (size_t i = 0; i < op.element->components().size(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(op.element->components()[i].get());
-            if (g && g->enabled()) g->Draw(renderer, op.world, op.alpha);
+            Component* c = op.element->components()[i].get();
+            if (c->kind() == Component::Kind::Graphic && c->enabled())
+              static_cast<Graphic*>(c)->Draw(renderer, op.world, op.alpha);
           }
           break;
       }
@@ -527,10 +625,21 @@ void DrawTree(detail::DrawOrder& order, Element* root, Renderer& renderer) {
 }  // namespace
 
 void Engine::Draw() {
+  m_impl->drawOrder.Build(m_impl->root.get());
+  DrawBuilt();
+}
+
+bool Engine::DrawBuilt(const std::string* pngPath) {
   Impl& im = *m_impl;
   im.renderer->BeginFrame(im.margin, im.canvasClear);
-  DrawTree(im.drawOrder, im.root.get(), *im.renderer);
+  DrawOps(im.drawOrder, *im.renderer);
+  // Read before presenting: a presented back buffer's contents are undefined.
+  const bool saved = pngPath && im.renderer->SavePng(*pngPath);
   im.renderer->EndFrame();
+  im.drawnSummary = im.drawOrder.Summary();
+  im.drawnOnce = true;
+  ++im.framesDrawn;
+  return saved;
 }
 
 bool Engine::Screenshot(const std::string& path) {
@@ -540,12 +649,21 @@ bool Engine::Screenshot(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
   }
-  im.renderer->BeginFrame(im.margin, im.canvasClear);
-  DrawTree(im.drawOrder, im.root.get(), *im.renderer);
-  // Read before presenting: a presented back buffer's contents are undefined.
-  bool ok = im.renderer->SavePng(path);
-  im.renderer->EndFrame();
-  return ok;
+  im.drawOrder.Build(im.root.get());
+  return DrawBuilt(&path);
+}
+
+const detail::DrawOrder& Engine::HitOrder() {
+  Impl& im = *m_impl;
+  // The pointer events of one frame share one walk of the tree unless its structure changed
+  // in between; at any other time (a handler asking what lies under a point) it is walked anew.
+  const bool reuse = m_phase == PHASE_INPUT && im.hitFrame == m_frame && im.hitVersion == TreeVersion();
+  if (!reuse) {
+    im.hitOrder.Build(im.root.get());
+    im.hitFrame = m_phase == PHASE_INPUT ? m_frame : 0;
+    im.hitVersion = TreeVersion();
+  }
+  return im.hitOrder;
 }
 
 Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
@@ -563,16 +681,27 @@ Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
 
 bool Engine::RunFrame() {
   Impl& im = *m_impl;
-  bool open = true;
+  // Whether the last frame left things still: then the whole time since counts, as nothing was
+  // moving that a long step could make jump (and tweens started now take one frame's step).
+  const bool rested = IdleSeconds() > 0;
+  bool open = true, events = false;
   SDL_Event ev;
-  while (SDL_PollEvent(&ev))
+  while (SDL_PollEvent(&ev)) {
+    events = true;
     if (!HandleEvent(ev)) open = false;
+  }
   if (!open || App::QuitRequested()) return false;
 
-  Uint64 now = SDL_GetPerformanceCounter();
-  double dt = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double elapsed = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
+  // A still screen: no frame until an event or the next timed wake-up.
+  if (im.lastFrame && !events && elapsed + WAKE_SLACK < std::min(IdleSeconds(), MAX_REST)) return true;
   im.lastFrame = now;
-  Tick(float(std::min(dt, 0.1)));
+  if (rested) {
+    Advance(float(elapsed), float(std::min(elapsed, 1.0 / std::max(1, App::TargetFrameRate()))));
+  } else {
+    Tick(float(std::min(elapsed, MAX_STEP)));
+  }
   return true;
 }
 
@@ -583,8 +712,27 @@ bool Engine::HandleEvent(const SDL_Event& ev) {
     case SDL_APP_TERMINATING:
       App::GoingAway().Invoke();
       return false;
-    case SDL_APP_WILLENTERBACKGROUND: App::GoingAway().Invoke(); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      im.background = true;
+      App::GoingAway().Invoke();
+      break;
+    case SDL_APP_DIDENTERBACKGROUND: im.background = true; break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      im.background = false;
+      im.work = true;  // what the window showed may be gone
+      break;
     case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: im.hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: im.hidden = false; break;
+        default: break;
+      }
+      im.work = true;  // uncovered, resized or shown again: the window's pixels need drawing
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
         // A window draws in its renderer's output pixels; an offscreen surface takes the size given.
         int w = ev.window.data1, h = ev.window.data2;
@@ -652,14 +800,23 @@ int Engine::Run() {
     SDL_RendererInfo info;
     vsync = SDL_GetRendererInfo(im.renderer->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   }
-  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const double freq = double(SDL_GetPerformanceFrequency());
   for (;;) {
-    Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const uint64_t presents = im.renderer->PresentCount();
     if (!RunFrame()) break;
-    if (!vsync) {
-      // No vsync to pace us: sleep off the rest of the frame at the target rate.
+    const double idle = std::min(IdleSeconds(), MAX_REST);
+    if (idle > 0) {
+      // Nothing moves: sleep until an event comes (left in the queue for the next frame) or
+      // the next timed wake-up is due.
+      const double rest = idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq;
+      if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(rest * 1000.0)));
+      continue;
+    }
+    if (!vsync || im.renderer->PresentCount() == presents) {
+      // Nothing presented with vsync to pace us: sleep off the rest of the frame at the target rate.
       double frame = 1.0 / std::max(1, App::TargetFrameRate());
-      double spent = double(SDL_GetPerformanceCounter() - start) / double(freq);
+      double spent = double(SDL_GetPerformanceCounter() - start) / freq;
       if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
     }
   }

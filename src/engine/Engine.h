@@ -6,6 +6,14 @@
 // The app calls Run() (natively) or RunFrame() once per display frame (in a browser), which tick
 // with the real frame time at the display rate (60 fps target); tests call Tick with a fixed dt,
 // so time is exact and repeatable.
+//
+// A still screen costs nothing. A frame is drawn only when something may have changed what it
+// shows: input came, a routine stepped, a tween ran, something was destroyed, the window
+// changed, or the draw order's summary (places, sizes, colours, pictures and their uploads,
+// texts) differs from the frame drawn last. Between such frames RunFrame does not tick, and
+// Run sleeps until the next event or timed wake-up (a routine's Seconds wait, RequestFrameIn),
+// at most half a second.
+// Nothing is drawn while the app is in the background or its window hidden.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +33,9 @@ namespace engine {
 class Element;
 class Component;
 class Renderer;
+namespace detail {
+class DrawOrder;
+}
 
 struct EngineOptions {
   bool headless = true;           // offscreen software surface instead of a window
@@ -32,7 +43,12 @@ struct EngineOptions {
   int windowHeight = 720;
   std::string title = "Story Stage";
   Vec2 canvasSize{1920, 1080};    // reference canvas: just fits the window, grows along one axis
-  bool drawEveryFrame = true;     // headless tests may skip drawing until a screenshot
+  // Which ticks draw. drawEveryFrame: every tick, changed or not (a frame's cost in
+  // benchmarks); the app turns it off. Otherwise a window draws each frame in which something
+  // changed, and an offscreen surface none (tests draw for a screenshot) unless
+  // drawChangedFrames asks it to draw as a window does (tests that count frames).
+  bool drawEveryFrame = true;
+  bool drawChangedFrames = false;
   bool audio = true;              // open the mixer (silent if there is no device)
   float displayDpi = 0;           // pixels per inch of the display; 0: ask the display
 };
@@ -61,7 +77,7 @@ class Engine {
   const EngineOptions& options() const { return m_options; }
 
   // One frame of dt seconds.
-  void Tick(float dt);
+  void Tick(float dt) { Advance(dt, dt); }
   // One frame of the real loop: handles the window's events, then ticks with the real frame
   // time. False once the app should end. The browser calls it once per display frame.
   bool RunFrame();
@@ -76,8 +92,24 @@ class Engine {
   float DeltaTime() const { return m_dt; }
   uint64_t FrameCount() const { return m_frame; }
 
+  // Seconds the loop may rest before a frame has anything to do: 0 while things move (the last
+  // frame changed what it showed, a tween runs, a routine waits for the next frame or a tween,
+  // input waits); the nearest timed wake-up; infinity when only an event can bring work.
+  double IdleSeconds() const;
+  // Makes a frame come within `seconds` even on a still screen: for an Update that waits on
+  // time rather than on a routine (a caret's blink, an animation stepped by its own timer).
+  void RequestFrameIn(double seconds);
+  // The next frame is drawn even if its summary is the same (a graphic that draws from state
+  // the summary cannot see changed).
+  void RequestRedraw();
+  // Frames drawn so far (ticks that drew, Draw and Screenshot).
+  uint64_t FramesDrawn() const;
+  // True while the platform has the app in the background or its window is hidden.
+  bool InBackground() const;
   // Window margin colour (outside the canvas) and the canvas clear colour.
   void SetClearColors(Color32 margin, Color32 canvas);
+  // Whether this engine's ticks draw at all (a window, or an offscreen surface asked to).
+  bool DrawsFrames() const;
   // Draws the current state and writes a PNG (window or offscreen alike).
   bool Screenshot(const std::string& path);
   // Converts a window pixel position to canvas units.
@@ -95,12 +127,22 @@ class Engine {
   void ScheduleDestroy(Component* component);
   int CurrentPhase() const { return m_phase; }
   void Draw();  // draws the tree into the current target (window or offscreen)
+  // The draw order that hit testing searches: one walk of the tree for all the pointer events
+  // of a frame (unless the tree's structure changes in between), a fresh one at other times.
+  const detail::DrawOrder& HitOrder();
 
  private:
   struct Impl;
   static void CallOnDestroy(const Ref<Component>& component);
   // After the window or its size changed: the canvas size and the drag threshold.
   void UpdateDisplayMetrics();
+  // One frame of dt seconds whose tweens step by `tweenDt`. After a rest, dt is all the time
+  // the loop slept (routines' waits and Update's timers count it) while tweens, which a tap or
+  // a wake-up may have just started, take one frame's step, so that they start at their start.
+  void Advance(float dt, float tweenDt);
+  // Draws what the draw order holds now and remembers it as the frame on screen; with a path,
+  // also writes it as a PNG (true when written).
+  bool DrawBuilt(const std::string* pngPath = nullptr);
   std::unique_ptr<Impl> m_impl;
   EngineOptions m_options;
   Input m_input;

@@ -94,6 +94,31 @@ void Image::Draw(Renderer& renderer, const Affine& world, float alpha) {
   });
 }
 
+namespace {
+// A picture counts by its identity and its pixels' version (Texture::Apply moves it on).
+void AddPicture(Digest& digest, const Texture* picture) {
+  digest.Add(picture);
+  digest.Add(picture ? picture->Version() : uint64_t(0));
+}
+}  // namespace
+
+void Image::AddToDigest(Digest& digest) const {
+  Graphic::AddToDigest(digest);
+  AddPicture(digest, texture.get());
+  digest.Add(uvRect);
+  digest.Add(cornerRadius);
+  digest.Add(preserveAspect);
+  digest.Add(fillAmount);
+  digest.Add(fillMethod);
+  digest.Add(fillFromEnd);
+}
+
+void RawImage::AddToDigest(Digest& digest) const {
+  Graphic::AddToDigest(digest);
+  AddPicture(digest, texture.get());
+  digest.Add(uvRect);
+}
+
 void RawImage::Draw(Renderer& renderer, const Affine& world, float alpha) {
   Element* e = element();
   if (!e) return;

@@ -21,6 +21,7 @@ class Image : public Graphic {
   bool fillFromEnd = false;         // fill from the right / top instead of the left / bottom
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+  void AddToDigest(Digest& digest) const override;
 };
 
 class RawImage : public Graphic {
@@ -29,6 +30,7 @@ class RawImage : public Graphic {
   Rect uvRect{0, 0, 1, 1};
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
+  void AddToDigest(Digest& digest) const override;
 };
 
 namespace detail {

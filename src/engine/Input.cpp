@@ -55,16 +55,10 @@ void Send(Element* e, F call) {
 }
 
 bool RaycastTarget(const Element* e) {
-  for (auto& c : e->components()) {
-    auto* g = dynamic_cast<const Graphic*>(c.get());
-    if (g && g->enabled() && g->raycastTarget) return true;
-  }
+  for (auto& c : e->components())
+    if (c->kind() == Component::Kind::Graphic && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget)
+      return true;
   return false;
-}
-
-detail::DrawOrder& HitOrder() {
-  static detail::DrawOrder order;
-  return order;
 }
 
 // The threshold of the drag handlers on the element (the smallest), or the default.
@@ -78,6 +72,14 @@ float ThresholdOf(Element* drag, float fallback) {
   return threshold < 0 ? fallback : threshold;
 }
 
+// Within the bounds of a turned rectangle, give or take a rounding step, so that the exact test
+// after it never misses a point.
+bool NearBounds(const Rect& bounds, Vec2 p) {
+  constexpr float slack = 0.01f;
+  return p.x >= bounds.xMin() - slack && p.x <= bounds.xMax() + slack && p.y >= bounds.yMin() - slack &&
+         p.y <= bounds.yMax() + slack;
+}
+
 }  // namespace
 
 float DefaultDragThreshold() {
@@ -88,17 +90,17 @@ float IDragHandler::DragThreshold() const { return DefaultDragThreshold(); }
 
 Element* HitTest(Vec2 p) {
   if (!Engine::Exists()) return nullptr;
-  detail::DrawOrder& order = HitOrder();
-  order.Build(Engine::Instance().Root());
-  auto& layers = order.Layers();
+  auto& layers = Engine::Instance().HitOrder().Layers();
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
     auto& ops = (*l)->ops;
     for (auto op = ops.rbegin(); op != ops.rend(); ++op) {
       if (op->kind != detail::DrawOp::Graphics || op->hitsPassThrough) continue;
       if (op->clipped && !op->clip.Contains(p)) continue;
+      if (!NearBounds(op->bounds, p)) continue;  // a cheap first look
+      if (!op->world.Invertible()) continue;  // a zero scale covers nothing
+      if (!op->rect.Contains(op->world.Inverse().Apply(p))) continue;
       Element* e = op->element;
-      if (!RaycastTarget(e) || !op->world.Invertible()) continue;  // a zero scale covers nothing
-      if (!e->rect().Contains(op->world.Inverse().Apply(p))) continue;
+      if (!RaycastTarget(e)) continue;
       // Several events can arrive in one slow frame: what is going away at its end still
       // covers what lies beneath, but takes no more input.
       for (const Element* a = e; a; a = a->parent())

@@ -81,6 +81,12 @@ class Input {
   void SetDefaultDragThreshold(float units) { m_defaultDragThreshold = units; }
   float defaultDragThreshold() const { return m_defaultDragThreshold; }
 
+  // Events fed since the last frame began, waiting for the next one.
+  bool HasPending() const {
+    return !m_queue.empty() || m_pendingBackDown || m_pendingBackUp || !m_pendingText.empty() || m_pendingBackspace ||
+           m_pendingReturn;
+  }
+
   // Engine internals: route queued pointer events at the start of a frame; clear per-frame flags.
   void BeginFrame();
   void ProcessEvents();

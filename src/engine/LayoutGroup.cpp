@@ -31,20 +31,24 @@ void ActiveChildren(const Element* e, std::vector<Element*>& out) {
     if (c->activeSelf() && !c->IsDestroying()) out.push_back(c.get());
 }
 
-// Layout groups, innermost first: a group's children are laid out before the group measures them.
-void CollectLayouts(Element* e, std::vector<Ref<Component>>& out) {
+}  // namespace
+
+void detail::CollectLayouts(Element* e, std::vector<Ref<Component>>& out) {
   if (!e->activeSelf()) return;
   for (auto& ch : e->children()) CollectLayouts(ch.get(), out);
   for (auto& c : e->components())
-    if (c->enabled() && dynamic_cast<LayoutGroup*>(c.get())) out.emplace_back(c.get());
+    if (c->enabled() && c->kind() == Component::Kind::LayoutGroup) out.emplace_back(c.get());
 }
-
-}  // namespace
 
 void LayoutNow(Element* subtree) {
   if (!subtree) return;
+  detail::TreeChanged();  // sizes and places move at once: a walk cached this frame is out of date
   std::vector<Ref<Component>> groups;
-  CollectLayouts(subtree, groups);
+  detail::CollectLayouts(subtree, groups);
+  detail::Layout(groups);
+}
+
+void detail::Layout(const std::vector<Ref<Component>>& groups) {
   for (auto& r : groups) {
     Component* c = r.get();  // a layout may not destroy, but stay safe
     if (c && c->isActiveAndEnabled()) static_cast<LayoutGroup*>(c)->Layout();

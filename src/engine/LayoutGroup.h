@@ -3,6 +3,8 @@
 // top to bottom) with padding and spacing, in the layout phase of every frame. Children keep
 // their own sizes unless the group controls them. With fitToContent the group's own element
 // grows to hold its children (the axis of the group, and the other axis too when asked).
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ enum class ChildAlign { Start, Center, End };  // across the group's axis (top/l
 // layout phase, innermost first; LayoutNow does the same at once for one subtree.
 class LayoutGroup : public Component {
  public:
+  LayoutGroup() : Component(Kind::LayoutGroup) {}
   Padding padding;
   virtual void Layout() = 0;
 };
@@ -25,6 +28,14 @@ class LayoutGroup : public Component {
 // group measures children that are already laid out. For code that changes sizes and reads the
 // result in the same frame (a block that grows moves the blocks below it).
 void LayoutNow(Element* subtree);
+
+namespace detail {
+// The two halves of LayoutNow, for the engine's own layout phase, which keeps the list while
+// the tree's structure stays as it is: the active layout groups of a subtree, innermost first
+// (a group's children are laid out before the group measures them), and laying them out.
+void CollectLayouts(Element* subtree, std::vector<Ref<Component>>& out);
+void Layout(const std::vector<Ref<Component>>& groups);
+}  // namespace detail
 
 // A row or a column.
 class LinearLayoutGroup : public LayoutGroup {

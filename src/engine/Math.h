@@ -68,6 +68,7 @@ struct Affine {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
   }
   static Affine TRS(Vec2 t, float degrees, Vec2 s) {
+    if (degrees == 0) return {s.x, 0, 0, s.y, t.x, t.y};  // most elements: no turn to work out
     float r = degrees * 3.14159265358979f / 180.0f;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

@@ -116,6 +116,7 @@ Vec2 Renderer::PixelToCanvas(Vec2 p) const {
 }
 
 void Renderer::BeginFrame(Color32 margin, Color32 canvas) {
+  ++m_frames;
   if (!m_renderer) return;
   m_clips.clear();
   m_clipEmpty = false;
@@ -132,7 +133,9 @@ void Renderer::BeginFrame(Color32 margin, Color32 canvas) {
 }
 
 void Renderer::EndFrame() {
-  if (m_renderer && !m_surface) SDL_RenderPresent(m_renderer);
+  if (!m_renderer || m_surface) return;
+  SDL_RenderPresent(m_renderer);
+  ++m_presents;
 }
 
 void Renderer::DrawQuad(const Affine& world, Rect local, Texture* texture, Rect uv, Color32 tint) {

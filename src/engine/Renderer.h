@@ -4,6 +4,7 @@
 // fills the target: it is scaled so that the reference size just fits inside, and grows along
 // the other axis (a 4:3 target makes a taller canvas, a long phone a wider one), so there are
 // no bands at the edges.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ class Renderer {
 
   void BeginFrame(Color32 margin, Color32 canvas);
   void EndFrame();  // presents the window
+  // Counts the frames begun (what is drawn in a frame can tell it from what was drawn before)
+  // and the frames presented to the window.
+  uint64_t FrameIndex() const { return m_frames; }
+  uint64_t PresentCount() const { return m_presents; }
 
   // Quad = local rect transformed by `world`. uv in 0..1 with y up (row 0 of a Texture at the
   // bottom). A null texture draws a plain colour.
@@ -69,6 +74,8 @@ class Renderer {
   std::vector<Rect> m_clips;
   bool m_clipEmpty = false;  // the clip stack leaves no pixels
   bool m_software = false;   // software rasteriser (offscreen, or a window without a GPU)
+  uint64_t m_frames = 0;
+  uint64_t m_presents = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <unordered_set>
@@ -163,6 +164,8 @@ int VerticalPart(TextAlign a) {  // 0 upper, 1 middle, 2 lower
 
 std::unordered_set<Text::Cache*>& AllCaches();
 
+size_t g_pictureBytes = 0;  // held by every rendered text picture together
+
 }  // namespace
 
 struct Text::Cache {
@@ -175,6 +178,7 @@ struct Text::Cache {
   bool bold = false;
   int hAlign = 0;
   int texWidth = 0, texHeight = 0;
+  uint64_t lastDrawn = 0;  // the renderer's frame in which it was last drawn
 
   // The last fit: inputs and the pixel size found.
   bool fitValid = false;
@@ -184,7 +188,9 @@ struct Text::Cache {
   bool fitBold = false, fitWrap = false, fitToBox = false;
   int fitPixelSize = 0;
 
+  size_t Bytes() const { return texture ? size_t(texWidth) * size_t(texHeight) * 4 : 0; }
   void Release() {
+    g_pictureBytes -= Bytes();
     if (texture) SDL_DestroyTexture(texture);
     texture = nullptr;
     renderer = nullptr;
@@ -212,21 +218,39 @@ Text::~Text() {
   delete m_cache;
 }
 
-void Text::OnDisable() { m_cache->Release(); }
-
-size_t Text::RenderedBytes() {
-  size_t bytes = 0;
-  for (const Cache* c : AllCaches())
-    if (c->texture) bytes += size_t(c->texWidth) * size_t(c->texHeight) * 4;
-  return bytes;
-}
-
 void Text::ReleaseTextures(SDL_Renderer* renderer) {
   for (Cache* c : AllCaches())
     if (c->renderer == renderer) c->Release();
 }
 
+void Text::AddToDigest(Digest& digest) const {
+  Graphic::AddToDigest(digest);
+  digest.Add(text);
+  digest.Add(fontSize);
+  digest.Add(bold);
+  digest.Add(alignment);
+  digest.Add(wrap);
+  digest.Add(fitToBox);
+  digest.Add(minFontSize);
+}
+
+size_t Text::TextureBytes() { return g_pictureBytes; }
+
 namespace {
+
+// Over the budget, the pictures drawn longest ago go (never one drawn in this frame), down to
+// three quarters of it, so that trimming does not run again for every new text.
+void TrimPictures(SDL_Renderer* renderer, uint64_t frame) {
+  if (g_pictureBytes <= Text::PICTURE_BUDGET_BYTES) return;
+  std::vector<Text::Cache*> old;
+  for (Text::Cache* c : AllCaches())
+    if (c->texture && c->renderer == renderer && c->lastDrawn < frame) old.push_back(c);
+  std::sort(old.begin(), old.end(), [](const Text::Cache* a, const Text::Cache* b) { return a->lastDrawn < b->lastDrawn; });
+  for (Text::Cache* c : old) {
+    if (g_pictureBytes <= Text::PICTURE_BUDGET_BYTES / 4 * 3) break;
+    c->Release();
+  }
+}
 
 // Finds the pixel size to draw at (largest that fits with fitToBox) and the wrap width.
 Fitted Fit(const Text& t, Text::Cache& cache, Vec2 box, float ppu) {
@@ -355,7 +379,10 @@ void Text::Draw(Renderer& renderer, const Affine& world, float alpha) {
     c.hAlign = hAlign;
     c.texWidth = l.width;
     c.texHeight = l.height;
+    g_pictureBytes += c.Bytes();
   }
+  c.lastDrawn = renderer.FrameIndex();
+  if (stale) TrimPictures(renderer.sdl(), c.lastDrawn);
   float w = c.texWidth / ppu, h = c.texHeight / ppu;
   int vAlign = VerticalPart(alignment);
   float x = hAlign == 0 ? rect.xMin() : hAlign == 1 ? rect.center().x - w * 0.5f : rect.xMax() - w;

@@ -37,14 +37,17 @@ class Text : public Graphic {
   Vec2 PreferredSize() const;
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
-  // A text that is not shown gives its rendered picture back; it is rendered again when drawn.
-  void OnDisable() override;
+  void AddToDigest(Digest& digest) const override;
 
-  // Bytes of every rendered text picture held now (4 per pixel).
-  static size_t RenderedBytes();
   // Drops every rendered text texture made with `renderer` (the renderer calls this before it
   // goes away).
   static void ReleaseTextures(SDL_Renderer* renderer);
+  // Bytes of pixels the rendered text pictures hold now (4 a pixel).
+  static size_t TextureBytes();
+  // Text is rendered into a picture when first drawn and kept for the frames after. Beyond
+  // this many bytes of pictures the ones drawn longest ago are dropped (a long list scrolled
+  // end to end would otherwise keep every name), and rendered again if they come back.
+  static constexpr size_t PICTURE_BUDGET_BYTES = size_t(16) << 20;
 
   struct Cache;  // rendered texture and last fit, private to the implementation
 

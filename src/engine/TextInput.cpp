@@ -135,10 +135,13 @@ void TextInput::Update(float dt) {
     DeactivateInputField();
     return;
   }
-  // The caret blinks: the shown text changes only when it turns on or off.
+  // The caret blinks: the shown text changes only when it turns on or off, and a still screen
+  // wakes for that.
   const bool caretWasOn = CaretOn();
   m_caretTime += dt;
   if (CaretOn() != caretWasOn) Refresh();
+  const double phase = std::fmod(m_caretTime, 2 * CARET_BLINK);
+  Engine::Instance().RequestFrameIn((phase < CARET_BLINK ? CARET_BLINK : 2 * CARET_BLINK) - phase);
 }
 
 bool TextInput::CaretOn() const { return m_focused && std::fmod(m_caretTime, 2 * CARET_BLINK) < CARET_BLINK; }

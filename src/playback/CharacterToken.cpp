@@ -1,6 +1,7 @@
 #include "playback/CharacterToken.h"
 
 #include "data/DataManager.h"
+#include "engine/Engine.h"
 #include "engine/Texture.h"
 
 namespace playback {
@@ -69,6 +70,8 @@ void CharacterToken::Update(float dt) {
     Show(frame);
     timer = 1;  // the overshoot is dropped
   }
+  // A still stage wakes for the next frame of the animation.
+  if (m_fps > 0) engine::Engine::Instance().RequestFrameIn(timer / m_fps);
 }
 
 }  // namespace playback

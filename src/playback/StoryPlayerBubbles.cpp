@@ -143,6 +143,8 @@ engine::Routine StoryPlayer::Say(engine::Ref<CharacterToken> token, std::string 
   bubble->SetLocalPosition({at.x, at.y + bubble->size().y});
   ClampToWindow(bubble, stage);
   ClampOutside(bubble, speaker);
+  // The push tests the room with half the bubble's width: kept on the stage once more.
+  ClampToWindow(bubble, stage);
   PositionTail(bubble, speaker);
   if (auto* label = bubble->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
   m_textBoxes.emplace_back(bubble);
@@ -168,6 +170,7 @@ engine::Routine StoryPlayer::Emote(engine::Ref<CharacterToken> token, int type, 
   emote->SetLocalPosition({at.x, at.y + speaker->size().y + tileSize.y * 0.125f});
   ClampToWindow(emote, stage);
   ClampOutside(emote, speaker);
+  ClampToWindow(emote, stage);
   PositionTail(emote, speaker);
   auto punch =
       engine::Tweens::PunchScale(emote, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);

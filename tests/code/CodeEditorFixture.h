@@ -158,6 +158,18 @@ class CodeEditorTest : public testing_support::AppTest {
       Step();
     }
   }
+  // Scrolls the code with a finger on the paper beside it until `block` is in the middle of
+  // the view (as near as the code's ends allow); held still before letting go, so it stays.
+  void ScrollTo(const CommandNode* block) {
+    const Rect view = RectOf(Viewport());
+    const Vec2 strip{view.xMax() - 100, view.center().y};
+    const float by = view.center().y - RectOf(block).yMax();
+    app().Press(strip.x, strip.y);
+    Step();
+    MoveHeld(strip, strip + Vec2{0, by}, 8, 30);
+    LetGo();
+    Step(30);
+  }
   // Presses at `from` and drags past the threshold: the drag has begun.
   void PickUp(Vec2 from) {
     app().Press(from.x, from.y);

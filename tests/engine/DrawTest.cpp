@@ -532,22 +532,39 @@ TEST_F(EngineDraw, EmptyTextMeasuresAndDrawsNothing) {
 
 }  // namespace
 
-namespace {
-
-TEST_F(EngineDraw, HiddenTextGivesBackItsPictureAndDrawsAgainWhenShown) {
-  const size_t before = Text::RenderedBytes();
-  Text* t = MakeText(app.root(), "name", {400, 400, 600, 200}, "Copy of Kitty", 80);
-  Take("draw_text_hidden_before");
-  const size_t shown = Text::RenderedBytes();
-  EXPECT_GT(shown, before);
-
-  t->element()->SetActive(false);
-  EXPECT_EQ(Text::RenderedBytes(), before);
-
-  t->element()->SetActive(true);
-  auto shot = Take("draw_text_hidden_again");
-  EXPECT_EQ(Text::RenderedBytes(), shown);
-  EXPECT_GT(Ink(*shot, 0, 0, 960, 540).count, 0);
+// Rendered text pictures stay within their budget: scrolling past one long label after another,
+// the ones drawn longest ago are dropped, the one on screen is kept.
+TEST(EngineTextPictures, ScrollingPastManyLabelsKeepsTheRecentOnesWithinTheBudget) {
+  HeadlessApp app;
+  Element* view = app.root()->CreateChild("view");
+  view->sizeDelta = {1920, 1080};
+  view->AddComponent<Mask>();
+  Element* row = view->CreateChild("row");
+  row->sizeDelta = {0, 0};
+  constexpr int LABELS = 6;
+  constexpr float STEP = 5000;
+  for (int i = 0; i < LABELS; ++i) {
+    Element* e = row->CreateChild("label");
+    e->anchoredPosition = {i * STEP, 0};
+    e->sizeDelta = {4800, 320};
+    auto* t = e->AddComponent<Text>();
+    t->text = "Once upon a time a little dragon found label " + std::to_string(i);
+    t->fontSize = 400;
+    t->wrap = false;
+  }
+  const size_t start = Text::TextureBytes();
+  size_t rendered = 0;  // every picture's size, added up
+  for (int i = 0; i < LABELS; ++i) {
+    row->anchoredPosition = {-i * STEP, 0};
+    const size_t before = Text::TextureBytes();
+    app.engine().Draw();
+    const size_t after = Text::TextureBytes();
+    rendered += after > before ? after - before : 0;
+    EXPECT_LE(after - start, Text::PICTURE_BUDGET_BYTES) << i;
+  }
+  EXPECT_GT(rendered, Text::PICTURE_BUDGET_BYTES);  // so some had to go
+  // The label on screen kept its picture: drawing it again renders nothing.
+  const size_t held = Text::TextureBytes();
+  app.engine().Draw();
+  EXPECT_EQ(Text::TextureBytes(), held);
 }
-
-}  // namespace

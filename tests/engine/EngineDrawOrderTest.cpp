@@ -1,12 +1,15 @@
 // The draw traversal: which graphics are drawn, in which order, with which alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
+#include "engine/Input.h"
+#include "engine/Text.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;
@@ -80,6 +83,71 @@ TEST_F(EngineDrawOrder, AlphaAndTransformsComeDownTheTree) {
   drawn.clear();
   app.Step();
   EXPECT_TRUE(drawn.empty());
+}
+
+// A scroll view's viewport (a mask) with a row of children; what lies wholly outside it, or
+// outside the canvas, is left out of the frame: not drawn, not hit, its text never rendered.
+TEST_F(EngineDrawOrder, WhatLiesOutsideItsClipIsNeitherDrawnNorHit) {
+  Element* view = Make(app.root(), "view");
+  view->SetAnchorsAndPivot({0, 0});
+  view->anchoredPosition = {100, 100};
+  view->sizeDelta = {400, 200};
+  view->AddComponent<Mask>();
+  struct Case {
+    const char* name;
+    Vec2 at;  // lower-left corner, in the view
+    bool shadow;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"inside", {50, 50}, false, true},
+      {"across the edge", {350, 50}, false, true},
+      {"outside", {450, 50}, false, false},
+      {"below", {50, -150}, false, false},
+      {"its shadow reaches in", {404, 50}, true, true},
+  };
+  for (const Case& c : cases) {
+    Element* e = Make(view, c.name);
+    e->SetAnchorsAndPivot({0, 0});
+    e->anchoredPosition = c.at;
+    e->sizeDelta = {100, 100};
+    if (c.shadow) e->AddComponent<Shadow>()->effectDistance = {6, -6};
+  }
+  Element* offCanvas = Make(app.root(), "off the canvas", {1500, 0});  // 960 + 1500 is past 1920
+  app.engine().Draw();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"view", "inside", "across the edge", "its shadow reaches in"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Element* e = view->Find(c.name);
+    const Vec2 centre = e->WorldRect().center();
+    EXPECT_EQ(HitTest(centre) == e, c.shown && view->WorldRect().Contains(centre));
+  }
+  EXPECT_EQ(HitTest(offCanvas->WorldRect().center()), nullptr);
+
+  // Scrolled into the view, it is drawn and hit.
+  Element* outside = view->Find("outside");
+  outside->anchoredPosition = {150, 60};
+  drawn.clear();
+  app.engine().Draw();
+  const std::vector<std::string> names = Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "outside"), names.end());
+  EXPECT_EQ(HitTest(outside->WorldRect().center()), outside);
+}
+
+TEST_F(EngineDrawOrder, ATextOutsideTheViewIsNeverRendered) {
+  Element* view = Make(app.root(), "view");
+  view->AddComponent<Mask>();
+  Element* label = view->CreateChild("label");
+  label->sizeDelta = {300, 60};
+  label->anchoredPosition = {0, -400};
+  auto* text = label->AddComponent<Text>();
+  text->text = "Far below";
+  const size_t before = Text::TextureBytes();
+  app.engine().Draw();
+  EXPECT_EQ(Text::TextureBytes(), before);
+  label->anchoredPosition = {0, 0};
+  app.engine().Draw();
+  EXPECT_GT(Text::TextureBytes(), before);
 }
 
 TEST(EngineDrawEveryFrame, TicksDrawWhenAsked) {

@@ -203,6 +203,27 @@ TEST_F(EngineInput, ElementsDestroyedBetweenPressAndReleaseAreSkipped) {
   EXPECT_FALSE(app.engine().input().pointer().pointerEnter);
 }
 
+// The events of one frame share one walk of the tree, but a handler that changes the tree's
+// structure is seen by the events after it in the same frame.
+TEST_F(EngineInput, EventsOfOneFrameSeeTheTreeAsTheEventsBeforeLeftIt) {
+  Element* opener = Box(app.root(), "opener", {100, 100, 100, 100}, false);
+  Element* cover = Box(app.root(), "cover", {500, 100, 100, 100});
+  cover->SetActive(false);
+  Box(app.root(), "beneath", {500, 100, 100, 100})->SetAsFirstSibling();
+  struct Opens : Component, IPointerClickHandler {
+    Element* target = nullptr;
+    void OnPointerClick(PointerEventData&) override { target->SetActive(true); }
+  };
+  opener->AddComponent<Opens>()->target = cover;
+  Input& input = app.engine().input();
+  for (Vec2 p : {Vec2{150, 150}, Vec2{550, 150}}) {
+    input.PointerDown(p);
+    input.PointerUp(p);
+  }
+  app.Step();
+  EXPECT_EQ(Take(), (Log{"cover:enter", "cover:down", "cover:up", "cover:click"}));
+}
+
 // A transform with a zero scale flattens its element to a point or a line: nothing is inside it,
 // least of all the whole canvas.
 TEST_F(EngineInput, AFlattenedElementCoversNothing) {

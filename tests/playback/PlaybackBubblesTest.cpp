@@ -70,7 +70,8 @@ TEST_F(PlaybackBubblesTest, TopRowBubblesArePushedDownThenSideways) {
     EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "space on right side: " + playback::FormatNumber(spaceRight)));
     if (c.right) {
       EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "pushed to right"));
-      EXPECT_NEAR(B.xMin(), C.xMax() + 0.2f * cell, 0.01f);
+      // Beside the speaker, as far as the stage's right edge lets it.
+      EXPECT_NEAR(B.xMin(), std::min(C.xMax() + 0.2f * cell, StageWidth() - 5 * cell), 0.01f);
     } else {
       EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "pushed to left"));
       EXPECT_NEAR(B.xMax(), C.xMin() - 0.2f * cell, 0.01f);
@@ -79,15 +80,25 @@ TEST_F(PlaybackBubblesTest, TopRowBubblesArePushedDownThenSideways) {
   }
 }
 
-TEST_F(PlaybackBubblesTest, ColumnSevenReachesPastTheStageAndColumnEightDoesNot) {
-  engine::Element* bubble = SayAt(7, 12);
-  ASSERT_NE(bubble, nullptr);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "space on right side: 234"));
-  EXPECT_NEAR(StageRect(bubble).xMax(), StageWidth() + 0.2f * Cell(), 0.01f);
-  BackKey();
-  bubble = SayAt(8, 12);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "space on right side: 156"));
-  EXPECT_NEAR(StageRect(bubble).xMin(), 8 * Cell() - 0.2f * Cell() - 5 * Cell(), 0.01f);
+// The push to the right tests the room with half the bubble's width, so in column 7 it would
+// stand 0.2 cells past the stage's edge: it is kept on the stage, touching the speaker. Columns 8
+// and 12 go to the left, 0.2 cells off the speaker.
+TEST_F(PlaybackBubblesTest, TopRowBubblesStayOnTheStageAfterThePush) {
+  struct Case {
+    int column;
+    const char* space;
+    float xMin, xMax;  // in cells
+  };
+  for (const Case& c : {Case{7, "234", 8, 13}, Case{8, "156", 2.8f, 7.8f}, Case{12, "0", 6.8f, 11.8f}}) {
+    SCOPED_TRACE(c.column);
+    engine::Element* bubble = SayAt(c.column, 12);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Info, std::string("space on right side: ") + c.space));
+    EXPECT_NEAR(StageRect(bubble).xMin(), c.xMin * Cell(), 0.01f);
+    EXPECT_NEAR(StageRect(bubble).xMax(), c.xMax * Cell(), 0.01f);
+    EXPECT_FALSE(StageRect(bubble).Overlaps(StageRect(Token(0)->element())));
+    BackKey();
+  }
 }
 
 TEST_F(PlaybackBubblesTest, TailPointsBackAtTheSpeaker) {

@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include "content/AppContent.h"
+#include "content/MainMenuTemplate.h"
+#include "content/Theme.h"
+#include "data/DataManager.h"
+#include "engine/App.h"
 #include "engine/Math.h"
 #include "shell/ColorSelectMenu.h"
 #include "shell/ConfirmMenu.h"
@@ -65,6 +70,46 @@ TEST_P(ShellLook, Dialogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShellWindows, ShellLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
+
+// The window's first frame, drawn before the library loads: the main menu's sky and its title,
+// where the menu then puts its own. Its own app: AppTest's engine draws no frames.
+class FirstFrame : public ::testing::TestWithParam<engine::Vec2> {
+ protected:
+  static engine::Element* Named(engine::Element* root, const std::string& name) {
+    return root->name == name ? root : root->FindDeep(name);
+  }
+  void SetUp() override { engine::ResetAppState(); }
+  void TearDown() override { engine::ResetAppState(); }
+};
+
+TEST_P(FirstFrame, ShowsTheSkyAndTheTitleBeforeTheLibraryLoads) {
+  const int w = int(GetParam().x), h = int(GetParam().y);
+  engine::EngineOptions options = testing_support::WindowOptions(w, h);
+  options.drawChangedFrames = true;
+  testing_support::HeadlessApp window(options);
+  window.engine().SetClearColors(content::Theme::MARGIN, content::Theme::BACKDROP);
+  const uint64_t drawn = window.engine().FramesDrawn();
+  content::StartApp();
+  EXPECT_EQ(window.engine().FramesDrawn(), drawn + 1);  // in StartApp, before any frame ticked
+  ASSERT_NE(data::DataManager::Instance, nullptr);
+  engine::Element* first = Named(window.root(), "FirstFrame");
+  ASSERT_NE(first, nullptr);
+  engine::Element* menuTitle = Named(shell::MainMenu::Instance->element(), "TitleText");
+  ASSERT_NE(menuTitle, nullptr);
+  EXPECT_EQ(Named(first, "TitleText")->WorldRect(), menuTitle->WorldRect());
+  // Alone, as the window showed it.
+  shell::MainMenu::Instance->element()->SetActive(false);
+  const std::string name = "shell_first_frame_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+  EXPECT_TRUE(window.Screenshot(testing_support::ShotPath(name)));
+  shell::MainMenu::Instance->element()->SetActive(true);
+  window.Step();
+  EXPECT_EQ(Named(window.root(), "FirstFrame"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellWindows, FirstFrame, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
                          [](const auto& info) {
                            return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });
