@@ -132,7 +132,6 @@ constexpr Color32 FOLDER_INSIDE = Color32::Hex(0xfff1d6);
 constexpr Color32 NAME_FIELD_FACE = Color32::Hex(0xffffff);
 constexpr Color32 NAME_FIELD_EDGE = Color32::Hex(0xc9bde6);
 constexpr Color32 PREVIEW_SKY = Color32::Hex(0xbfe6fb);     // behind the character editor's preview
-constexpr Color32 CAST_SLOT = Color32::Hex(0xffffff, 150);  // an empty character picture
 constexpr Color32 BLOCKER = Color32::Hex(0x000000, 0);      // takes taps, shows nothing
 
 // Drawing editors (pixel editor; the background editor shares the surface's look).
