@@ -1,6 +1,9 @@
 #pragma once
 // Documents for the library tests, made through the asset store as the app makes them and
 // saved: user characters that wear a built-in character's look, stories with their scenes.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,12 +29,25 @@ inline data::Guid Premade(const std::string& name) {
   return {};
 }
 
+// Gives a document file just saved a listing time one second after the one stamped before, as
+// documents a child makes minutes apart have. The tests make documents within one tick of a
+// coarse clock (the browser build's file system counts milliseconds), where listings by time
+// would otherwise tie.
+inline void StampAsNewest(const std::string& path) {
+  static int secondsLater = 0;
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = 1700000000 + ++secondsLater;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 // A saved user character named `name` with the pictures of the built-in `look`.
 inline data::CharacterPtr UserCharacter(const std::string& name, const std::string& look = "Mia") {
   auto& store = Store();
   data::CharacterPtr c = store.DuplicateCharacter(*store.GetCharacter(Premade(look)));
   c->name = name;
   store.SaveCharacter(*c);
+  StampAsNewest(engine::Files::Join(store.characterFolderPath, c->guid.ToString() + ".character"));
   return c;
 }
 
@@ -66,6 +82,7 @@ inline data::StoryPtr MakeStory(const std::string& name, std::vector<data::Guid>
   story->characters = std::move(characters);
   story->starred = starred;
   Store().SaveStory(story);
+  StampAsNewest(engine::Files::Join(Store().storyFolderPath, story->guid.ToString() + ".story"));
   for (int i = 0; i < scenes; ++i) AddScene(story, FirstBackground());
   return story;
 }
