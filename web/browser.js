@@ -101,10 +101,19 @@
     }
     saveData();
   }
+  // Shown again (back from another tab, or from the browser's page cache): the app left the
+  // background and draws again.
+  function back() {
+    if (runtimeInitialized) Module['ccall']('storystage_page_shown', null, [], []);
+  }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') leaving();
+    else back();
   });
   window.addEventListener('pagehide', leaving);
+  window.addEventListener('pageshow', function (event) {
+    if (event.persisted) back();
+  });
 
   // --- the on-screen keyboard --------------------------------------------------------------
 

@@ -38,6 +38,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void storystage_page_hidden() {
   engine::Engine::Instance().RunFrame();
 }
 
+// Called by the page when it is shown again: the app is back from the background and draws again
+// (the browser's own event for it only says that the window is shown).
+extern "C" EMSCRIPTEN_KEEPALIVE void storystage_page_shown() {
+  SDL_Event ev{};
+  ev.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&ev);
+}
+
 // Called by the page with what its hidden text field received: typed text goes into the event
 // queue as text input, in pieces that fit an event and never split a character.
 extern "C" EMSCRIPTEN_KEEPALIVE void storystage_type_text(const char* utf8) {

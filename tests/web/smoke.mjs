@@ -6,6 +6,8 @@
 // - back on the main menu leaves the app running;
 // - a held touch presses a button; letting go opens its screen (once there is one), and back
 //   returns to the menu;
+// - after the page was hidden (another tab, the screen switched off) and shown again, the app
+//   draws again;
 // - tapping a text field focuses the page's hidden field, what it receives shows in the text
 //   field, and the edit's end lets it go;
 // - what was typed is saved, and is there after a reload and after the browser is started again
@@ -65,6 +67,19 @@ function changed(a, b, box) {
     }
   }
   return all ? differ / all : 0;
+}
+
+// The page is hidden and shown again, as when a tablet's user switches to another tab and back:
+// the browser raises visibilitychange with document.hidden set, then cleared.
+async function hideAndShow(page) {
+  for (const hidden of [true, false]) {
+    await page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await page.waitForTimeout(200);
+  }
 }
 
 // One session per page: the browser keeps the touch state in it.
@@ -140,6 +155,14 @@ async function mainMenu(url, profile) {
         const back = await screenshot(page, 'main-menu-back-again.png');
         check(changed(before, back, button) < 0.05, 'back from that screen shows the main menu again');
       }
+
+      await hideAndShow(page);
+      const shown = await screenshot(page, 'main-menu-shown-again.png');
+      await touch(page, 'touchStart', button.x, button.y);
+      await page.waitForTimeout(400);
+      const heldAgain = await screenshot(page, 'main-menu-held-after-hidden.png');
+      await touch(page, 'touchEnd', button.x, button.y);
+      check(changed(shown, heldAgain, button) > 0.05, 'after the page was hidden and shown again, a held touch presses the button');
     }
     await context.close();
   }
