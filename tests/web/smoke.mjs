@@ -12,6 +12,7 @@
 //   field, and the edit's end lets it go;
 // - what was typed is saved, and is there after a reload and after the browser is started again
 //   with the same profile.
+// - the page server refuses a malformed address and goes on serving.
 // Screenshots land in <build folder>/shots/.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -212,6 +213,9 @@ async function textField(url, profile) {
 const { server, url } = await startServer(build, 0);
 const profile = mkdtempSync(join(tmpdir(), 'storystage-browser-'));
 try {
+  const malformed = await fetch(url + '%E0%A4%A');
+  const after = await fetch(url);
+  check(malformed.status === 400 && after.ok, 'the page server refuses a malformed address and serves on');
   await mainMenu(url, profile);
   await textField(url + 'fieldpage.html', profile);
 } finally {
