@@ -236,6 +236,9 @@ void CodeEditor::OpenArguments(CommandNode* block) {
 
 void CodeEditor::Save() {
   if (!m_scene || m_currentCharacter.IsEmpty()) return;
+  // Mid-drag the block under the finger is off the stack; storage already holds the program
+  // as the last drop left it, so a save now (the app going away) would only lose that block.
+  if (Dragging()) return;
   data::ActorData* actor = m_scene->actorData.Find(m_currentCharacter);
   if (!actor) return;
   std::vector<CommandData> commands;

@@ -357,6 +357,19 @@ TEST_F(CodeEditorTest, GoingAwaySavesWhatIsOnScreen) {
   app().engine().HandleEvent(away);
   EXPECT_EQ(*Stored()[0].stringArgs.Find("Text"), "Before the crash");
   EXPECT_EQ(TopScreen(), Editor());  // still open
+
+  // Mid-drag the block under the finger is off the stack; going away must not save the
+  // program without it.
+  DragFromPalette(K::Move, BelowTheCode());
+  ASSERT_EQ(StoredKinds(), (std::vector<K>{K::Say, K::Move}));
+  const Vec2 at = Middle(BlockAt(0));
+  PickUp(at);
+  MoveHeld(at + Vec2{60, 0}, BelowTheCode());
+  ASSERT_TRUE(BlockAt(0)->Function() == K::Move && Blocks().size() == 1u);
+  app().engine().HandleEvent(away);
+  EXPECT_EQ(StoredKinds(), (std::vector<K>{K::Say, K::Move}));
+  LetGo();
+  EXPECT_EQ(StoredKinds(), (std::vector<K>{K::Move, K::Say}));
 }
 
 TEST_F(CodeEditorTest, TheBinShowsOverThePaletteWhileABlockIsOutsideTheCode) {
