@@ -133,7 +133,6 @@ void CodeEditor::LoadCode(const data::Guid& character) {
   DataManager::OpenFile = character;
 
   ClearBlocks();
-  m_keptRecords.clear();
   data::ActorData& actor = *m_scene->actorData.Find(character);
   if (!actor.commands) actor.commands.emplace();
   const std::vector<CommandData>& commands = *actor.commands;
@@ -266,6 +265,7 @@ void CodeEditor::ClearBlocks() {
     child->SetParent(element(), false);
     child->Destroy();
   }
+  m_keptRecords.clear();
 }
 
 void CodeEditor::ClearCode() {

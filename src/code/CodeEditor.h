@@ -67,7 +67,7 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   void CreateNewCommand(const engine::Prefab& blockTemplate);
   void OpenArguments(CommandNode* block);
   void ClearCode();      // asks first
-  void ClearBlocks();    // every block off the stack at once
+  void ClearBlocks();    // every block off the stack at once, and the records no block shows
   void PreviewScene();   // saves, then plays the open scene
   void Back();           // saves, then closes
   void Save();

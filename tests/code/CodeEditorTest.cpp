@@ -496,6 +496,14 @@ TEST_F(CodeEditorTest, KeptRecordsAndFilledArgumentsAreSavedAsTheyWere) {
   EXPECT_EQ(stored[1], unknown);
   EXPECT_EQ(stored[2], nested);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "Commands kept as they were (kinds the code editor cannot show): 2"));
+
+  // Clearing all commands clears the kept ones too.
+  Open(0);
+  Tap("ClearButton");
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_TRUE(Blocks().empty());
+  EXPECT_TRUE(Stored().empty());
 }
 
 TEST_F(CodeEditorTest, AMoveRightBuiltByDragAndPreviewedWalksOneCellRight) {
