@@ -5,6 +5,7 @@
 
 #include "code/CodeEditor.h"
 #include "data/DataManager.h"
+#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -67,9 +68,11 @@ data::ActorData& SceneEditor::ActorOf(const data::Guid& character) {
   return m_scene->actorData.Set(character, data::ActorData{});
 }
 
-void SceneEditor::SaveScene() const {
-  if (m_scene && DataManager::Instance) DataManager::Instance->SaveScene(*m_scene);
+bool SceneEditor::SaveScene() const {
+  return !m_scene || !DataManager::Instance || DataManager::Instance->SaveScene(*m_scene);
 }
+
+void SceneEditor::SaveAfterStep() const { draw::ShowIfSaveFailed(SaveScene(), SAVE_FAILED_MESSAGE); }
 
 // --- loading ---------------------------------------------------------------------------
 
@@ -214,7 +217,7 @@ void SceneEditor::DragToken_Dropped(DragToken* sender, const DroppedEventArgs& e
     sender->element()->Destroy();
   }
   // Each drop is a step the child counts as done.
-  SaveScene();
+  SaveAfterStep();
   RefreshSlots();
 }
 
@@ -246,17 +249,18 @@ void SceneEditor::GotoCode(int charIndex) {
 }
 
 void SceneEditor::GotoBackgrounds() {
-  SaveScene();
+  SaveAfterStep();
   if (m_routes.backgroundLibrary) m_routes.backgroundLibrary();
 }
 
 void SceneEditor::GoBack() {
-  SaveScene();
+  const bool saved = SaveScene();
   Close();
+  draw::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE);  // over the screen below
 }
 
 void SceneEditor::PreviewScene() {
-  SaveScene();
+  SaveAfterStep();
   playback::StoryPlayer::Show(m_story, m_scene);
 }
 
@@ -267,7 +271,7 @@ void SceneEditor::OnBackPressed() {
 
 void SceneEditor::OnEnable() {
   if (m_scene) LoadBackground();
-  m_away = engine::App::GoingAway().Subscribe([this] { SaveScene(); });
+  m_away = engine::App::GoingAway().Subscribe([this] { SaveAfterStep(); });
 }
 
 }  // namespace staging

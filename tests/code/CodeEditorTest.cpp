@@ -3,6 +3,7 @@
 #include "code/CodeEditorFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/Toggle.h"
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
+#include "shell/MessageMenu.h"
 
 #include <SDL.h>
 
@@ -370,6 +372,28 @@ TEST_F(CodeEditorTest, GoingAwaySavesWhatIsOnScreen) {
   EXPECT_EQ(StoredKinds(), (std::vector<K>{K::Say, K::Move}));
   LetGo();
   EXPECT_EQ(StoredKinds(), (std::vector<K>{K::Move, K::Say}));
+}
+
+TEST_F(CodeEditorTest, AFailedWriteIsShownToTheChildAtADropAndOnLeaving) {
+  OpenWith({});
+  // A folder where the scene file must go: the write cannot succeed.
+  const std::string file = engine::Files::Join(store->sceneFolderPath, scene->guid.ToString() + ".scene");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  DragFromPalette(K::Move, BelowTheCode());
+  Step();
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, CodeEditor::SAVE_FAILED_MESSAGE);
+  Tap("ConfirmButton");
+  Step();
+  ASSERT_EQ(TopScreen(), Editor());
+  EXPECT_EQ(Kinds(), std::vector<K>{K::Move});  // still on screen
+  // Leaving still leaves, and says so over the screen below.
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(CodeEditor::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
 }
 
 TEST_F(CodeEditorTest, TheBinShowsOverThePaletteWhileABlockIsOutsideTheCode) {
