@@ -324,10 +324,7 @@ void CodeEditor::Update(float dt) {
     else if (nestWarningTimer > 0) engine::Engine::Instance().RequestFrameIn(nestWarningTimer);
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
-  if (Element* bin = m_bin.get()) {
-    CommandNode* dragged = m_dragged.get();
-    bin->SetActive(dragged && dragged->IsDragging() && !dragged->InViewport());
-  }
+  if (Element* bin = m_bin.get()) bin->SetActive(Dragging() && !m_dragged->InViewport());
 }
 
 }  // namespace code
