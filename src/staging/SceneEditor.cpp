@@ -224,9 +224,10 @@ void SceneEditor::DragToken_Dropped(DragToken* sender, const DroppedEventArgs& e
 void SceneEditor::LateUpdate(float) {
   engine::Element* marker = m_cellMarker.get();
   if (!marker) return;
+  // Every frame: the handles as they are, no list made.
   DragToken* dragged = nullptr;
-  for (DragToken* token : Tokens())
-    if (token->IsDragging() && token->OnGrid()) dragged = token;
+  for (const auto& token : m_tokens)
+    if (token && token->IsDragging() && token->OnGrid()) dragged = token.get();
   marker->SetActive(dragged != nullptr);
   if (!dragged || !m_background) return;
   const engine::Vec2 cell = m_background->rectTransform()->size() / float(GRID_CELLS);
