@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "data/DataManager.h"
+#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -88,7 +89,7 @@ void CodeEditor::Awake() {
 }
 
 void CodeEditor::OnEnable() {
-  m_away = engine::App::GoingAway().Subscribe([this] { Save(); });
+  m_away = engine::App::GoingAway().Subscribe([this] { SaveAfterStep(); });
 }
 
 void CodeEditor::LoadCharacterButtons() {
@@ -128,12 +129,11 @@ void CodeEditor::LoadCode(const data::Guid& character) {
       if (c == m_currentCharacter && toggle) toggle->SetIsOnWithoutNotify(true);
     return;
   }
-  if (!m_currentCharacter.IsEmpty()) Save();
+  if (!m_currentCharacter.IsEmpty()) SaveAfterStep();
   m_currentCharacter = character;
   DataManager::OpenFile = character;
 
   ClearBlocks();
-  m_keptRecords.clear();
   data::ActorData& actor = *m_scene->actorData.Find(character);
   if (!actor.commands) actor.commands.emplace();
   const std::vector<CommandData>& commands = *actor.commands;
@@ -215,7 +215,7 @@ CommandNode* CodeEditor::CreateCommand(const engine::Prefab& blockTemplate, cons
   block->Dropped.AddListener([this](CommandNode*) {
     m_dragged = nullptr;
     if (m_bin) m_bin->SetActive(false);
-    Save();
+    SaveAfterStep();
   });
   std::vector<engine::Button*> buttons;
   e->GetComponentsInChildren(buttons);
@@ -234,10 +234,13 @@ void CodeEditor::OpenArguments(CommandNode* block) {
   if (block && argumentManager) argumentManager->OpenArguments(block, block->Function());
 }
 
-void CodeEditor::Save() {
-  if (!m_scene || m_currentCharacter.IsEmpty()) return;
+bool CodeEditor::Save() {
+  if (!m_scene || m_currentCharacter.IsEmpty()) return true;
+  // Mid-drag the block under the finger is off the stack; storage already holds the program
+  // as the last drop left it, so a save now (the app going away) would only lose that block.
+  if (Dragging()) return true;
   data::ActorData* actor = m_scene->actorData.Find(m_currentCharacter);
-  if (!actor) return;
+  if (!actor) return true;
   std::vector<CommandData> commands;
   std::vector<CommandNode*> blocks;
   if (Element* stack = commandHolder.get()) CommandNode::CollectPreOrder(stack, blocks);
@@ -249,8 +252,11 @@ void CodeEditor::Save() {
   }
   commands.insert(commands.end(), m_keptRecords.begin(), m_keptRecords.end());
   actor->commands = std::move(commands);
-  if (DataManager* store = DataManager::Instance) store->SaveScene(*m_scene);
+  DataManager* store = DataManager::Instance;
+  return !store || store->SaveScene(*m_scene);
 }
+
+void CodeEditor::SaveAfterStep() { draw::ShowIfSaveFailed(Save(), SAVE_FAILED_MESSAGE); }
 
 void CodeEditor::ClearBlocks() {
   Element* stack = commandHolder.get();
@@ -263,6 +269,7 @@ void CodeEditor::ClearBlocks() {
     child->SetParent(element(), false);
     child->Destroy();
   }
+  m_keptRecords.clear();
 }
 
 void CodeEditor::ClearCode() {
@@ -270,18 +277,19 @@ void CodeEditor::ClearCode() {
   shell::ConfirmMenu::Show("Are you sure you want to clear all commands?", "Yes", "Cancel", [self] {
     if (!self) return;
     self->ClearBlocks();
-    self->Save();
+    self->SaveAfterStep();
   });
 }
 
 void CodeEditor::PreviewScene() {
-  Save();
+  SaveAfterStep();
   if (m_story && m_scene) playback::StoryPlayer::Show(m_story, m_scene);
 }
 
 void CodeEditor::Back() {
-  Save();
+  const bool saved = Save();
   Close();
+  draw::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE);  // over the screen below
 }
 
 bool CodeEditor::Dragging() const {
@@ -316,10 +324,7 @@ void CodeEditor::Update(float dt) {
     else if (nestWarningTimer > 0) engine::Engine::Instance().RequestFrameIn(nestWarningTimer);
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
-  if (Element* bin = m_bin.get()) {
-    CommandNode* dragged = m_dragged.get();
-    bin->SetActive(dragged && dragged->IsDragging() && !dragged->InViewport());
-  }
+  if (Element* bin = m_bin.get()) bin->SetActive(Dragging() && !m_dragged->InViewport());
 }
 
 }  // namespace code

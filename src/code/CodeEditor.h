@@ -46,6 +46,7 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   static constexpr float NEST_WARNING_PUNCH_TIME = 0.25f;
   static constexpr float CHARACTER_INSET = 16;
   static constexpr engine::Vec2 NEW_BLOCK_POSITION{-1000, -1000};
+  static inline const std::string SAVE_FAILED_MESSAGE = "Your program could not be saved. Please try again.";
 
   // Opens the editor on the character DataManager::OpenFile names (the caller sets it; the
   // argument is not used).
@@ -67,10 +68,13 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   void CreateNewCommand(const engine::Prefab& blockTemplate);
   void OpenArguments(CommandNode* block);
   void ClearCode();      // asks first
-  void ClearBlocks();    // every block off the stack at once
+  void ClearBlocks();    // every block off the stack at once, and the records no block shows
   void PreviewScene();   // saves, then plays the open scene
   void Back();           // saves, then closes
-  void Save();
+  // A step the child counts as done (a popup closed, say): saved, and a failed write shown.
+  void SaveAfterStep();
+  // Writes the blocks back and saves the scene; false when the write failed.
+  bool Save();
   // The back key: closes an open popup, does nothing during a drag, otherwise Back().
   void OnBackPressed() override;
 

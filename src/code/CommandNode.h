@@ -157,7 +157,6 @@ class CommandNode : public engine::Component,
   void RemoveGhostFromStack();
   void PositionGhostInStack();
   bool GhostParked() const;
-  void FollowPointer(engine::Vec2 pointer);
   void AutoScroll(engine::Vec2 pointer, float dt);
   void ScaleTo(float scale, engine::Ease ease);
   void SetShadow(engine::Vec2 distance, uint8_t alpha);

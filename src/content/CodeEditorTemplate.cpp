@@ -217,7 +217,7 @@ engine::Prefab CodeEditorTemplate() {
     Element* warning = NestWarning(area);
 
     code::ArgumentPopupManager* popups = ArgumentPopups(root.get());
-    popups->Closed.AddListener([screen] { screen->Save(); });
+    popups->Closed.AddListener([screen] { screen->SaveAfterStep(); });
 
     screen->Bind({.codeViewport = viewport,
                   .commandHolder = stack,

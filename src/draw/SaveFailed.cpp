@@ -5,8 +5,10 @@
 
 namespace draw {
 
-void ShowIfSaveFailed(bool saved) {
-  if (!saved && !shell::MessageMenu::Instance) shell::MessageMenu::Show(PixelEditor::SAVE_FAILED_MESSAGE, "OK");
+void ShowIfSaveFailed(bool saved) { ShowIfSaveFailed(saved, PixelEditor::SAVE_FAILED_MESSAGE); }
+
+void ShowIfSaveFailed(bool saved, const std::string& message) {
+  if (!saved && !shell::MessageMenu::Instance) shell::MessageMenu::Show(message, "OK");
 }
 
 }  // namespace draw

@@ -5,6 +5,7 @@
 
 #include "code/CodeEditor.h"
 #include "data/DataManager.h"
+#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -67,9 +68,11 @@ data::ActorData& SceneEditor::ActorOf(const data::Guid& character) {
   return m_scene->actorData.Set(character, data::ActorData{});
 }
 
-void SceneEditor::SaveScene() const {
-  if (m_scene && DataManager::Instance) DataManager::Instance->SaveScene(*m_scene);
+bool SceneEditor::SaveScene() const {
+  return !m_scene || !DataManager::Instance || DataManager::Instance->SaveScene(*m_scene);
 }
+
+void SceneEditor::SaveAfterStep() const { draw::ShowIfSaveFailed(SaveScene(), SAVE_FAILED_MESSAGE); }
 
 // --- loading ---------------------------------------------------------------------------
 
@@ -214,16 +217,17 @@ void SceneEditor::DragToken_Dropped(DragToken* sender, const DroppedEventArgs& e
     sender->element()->Destroy();
   }
   // Each drop is a step the child counts as done.
-  SaveScene();
+  SaveAfterStep();
   RefreshSlots();
 }
 
 void SceneEditor::LateUpdate(float) {
   engine::Element* marker = m_cellMarker.get();
   if (!marker) return;
+  // Every frame: the handles as they are, no list made.
   DragToken* dragged = nullptr;
-  for (DragToken* token : Tokens())
-    if (token->IsDragging() && token->OnGrid()) dragged = token;
+  for (const auto& token : m_tokens)
+    if (token && token->IsDragging() && token->OnGrid()) dragged = token.get();
   marker->SetActive(dragged != nullptr);
   if (!dragged || !m_background) return;
   const engine::Vec2 cell = m_background->rectTransform()->size() / float(GRID_CELLS);
@@ -246,17 +250,18 @@ void SceneEditor::GotoCode(int charIndex) {
 }
 
 void SceneEditor::GotoBackgrounds() {
-  SaveScene();
+  SaveAfterStep();
   if (m_routes.backgroundLibrary) m_routes.backgroundLibrary();
 }
 
 void SceneEditor::GoBack() {
-  SaveScene();
+  const bool saved = SaveScene();
   Close();
+  draw::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE);  // over the screen below
 }
 
 void SceneEditor::PreviewScene() {
-  SaveScene();
+  SaveAfterStep();
   playback::StoryPlayer::Show(m_story, m_scene);
 }
 
@@ -267,7 +272,7 @@ void SceneEditor::OnBackPressed() {
 
 void SceneEditor::OnEnable() {
   if (m_scene) LoadBackground();
-  m_away = engine::App::GoingAway().Subscribe([this] { SaveScene(); });
+  m_away = engine::App::GoingAway().Subscribe([this] { SaveAfterStep(); });
 }
 
 }  // namespace staging

@@ -27,6 +27,7 @@ class SceneEditor : public shell::Menu<SceneEditor> {
  public:
   static constexpr const char* TYPE_NAME = "SceneEditor";
   static constexpr int GRID_CELLS = data::GRID_SIZE;
+  static inline const std::string SAVE_FAILED_MESSAGE = "Your scene could not be saved. Please try again.";
 
   // Where the editor reaches screens it cannot name itself. Filled by its template; the
   // template hides the control of a route left empty.
@@ -111,7 +112,10 @@ class SceneEditor : public shell::Menu<SceneEditor> {
   // Each slot's look and controls from the story and the scene: a character's picture, dimmed
   // while on the grid; an empty, dashed slot that cannot be dragged or coded.
   void RefreshSlots();
-  void SaveScene() const;
+  // False when the write failed.
+  bool SaveScene() const;
+  // A step the child counts as done: saved, and a failed write shown.
+  void SaveAfterStep() const;
 };
 
 }  // namespace staging

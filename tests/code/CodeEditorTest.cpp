@@ -3,6 +3,7 @@
 #include "code/CodeEditorFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/Toggle.h"
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
+#include "shell/MessageMenu.h"
 
 #include <SDL.h>
 
@@ -357,6 +359,41 @@ TEST_F(CodeEditorTest, GoingAwaySavesWhatIsOnScreen) {
   app().engine().HandleEvent(away);
   EXPECT_EQ(*Stored()[0].stringArgs.Find("Text"), "Before the crash");
   EXPECT_EQ(TopScreen(), Editor());  // still open
+
+  // Mid-drag the block under the finger is off the stack; going away must not save the
+  // program without it.
+  DragFromPalette(K::Move, BelowTheCode());
+  ASSERT_EQ(StoredKinds(), (std::vector<K>{K::Say, K::Move}));
+  const Vec2 at = Middle(BlockAt(0));
+  PickUp(at);
+  MoveHeld(at + Vec2{60, 0}, BelowTheCode());
+  ASSERT_TRUE(BlockAt(0)->Function() == K::Move && Blocks().size() == 1u);
+  app().engine().HandleEvent(away);
+  EXPECT_EQ(StoredKinds(), (std::vector<K>{K::Say, K::Move}));
+  LetGo();
+  EXPECT_EQ(StoredKinds(), (std::vector<K>{K::Move, K::Say}));
+}
+
+TEST_F(CodeEditorTest, AFailedWriteIsShownToTheChildAtADropAndOnLeaving) {
+  OpenWith({});
+  // A folder where the scene file must go: the write cannot succeed.
+  const std::string file = engine::Files::Join(store->sceneFolderPath, scene->guid.ToString() + ".scene");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  DragFromPalette(K::Move, BelowTheCode());
+  Step();
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, CodeEditor::SAVE_FAILED_MESSAGE);
+  Tap("ConfirmButton");
+  Step();
+  ASSERT_EQ(TopScreen(), Editor());
+  EXPECT_EQ(Kinds(), std::vector<K>{K::Move});  // still on screen
+  // Leaving still leaves, and says so over the screen below.
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(CodeEditor::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
 }
 
 TEST_F(CodeEditorTest, TheBinShowsOverThePaletteWhileABlockIsOutsideTheCode) {
@@ -483,6 +520,14 @@ TEST_F(CodeEditorTest, KeptRecordsAndFilledArgumentsAreSavedAsTheyWere) {
   EXPECT_EQ(stored[1], unknown);
   EXPECT_EQ(stored[2], nested);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "Commands kept as they were (kinds the code editor cannot show): 2"));
+
+  // Clearing all commands clears the kept ones too.
+  Open(0);
+  Tap("ClearButton");
+  Tap("ConfirmButton");
+  Step();
+  EXPECT_TRUE(Blocks().empty());
+  EXPECT_TRUE(Stored().empty());
 }
 
 TEST_F(CodeEditorTest, AMoveRightBuiltByDragAndPreviewedWalksOneCellRight) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/Text.h"
 #include "playback/StoryPlayer.h"
 #include "shell/MenuManager.h"
+#include "shell/MessageMenu.h"
 #include "staging/DragToken.h"
 #include "staging/SceneEditor.h"
 #include "support/AppTest.h"
@@ -336,6 +338,27 @@ TEST_F(SceneEditorTest, TheBackButtonAndGoingAwaySaveTheScene) {
   Step();
   EXPECT_EQ(SceneEditor::Instance, nullptr);
   EXPECT_EQ(SceneOnDisk()->name, "Back");
+}
+
+TEST_F(SceneEditorTest, AFailedWriteIsShownToTheChildAtADropAndOnLeaving) {
+  OpenNewStory();
+  // A folder where the scene file must go: the write cannot succeed.
+  const std::string file = store->sceneFolderPath + "/" + scene->guid.ToString() + ".scene";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  DragTo(Slot(0), Cell(4, 2));
+  Step();
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, SceneEditor::SAVE_FAILED_MESSAGE);
+  Tap("ConfirmButton");
+  Step();
+  ASSERT_EQ(TopScreen(), Editor());
+  // Leaving still leaves, and says so over the screen below.
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(SceneEditor::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
 }
 
 TEST_F(SceneEditorTest, ACodeButtonOpensTheCodeEditorOnItsCharacterPlacedOrNot) {
