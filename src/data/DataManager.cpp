@@ -135,7 +135,6 @@ void DataManager::BuildPaths() {
   backgroundTileFrameFolderPath = Join(backgroundTileFolderPath, "images");
   storyFolderPath = Join(root, "myStories");
   sceneFolderPath = Join(storyFolderPath, "scenes");
-  trashFolderPath = Join(root, Trash::FOLDER);
   m_trash = Trash(root);
 }
 

@@ -65,7 +65,6 @@ class DataManager {
   std::string backgroundTileFrameFolderPath;
   std::string storyFolderPath;
   std::string sceneFolderPath;
-  std::string trashFolderPath;  // "trash": what the libraries and the story list deleted
 
   std::vector<Guid> sortedBGList;  // user backgrounds, oldest file first
   Table<BackgroundData> backgroundTable;
