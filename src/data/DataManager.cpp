@@ -170,16 +170,30 @@ engine::TexturePtr DataManager::LoadFrameFile(const std::string& folder, const s
   return texture;
 }
 
+CharacterPtr DataManager::LoadCharacterFile(const std::string& path) {
+  CharacterPtr c = ReadDocumentFile<CharacterData>(path, "character", FileFormat::ReadCharacter);
+  if (!c) return nullptr;
+  customCharacters[c->guid] = c;
+  for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
+  return c;
+}
+
+TilePtr DataManager::LoadTileFile(const std::string& path) {
+  TilePtr tile = ReadDocumentFile<TileData>(path, "tile", FileFormat::ReadTile);
+  if (!tile) return nullptr;
+  tileTable[tile->guid] = tile;
+  for (const std::string& frame : tile->frames)
+    textureTable[frame] = engine::Files::IsPlainFileName(frame)
+                              ? LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt")
+                              : LoadFrameFile(backgroundTileFrameFolderPath, frame);
+  return tile;
+}
+
 void DataManager::LoadCharacters() {
   engine::Files::CreateDirectory(characterFolderPath);
   engine::Files::CreateDirectory(characterFrameDataPath);
-  for (const auto& entry : ListOldestFirst(characterFolderPath, "*.character")) {
-    CharacterPtr c = ReadDocumentFile<CharacterData>(entry.path, "character", FileFormat::ReadCharacter);
-    if (!c) continue;
-    AppendUnique(sortedCharacterList, c->guid);
-    customCharacters[c->guid] = c;
-    for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
-  }
+  for (const auto& entry : ListOldestFirst(characterFolderPath, "*.character"))
+    if (CharacterPtr c = LoadCharacterFile(entry.path)) AppendUnique(sortedCharacterList, c->guid);
   LoadPremadeCharacters();
 }
 
@@ -222,15 +236,7 @@ void DataManager::LoadBackgrounds() {
   engine::Files::CreateDirectory(backgroundTileFolderPath);
   engine::Files::CreateDirectory(backgroundTileFrameFolderPath);
 
-  for (const auto& entry : engine::Files::List(backgroundTileFolderPath, "*.json")) {
-    TilePtr tile = ReadDocumentFile<TileData>(entry.path, "tile", FileFormat::ReadTile);
-    if (!tile) continue;
-    tileTable[tile->guid] = tile;
-    for (const std::string& frame : tile->frames)
-      textureTable[frame] = engine::Files::IsPlainFileName(frame)
-                                ? LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt")
-                                : LoadFrameFile(backgroundTileFrameFolderPath, frame);
-  }
+  for (const auto& entry : engine::Files::List(backgroundTileFolderPath, "*.json")) LoadTileFile(entry.path);
 
   for (const auto& entry : ListOldestFirst(backgroundFolderPath, "*.json")) {
     BackgroundPtr bg = ReadDocumentFile<BackgroundData>(entry.path, "background", FileFormat::ReadBackground);
@@ -926,12 +932,10 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
   const std::string text = id.ToString();
   if (entry->kind == TrashKind::Character) {
     const std::string file = text + ".character";
-    CharacterPtr c = ReadDocumentFile<CharacterData>(Join(characterFolderPath, file), "character", FileFormat::ReadCharacter);
+    CharacterPtr c = LoadCharacterFile(Join(characterFolderPath, file));
     if (!c) return false;
-    for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
-    customCharacters[id] = c;
     const auto times = FileTimes(characterFolderPath, "*.character");
-    InsertByTime(sortedCharacterList, id, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
+    InsertByTime(sortedCharacterList, c->guid, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
       auto t = times.find(other.ToString() + ".character");
       return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
     });
@@ -939,14 +943,7 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     const std::string file = text + ".json";
     BackgroundPtr bg = ReadDocumentFile<BackgroundData>(Join(backgroundFolderPath, file), "background", FileFormat::ReadBackground);
     if (!bg) return false;
-    for (const Guid& tileId : bg->tileset) {
-      TilePtr tile = ReadDocumentFile<TileData>(Join(backgroundTileFolderPath, tileId.ToString() + ".json"), "tile",
-                                                FileFormat::ReadTile);
-      if (!tile) continue;
-      for (const std::string& frame : tile->frames)
-        textureTable[frame] = LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt");
-      tileTable[tileId] = tile;
-    }
+    for (const Guid& tileId : bg->tileset) LoadTileFile(Join(backgroundTileFolderPath, tileId.ToString() + ".json"));
     backgroundTable[id] = bg;
     const auto times = FileTimes(backgroundFolderPath, "*.json");
     InsertByTime(sortedBGList, id, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {

@@ -186,6 +186,10 @@ class DataManager {
 
   void BuildPaths();
   void RemoveTemporaryLeftovers() const;
+  // One user character or tile file into its table with its frame images (the listings are the
+  // caller's); none, logged, when it cannot be read.
+  CharacterPtr LoadCharacterFile(const std::string& path);
+  TilePtr LoadTileFile(const std::string& path);
   void LoadCharacters();
   void LoadPremadeCharacters();
   void LoadBackgrounds();
