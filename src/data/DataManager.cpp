@@ -904,10 +904,16 @@ void InsertByTime(List& list, typename List::value_type item, int64_t time, cons
 }
 
 // File times of the documents of one folder, by file name.
-std::unordered_map<std::string, int64_t> FileTimes(const std::string& folder, const std::string& pattern) {
-  std::unordered_map<std::string, int64_t> times;
+using FileTimeTable = std::unordered_map<std::string, int64_t>;
+FileTimeTable FileTimes(const std::string& folder, const std::string& pattern) {
+  FileTimeTable times;
   for (const auto& entry : engine::Files::List(folder, pattern)) times[entry.name] = entry.createdNs;
   return times;
+}
+
+std::optional<int64_t> TimeOf(const FileTimeTable& times, const std::string& file) {
+  auto t = times.find(file);
+  return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
 }
 
 }  // namespace
@@ -935,10 +941,8 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     CharacterPtr c = LoadCharacterFile(Join(characterFolderPath, file));
     if (!c) return false;
     const auto times = FileTimes(characterFolderPath, "*.character");
-    InsertByTime(sortedCharacterList, c->guid, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
-      auto t = times.find(other.ToString() + ".character");
-      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
-    });
+    InsertByTime(sortedCharacterList, c->guid, times.at(file),
+                 [&](const Guid& other) { return TimeOf(times, other.ToString() + ".character"); });
   } else if (entry->kind == TrashKind::Background) {
     const std::string file = text + ".json";
     BackgroundPtr bg = ReadDocumentFile<BackgroundData>(Join(backgroundFolderPath, file), "background", FileFormat::ReadBackground);
@@ -946,10 +950,8 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     for (const Guid& tileId : bg->tileset) LoadTileFile(Join(backgroundTileFolderPath, tileId.ToString() + ".json"));
     backgroundTable[id] = bg;
     const auto times = FileTimes(backgroundFolderPath, "*.json");
-    InsertByTime(sortedBGList, id, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
-      auto t = times.find(other.ToString() + ".json");
-      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
-    });
+    InsertByTime(sortedBGList, id, times.at(file),
+                 [&](const Guid& other) { return TimeOf(times, other.ToString() + ".json"); });
   } else {
     const std::string file = text + ".story";
     StoryPtr story = ReadDocumentFile<StoryData>(Join(storyFolderPath, file), "story", FileFormat::ReadStory);
@@ -961,9 +963,8 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     }
     storyTable[id] = story;
     const auto times = FileTimes(storyFolderPath, "*.story");
-    InsertByTime(sortedStoryList, story, times.at(file), [&](const StoryPtr& other) -> std::optional<int64_t> {
-      auto t = other ? times.find(other->guid.ToString() + ".story") : times.end();
-      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
+    InsertByTime(sortedStoryList, story, times.at(file), [&](const StoryPtr& other) {
+      return other ? TimeOf(times, other->guid.ToString() + ".story") : std::nullopt;
     });
   }
   return true;
