@@ -135,7 +135,6 @@ void DataManager::BuildPaths() {
   backgroundTileFrameFolderPath = Join(backgroundTileFolderPath, "images");
   storyFolderPath = Join(root, "myStories");
   sceneFolderPath = Join(storyFolderPath, "scenes");
-  trashFolderPath = Join(root, Trash::FOLDER);
   m_trash = Trash(root);
 }
 
@@ -171,16 +170,30 @@ engine::TexturePtr DataManager::LoadFrameFile(const std::string& folder, const s
   return texture;
 }
 
+CharacterPtr DataManager::LoadCharacterFile(const std::string& path) {
+  CharacterPtr c = ReadDocumentFile<CharacterData>(path, "character", FileFormat::ReadCharacter);
+  if (!c) return nullptr;
+  customCharacters[c->guid] = c;
+  for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
+  return c;
+}
+
+TilePtr DataManager::LoadTileFile(const std::string& path) {
+  TilePtr tile = ReadDocumentFile<TileData>(path, "tile", FileFormat::ReadTile);
+  if (!tile) return nullptr;
+  tileTable[tile->guid] = tile;
+  for (const std::string& frame : tile->frames)
+    textureTable[frame] = engine::Files::IsPlainFileName(frame)
+                              ? LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt")
+                              : LoadFrameFile(backgroundTileFrameFolderPath, frame);
+  return tile;
+}
+
 void DataManager::LoadCharacters() {
   engine::Files::CreateDirectory(characterFolderPath);
   engine::Files::CreateDirectory(characterFrameDataPath);
-  for (const auto& entry : ListOldestFirst(characterFolderPath, "*.character")) {
-    CharacterPtr c = ReadDocumentFile<CharacterData>(entry.path, "character", FileFormat::ReadCharacter);
-    if (!c) continue;
-    AppendUnique(sortedCharacterList, c->guid);
-    customCharacters[c->guid] = c;
-    for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
-  }
+  for (const auto& entry : ListOldestFirst(characterFolderPath, "*.character"))
+    if (CharacterPtr c = LoadCharacterFile(entry.path)) AppendUnique(sortedCharacterList, c->guid);
   LoadPremadeCharacters();
 }
 
@@ -223,15 +236,7 @@ void DataManager::LoadBackgrounds() {
   engine::Files::CreateDirectory(backgroundTileFolderPath);
   engine::Files::CreateDirectory(backgroundTileFrameFolderPath);
 
-  for (const auto& entry : engine::Files::List(backgroundTileFolderPath, "*.json")) {
-    TilePtr tile = ReadDocumentFile<TileData>(entry.path, "tile", FileFormat::ReadTile);
-    if (!tile) continue;
-    tileTable[tile->guid] = tile;
-    for (const std::string& frame : tile->frames)
-      textureTable[frame] = engine::Files::IsPlainFileName(frame)
-                                ? LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt")
-                                : LoadFrameFile(backgroundTileFrameFolderPath, frame);
-  }
+  for (const auto& entry : engine::Files::List(backgroundTileFolderPath, "*.json")) LoadTileFile(entry.path);
 
   for (const auto& entry : ListOldestFirst(backgroundFolderPath, "*.json")) {
     BackgroundPtr bg = ReadDocumentFile<BackgroundData>(entry.path, "background", FileFormat::ReadBackground);
@@ -899,10 +904,16 @@ void InsertByTime(List& list, typename List::value_type item, int64_t time, cons
 }
 
 // File times of the documents of one folder, by file name.
-std::unordered_map<std::string, int64_t> FileTimes(const std::string& folder, const std::string& pattern) {
-  std::unordered_map<std::string, int64_t> times;
+using FileTimeTable = std::unordered_map<std::string, int64_t>;
+FileTimeTable FileTimes(const std::string& folder, const std::string& pattern) {
+  FileTimeTable times;
   for (const auto& entry : engine::Files::List(folder, pattern)) times[entry.name] = entry.createdNs;
   return times;
+}
+
+std::optional<int64_t> TimeOf(const FileTimeTable& times, const std::string& file) {
+  auto t = times.find(file);
+  return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
 }
 
 }  // namespace
@@ -927,33 +938,20 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
   const std::string text = id.ToString();
   if (entry->kind == TrashKind::Character) {
     const std::string file = text + ".character";
-    CharacterPtr c = ReadDocumentFile<CharacterData>(Join(characterFolderPath, file), "character", FileFormat::ReadCharacter);
+    CharacterPtr c = LoadCharacterFile(Join(characterFolderPath, file));
     if (!c) return false;
-    for (const std::string& frame : c->frames) textureTable[frame] = LoadFrameFile(characterFrameDataPath, frame);
-    customCharacters[id] = c;
     const auto times = FileTimes(characterFolderPath, "*.character");
-    InsertByTime(sortedCharacterList, id, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
-      auto t = times.find(other.ToString() + ".character");
-      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
-    });
+    InsertByTime(sortedCharacterList, c->guid, times.at(file),
+                 [&](const Guid& other) { return TimeOf(times, other.ToString() + ".character"); });
   } else if (entry->kind == TrashKind::Background) {
     const std::string file = text + ".json";
     BackgroundPtr bg = ReadDocumentFile<BackgroundData>(Join(backgroundFolderPath, file), "background", FileFormat::ReadBackground);
     if (!bg) return false;
-    for (const Guid& tileId : bg->tileset) {
-      TilePtr tile = ReadDocumentFile<TileData>(Join(backgroundTileFolderPath, tileId.ToString() + ".json"), "tile",
-                                                FileFormat::ReadTile);
-      if (!tile) continue;
-      for (const std::string& frame : tile->frames)
-        textureTable[frame] = LoadFrameFile(backgroundTileFrameFolderPath, frame + ".txt");
-      tileTable[tileId] = tile;
-    }
+    for (const Guid& tileId : bg->tileset) LoadTileFile(Join(backgroundTileFolderPath, tileId.ToString() + ".json"));
     backgroundTable[id] = bg;
     const auto times = FileTimes(backgroundFolderPath, "*.json");
-    InsertByTime(sortedBGList, id, times.at(file), [&](const Guid& other) -> std::optional<int64_t> {
-      auto t = times.find(other.ToString() + ".json");
-      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
-    });
+    InsertByTime(sortedBGList, id, times.at(file),
+                 [&](const Guid& other) { return TimeOf(times, other.ToString() + ".json"); });
   } else {
     const std::string file = text + ".story";
     StoryPtr story = ReadDocumentFile<StoryData>(Join(storyFolderPath, file), "story", FileFormat::ReadStory);
@@ -965,9 +963,8 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     }
     storyTable[id] = story;
     const auto times = FileTimes(storyFolderPath, "*.story");
-    InsertByTime(sortedStoryList, story, times.at(file), [&](const StoryPtr& other) -> std::optional<int64_t> {
-      auto t = other ? times.find(other->guid.ToString() + ".story") : times.end();
-      return t == times.end() ? std::nullopt : std::optional<int64_t>(t->second);
+    InsertByTime(sortedStoryList, story, times.at(file), [&](const StoryPtr& other) {
+      return other ? TimeOf(times, other->guid.ToString() + ".story") : std::nullopt;
     });
   }
   return true;

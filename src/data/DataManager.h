@@ -65,7 +65,6 @@ class DataManager {
   std::string backgroundTileFrameFolderPath;
   std::string storyFolderPath;
   std::string sceneFolderPath;
-  std::string trashFolderPath;  // "trash": what the libraries and the story list deleted
 
   std::vector<Guid> sortedBGList;  // user backgrounds, oldest file first
   Table<BackgroundData> backgroundTable;
@@ -187,6 +186,10 @@ class DataManager {
 
   void BuildPaths();
   void RemoveTemporaryLeftovers() const;
+  // One user character or tile file into its table with its frame images (the listings are the
+  // caller's); none, logged, when it cannot be read.
+  CharacterPtr LoadCharacterFile(const std::string& path);
+  TilePtr LoadTileFile(const std::string& path);
   void LoadCharacters();
   void LoadPremadeCharacters();
   void LoadBackgrounds();

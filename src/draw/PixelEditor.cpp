@@ -5,11 +5,11 @@
 
 #include "data/DataManager.h"
 #include "draw/PictureEdits.h"
+#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "shell/MenuManager.h"
-#include "shell/MessageMenu.h"
 
 namespace draw {
 
@@ -220,12 +220,18 @@ bool PixelEditor::SaveTexture() {
   return m_openCharacter && store->SaveCharacter(*m_openCharacter);
 }
 
-void PixelEditor::ShowSaveFailed() { shell::MessageMenu::Show(SAVE_FAILED_MESSAGE, "OK"); }
+void PixelEditor::SaveIfChanged() {
+  if (!HasDocument()) return;
+  if (CanvasInput* input = GetCanvasInput(); input && input->PointerDown()) return;
+  // A failed write is not tried again every frame: SaveTexture has stored the picture in the
+  // frame before it writes.
+  if (texture->Pixels() != frames[size_t(currentFrame)]->Pixels()) ShowIfSaveFailed(SaveTexture());
+}
 
 void PixelEditor::OnBackPressed() {
   const bool saved = SaveTexture();
   Close();
-  if (!saved) ShowSaveFailed();
+  ShowIfSaveFailed(saved);
 }
 
 void PixelEditor::ChangeFrame(int frame) {
@@ -236,7 +242,7 @@ void PixelEditor::ChangeFrame(int frame) {
   const bool saved = SaveTexture();
   currentFrame = frame;
   ShowFrame();
-  if (!saved) ShowSaveFailed();
+  ShowIfSaveFailed(saved);
 }
 
 // --- painting ------------------------------------------------------------------------------
@@ -299,6 +305,7 @@ void PixelEditor::Update(float) {
   if (engine::Button* undo = m_undoButton.get()) undo->SetInteractable(history && history->CanUndo());
   if (engine::Button* paste = m_pasteButton.get()) paste->SetInteractable(history && m_clipBoard.has_value());
   ActOnHeldPointer();
+  SaveIfChanged();
 }
 
 }  // namespace draw

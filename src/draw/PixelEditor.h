@@ -3,7 +3,8 @@
 // frames of a character or the frames of a tile. It paints one working picture: opening or
 // switching to a frame copies that frame in, saving copies the working picture back into the
 // frame image the asset store holds (so every card and swatch showing it changes at once) and
-// writes the document. It saves at every frame switch, on back and when the app goes away.
+// writes the document. It saves each finished edit (a stroke when the finger lifts, a fill,
+// clear, paste, undo or redo), at every frame switch, on back and when the app goes away.
 //
 // A missing document, a frame outside it and a built-in document open as no document: the
 // error is logged, the working picture stays empty, no tool, button or save does anything.
@@ -162,7 +163,9 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   void ShowFrame();
   void ChoosePalette();
   void RefreshOnionSkin();
-  static void ShowSaveFailed();
+  // Saves when the working picture differs from its frame and no press is on the canvas, so a
+  // stroke is written once, when it ends.
+  void SaveIfChanged();
 };
 
 }  // namespace draw

@@ -284,7 +284,6 @@ TEST_F(PixelEditorTest, BackSavesIntoTheSharedFrameAndClosesByButtonAndByKey) {
     Step();
     Choose(13);
     TapPixel(7, 7);
-    EXPECT_NE(shared->GetPixel(7, 7), CharacterColour(13));  // an edit alone writes nothing
     if (byKey)
       BackKey();
     else
@@ -295,6 +294,45 @@ TEST_F(PixelEditorTest, BackSavesIntoTheSharedFrameAndClosesByButtonAndByKey) {
     EXPECT_EQ(shared->GetPixel(7, 7), CharacterColour(13));
     EXPECT_EQ(WrittenPixel(c->frames[1], 7, 7), CharacterColour(13));
   }
+}
+
+TEST_F(PixelEditorTest, EachFinishedEditIsWrittenAStrokeWhenTheFingerLifts) {
+  data::CharacterPtr c = NewCharacter();
+  const std::string frame = c->frames[0];
+  draw::PixelEditor::Show(c, 0);
+  Step();
+  Tap("ClearButton");
+  Step();
+  EXPECT_EQ(WrittenPixel(frame, 0, 0), CLEAR);
+  Choose(13);
+  const Color32 brush = CharacterColour(13);
+  const engine::Vec2 p = PixelCentre(4, 4);
+  app().Press(p.x, p.y);
+  Step(3);
+  EXPECT_EQ(WrittenPixel(frame, 4, 4), CLEAR);  // nothing while the finger is down
+  app().Release();
+  Step();
+  EXPECT_EQ(WrittenPixel(frame, 4, 4), brush);
+
+  // Each edit a button makes, and the fill, reaches the file without a frame switch or back.
+  const struct {
+    std::function<void()> act;
+    int x, y;
+    Color32 written;
+  } edits[] = {
+      {[&] { Tap("UndoButton"); }, 4, 4, CLEAR},
+      {[&] { Tap("RedoButton"); }, 4, 4, brush},
+      {[&] { Tap("CopyButton"); Tap("ClearButton"); }, 4, 4, CLEAR},
+      {[&] { Tap("PasteButton"); }, 4, 4, brush},
+      {[&] { Tap("FillButton"); TapPixel(0, 0); }, 0, 0, brush},
+  };
+  for (size_t i = 0; i < std::size(edits); ++i) {
+    SCOPED_TRACE(i);
+    edits[i].act();
+    Step();
+    EXPECT_EQ(WrittenPixel(frame, edits[i].x, edits[i].y), edits[i].written);
+  }
+  EXPECT_EQ(TopScreen(), Editor());
 }
 
 TEST_F(PixelEditorTest, PaintingATileFrameWritesTheTileAndEveryCardShowsIt) {
