@@ -9,6 +9,7 @@
 #include "library/AssetBrowser.h"
 #include "library/StoryBrowser.h"
 #include "library/TrashMenu.h"
+#include "shell/MessageMenu.h"
 #include "support/AppTest.h"
 #include "library/LibraryTestData.h"
 
@@ -60,7 +61,10 @@ TEST_F(TrashMenuTest, ADeletedCharacterComesBackToItsPlaceInTheLibrary) {
   EXPECT_EQ(card->Name(), "Middle");
   EXPECT_FALSE(Find("EmptyNote")->activeSelf());
   Tap(card->SelectButton()->element());
+  Step();
+  Tap(card->SelectButton()->element());  // the card on its way out takes no second Undo
   StepSeconds(1.5);
+  EXPECT_EQ(shell::MessageMenu::Instance, nullptr);
   EXPECT_TRUE(TrashMenu::Instance->Cards().empty());
   EXPECT_TRUE(Find("EmptyNote")->activeSelf());
   Tap("CloseButton");
