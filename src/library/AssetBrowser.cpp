@@ -178,9 +178,15 @@ void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
   StartRoutine(WaitForNewCard(card));
 }
 
+void AssetBrowser::Arrive(shell::FileIcon* card) {
+  card->element()->SetActive(true);
+  card->element()->SetSiblingIndex(1);
+}
+
 engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) {
   if (!card || !folderTransform) co_return;
   card->element()->SetActive(false);
+  m_arriving.push_back(card);
   engine::Element* row = folderTransform.get();
   // However far the row has gone, the way back is short: the new card is at its start.
   const float seconds = std::min(std::abs(row->anchoredPosition.x) / SCROLL_BACK_SPEED, SCROLL_BACK_MAX);
@@ -189,8 +195,8 @@ engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) 
   back->SetEase(engine::Ease::OutCubic);
   co_await back;
   if (!card) co_return;
-  card->element()->SetActive(true);
-  card->element()->SetSiblingIndex(1);
+  m_arriving.erase(std::remove(m_arriving.begin(), m_arriving.end(), card), m_arriving.end());
+  Arrive(card.get());
   engine::Tweens::PunchScale(card->element(), {NEW_CARD_PUNCH, NEW_CARD_PUNCH, NEW_CARD_PUNCH}, NEW_CARD_PUNCH_TIME, 10, 1);
   engine::LayoutNow(folderTransform.get());
   co_await engine::NextFrame{};
@@ -335,6 +341,13 @@ engine::Routine AssetBrowser::WaitForDelete(engine::Ref<shell::FileIcon> card) {
   m_leaving.Remove(leaving);
 }
 
-void AssetBrowser::OnDisable() { m_leaving.FinishAll(); }
+void AssetBrowser::OnDisable() {
+  m_leaving.FinishAll();
+  // Covered while the row scrolled back (the routine stops with it): the new cards take their
+  // places at once, the newest first.
+  for (auto& card : m_arriving)
+    if (card) Arrive(card.get());
+  m_arriving.clear();
+}
 
 }  // namespace library
