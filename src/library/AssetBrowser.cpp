@@ -104,10 +104,9 @@ void AssetBrowser::ShowCharacter(shell::FileIcon* card, const data::CharacterPtr
 
 void AssetBrowser::ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn) {
   const data::Guid id = bg->guid;
+  // A new card is out of sight until the row's next cull: its picture is drawn then
+  // (CardInSight).
   m_backgroundOf[card] = bg;
-  // Drawn when the card comes into sight (CardInSight); shown at once if it already is.
-  const bool seen = card->PreviewImage() && card->PreviewImage()->element()->activeInHierarchy();
-  card->SetPicture(seen ? DataManager::CreateBackgroundTexture(*bg) : nullptr);
   card->SetName(bg->name);
   const data::ScenePtr& scene = DataManager::OpenScene;
   engine::Ref<shell::FileIcon> self = card;
