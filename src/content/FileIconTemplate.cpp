@@ -1,10 +1,9 @@
 #include "content/FileIconTemplate.h"
 
-#include "content/DrawingTemplates.h"
 #include "content/IconArt.h"
+#include "content/LibraryKit.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
-#include "data/DocumentModel.h"
 #include "engine/LayoutGroup.h"
 #include "shell/FileIcon.h"
 
@@ -17,7 +16,7 @@ namespace T = Theme;
 namespace {
 
 constexpr float TOP = 22;  // above the picture
-constexpr float EDGE = 6;  // the picture's frame
+constexpr float EDGE = 6;  // the picture's frame (as ui::CheckerFrame draws it)
 constexpr float NAME_HEIGHT = 60;
 constexpr float ROW_BOTTOM = 34;  // below the button row
 
@@ -69,14 +68,11 @@ engine::Prefab FileIconTemplate(IconId selectIcon) {
     auto* card = root->AddComponent<shell::FileIcon>();
 
     // The picture, point-filtered and square, on a checkerboard inside a soft frame.
-    Element* frame = root->CreateChild("PreviewFrame");
-    ui::Place(frame, {0.5f, 1}, {0, -TOP + EDGE}, {T::CARD_PREVIEW + 2 * EDGE, T::CARD_PREVIEW + 2 * EDGE});
-    ui::Decor(frame, T::CARD_PREVIEW_EDGE, T::CORNER_SMALL);
-    Element* checker = frame->CreateChild("Checker");
-    checker->Stretch(EDGE, EDGE, EDGE, EDGE);
-    ui::Decor(checker)->texture = ui::Checkerboard(data::FRAME_SIZE);
-    Element* previewElement = checker->CreateChild("PreviewImage");
-    previewElement->Stretch();
+    const float side = T::CARD_PREVIEW + 2 * EDGE;
+    Element* frame = ui::CheckerFrame(root.get(), "PreviewFrame", side);
+    ui::Place(frame, {0.5f, 1}, {0, -TOP + EDGE}, {side, side});
+    Element* previewElement = frame->FindDeep("Picture");
+    previewElement->name = "PreviewImage";
     auto* preview = ui::Decor(previewElement);
     preview->texture = engine::EmptyPicture();
 

@@ -104,10 +104,9 @@ void AssetBrowser::ShowCharacter(shell::FileIcon* card, const data::CharacterPtr
 
 void AssetBrowser::ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn) {
   const data::Guid id = bg->guid;
+  // A new card is out of sight until the row's next cull: its picture is drawn then
+  // (CardInSight).
   m_backgroundOf[card] = bg;
-  // Drawn when the card comes into sight (CardInSight); shown at once if it already is.
-  const bool seen = card->PreviewImage() && card->PreviewImage()->element()->activeInHierarchy();
-  card->SetPicture(seen ? DataManager::CreateBackgroundTexture(*bg) : nullptr);
   card->SetName(bg->name);
   const data::ScenePtr& scene = DataManager::OpenScene;
   engine::Ref<shell::FileIcon> self = card;
@@ -178,9 +177,15 @@ void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
   StartRoutine(WaitForNewCard(card));
 }
 
+void AssetBrowser::Arrive(shell::FileIcon* card) {
+  card->element()->SetActive(true);
+  card->element()->SetSiblingIndex(1);
+}
+
 engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) {
   if (!card || !folderTransform) co_return;
   card->element()->SetActive(false);
+  m_arriving.push_back(card);
   engine::Element* row = folderTransform.get();
   // However far the row has gone, the way back is short: the new card is at its start.
   const float seconds = std::min(std::abs(row->anchoredPosition.x) / SCROLL_BACK_SPEED, SCROLL_BACK_MAX);
@@ -189,8 +194,8 @@ engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) 
   back->SetEase(engine::Ease::OutCubic);
   co_await back;
   if (!card) co_return;
-  card->element()->SetActive(true);
-  card->element()->SetSiblingIndex(1);
+  m_arriving.erase(std::remove(m_arriving.begin(), m_arriving.end(), card), m_arriving.end());
+  Arrive(card.get());
   engine::Tweens::PunchScale(card->element(), {NEW_CARD_PUNCH, NEW_CARD_PUNCH, NEW_CARD_PUNCH}, NEW_CARD_PUNCH_TIME, 10, 1);
   engine::LayoutNow(folderTransform.get());
   co_await engine::NextFrame{};
@@ -335,6 +340,13 @@ engine::Routine AssetBrowser::WaitForDelete(engine::Ref<shell::FileIcon> card) {
   m_leaving.Remove(leaving);
 }
 
-void AssetBrowser::OnDisable() { m_leaving.FinishAll(); }
+void AssetBrowser::OnDisable() {
+  m_leaving.FinishAll();
+  // Covered while the row scrolled back (the routine stops with it): the new cards take their
+  // places at once, the newest first.
+  for (auto& card : m_arriving)
+    if (card) Arrive(card.get());
+  m_arriving.clear();
+}
 
 }  // namespace library

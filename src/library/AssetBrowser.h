@@ -76,6 +76,8 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn);
   void ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn);
   engine::Routine WaitForNewCard(engine::Ref<shell::FileIcon> card);
+  // A new card shown in its place, first after the "+" card.
+  static void Arrive(shell::FileIcon* card);
   engine::Routine WaitForDelete(engine::Ref<shell::FileIcon> card);
   // A document used in a story is refused with `refusal`; otherwise `question` is asked and on
   // "Yes" `remove` runs, and the card goes when it succeeded.
@@ -94,6 +96,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   std::vector<engine::Ref<engine::Element>> m_headerIcons;
   std::unordered_map<const shell::FileIcon*, data::BackgroundPtr> m_backgroundOf;  // by card
   LeavingCards m_leaving;
+  std::vector<engine::Ref<shell::FileIcon>> m_arriving;  // new cards hidden while the row scrolls back
 };
 
 }  // namespace library

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Graphic.h"
 #include "engine/LayoutGroup.h"
 #include "engine/Tween.h"
 
@@ -15,6 +16,10 @@ float RowSpacing(const engine::Element* card) {
 
 engine::Routine WaitForCardRemoval(engine::Ref<engine::Element> card) {
   if (!card) co_return;
+  // A card on its way out is no longer there to act on: taps go through it to the row.
+  auto* group = card->GetComponent<engine::CanvasGroup>();
+  if (!group) group = card->AddComponent<engine::CanvasGroup>();
+  group->blocksRaycasts = false;
   engine::Tweens::Rotation(card.get(), 180, CARD_TURN_TIME)->SetEase(engine::Ease::InQuad);
   co_await engine::NextFrame{};
   if (!card) co_return;

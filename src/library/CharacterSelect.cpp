@@ -55,11 +55,7 @@ void CharacterSelect::OnEnable() {
   LoadStory();
   // The cast of a stored story changes in memory here; it is written when the app goes away.
   m_away = engine::App::GoingAway().Subscribe([this] {
-    DataManager* store = DataManager::Instance;
-    if (!store || !m_story || !DataManager::storyTable.count(m_story->guid)) return;
-    store->SaveStory(m_story);
-    for (const data::Guid& id : m_story->scenes)
-      if (auto it = DataManager::sceneTable.find(id); it != DataManager::sceneTable.end()) store->SaveScene(*it->second);
+    if (m_story && DataManager::storyTable.count(m_story->guid)) StoryEditor::SaveStoryAndScenes(m_story);
   });
 }
 

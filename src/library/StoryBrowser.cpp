@@ -180,7 +180,8 @@ void StoryBrowser::OnEnable() {
 void StoryBrowser::Refresh() {
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return;
-  // Cards of stories that are gone go first, and a remembered story that is gone is forgotten.
+  // Cards of stories that are gone go first, and a remembered story that is gone is forgotten;
+  // so is one deleted and brought back from the trash, which is a new record.
   for (auto it = m_storyCards.begin(); it != m_storyCards.end();) {
     if (data::DataManager::storyTable.count(it->first)) {
       ++it;
@@ -190,8 +191,11 @@ void StoryBrowser::Refresh() {
       if (card) card->element()->Destroy();
     it = m_storyCards.erase(it);
   }
-  if (lastEditedFile && (!lastEditedFile->storyData || !data::DataManager::storyTable.count(lastEditedFile->storyData->guid)))
-    lastEditedFile.reset();
+  if (lastEditedFile) {
+    const data::StoryPtr& edited = lastEditedFile->storyData;
+    auto it = edited ? data::DataManager::storyTable.find(edited->guid) : data::DataManager::storyTable.end();
+    if (it == data::DataManager::storyTable.end() || it->second != edited) lastEditedFile.reset();
+  }
 
   RefreshEdited();
 

@@ -104,11 +104,11 @@ void StoryEditor::ToggleStarred(bool on) {
   if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
 }
 
-void StoryEditor::SaveStoryAndScenes() {
+void StoryEditor::SaveStoryAndScenes(const data::StoryPtr& story) {
   DataManager* store = DataManager::Instance;
-  if (!store || !m_story) return;
-  store->SaveStory(m_story);
-  for (const data::Guid& id : m_story->scenes)
+  if (!store || !story) return;
+  store->SaveStory(story);
+  for (const data::Guid& id : story->scenes)
     if (auto it = DataManager::sceneTable.find(id); it != DataManager::sceneTable.end()) store->SaveScene(*it->second);
 }
 
@@ -184,7 +184,7 @@ void StoryEditor::OnBackPressed() {
 void StoryEditor::OnEnable() {
   m_away = engine::App::GoingAway().Subscribe([this] {
     CommitTitle();
-    SaveStoryAndScenes();
+    SaveStoryAndScenes(m_story);
   });
   if (!m_story) return;
   DataManager* store = DataManager::Instance;
@@ -192,7 +192,7 @@ void StoryEditor::OnEnable() {
   if (m_castOpen) {
     // The cast choice changes the story and its scenes in memory only.
     m_castOpen = false;
-    SaveStoryAndScenes();
+    SaveStoryAndScenes(m_story);
   }
   if (lastOpenedScene) {
     const SceneEntryPair& opened = *lastOpenedScene;

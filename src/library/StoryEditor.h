@@ -55,6 +55,8 @@ class StoryEditor : public shell::Menu<StoryEditor> {
   void OnDisable() override { m_away.Reset(); }
 
   static std::string SceneName(size_t index);  // "Scene " and the place, from 1
+  // Saves the story and those of its scenes that exist.
+  static void SaveStoryAndScenes(const data::StoryPtr& story);
 
  private:
   void LoadStory(const data::StoryPtr& story);
@@ -64,7 +66,6 @@ class StoryEditor : public shell::Menu<StoryEditor> {
   void DeleteScene(engine::Ref<shell::FileIcon> card, const data::ScenePtr& scene);
   // The title being typed becomes the story's name before a save; the story is saved.
   void CommitTitle();
-  void SaveStoryAndScenes();
 
   engine::Ref<engine::TextInput> title;
   engine::Ref<engine::Toggle> starToggle;

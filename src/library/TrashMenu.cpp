@@ -60,10 +60,7 @@ void TrashMenu::Undo(engine::Ref<shell::FileIcon> card, const data::Guid& id) {
     return;
   }
   m_cards.erase(std::remove(m_cards.begin(), m_cards.end(), card), m_cards.end());
-  if (card) {
-    if (card->SelectButton()) card->SelectButton()->SetInteractable(false);
-    StartRoutine(WaitForCardRemoval(card->element()));
-  }
+  if (card) StartRoutine(WaitForCardRemoval(card->element()));
   ShowEmptyNote();
   if (m_restored) m_restored();
 }

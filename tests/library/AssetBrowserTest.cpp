@@ -192,6 +192,23 @@ TEST_F(AssetBrowserTest, ADuplicatedBuiltInBackgroundScrollsTheRowBackWithinHalf
   EXPECT_TRUE(Stored(BackgroundFile(Store().sortedBGList.back())));
 }
 
+TEST_F(AssetBrowserTest, ACopyShowsInItsPlaceWhenAnEditorOpensBeforeItArrives) {
+  for (int i = 0; i < 30; ++i) UserCharacter("Kid " + std::to_string(i));
+  Open(FileType::Character);
+  shell::FileIcon* oldest = CardNamed("Kid 0");  // far along the row
+  TapOn(oldest, oldest->DuplicateButton());
+  StepSeconds(0.45);  // the row is settling at its start, the copy not shown yet
+  shell::FileIcon* newest = CardNamed("Kid 29");
+  Tap(newest->EditButton()->element());
+  Step();
+  ASSERT_EQ(TopScreen(), library::CharacterEditor::Instance);
+  Tap("BackButton");
+  Step();
+  ASSERT_EQ(TopScreen(), browser());
+  EXPECT_EQ(Cards()[0]->Name(), "Copy of Kid 0");
+  EXPECT_TRUE(Cards()[0]->element()->activeSelf());
+}
+
 TEST_F(AssetBrowserTest, CardsOutOfSightDrawNothingAndABackgroundCardHoldsItsPictureOnlyInSight) {
   for (int i = 0; i < 30; ++i) Store().SaveBackground(*Store().CreateNewCustomBackground());
   Open(FileType::Background);

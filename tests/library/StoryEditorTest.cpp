@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,23 @@ TEST_F(StoryEditorTest, DeletingASceneRenumbersTheOthersAndSavesTheStoryAtOnce) 
   EXPECT_EQ(StoredStory(story->guid)->scenes, story->scenes);
   StepSeconds(1.5);
   EXPECT_EQ(Card(0)->element()->parent()->childCount(), 3);  // two cards and "+"
+}
+
+TEST_F(StoryEditorTest, ASceneCardOnItsWayOutTakesNoMoreTaps) {
+  auto story = MakeStory("Tale", {}, false, 2);
+  const data::Guid gone = story->scenes[1];
+  Open(story);
+  shell::FileIcon* leaving = Card(1);
+  TapOn(leaving, leaving->DeleteButton());
+  Tap("ConfirmButton");
+  Step();
+  // A second tap on the card as it turns and shrinks opens nothing and stores nothing again.
+  Tap(leaving->SelectButton()->element());
+  Step();
+  EXPECT_EQ(TopScreen(), editor());
+  EXPECT_EQ(editor()->LastOpenedScene(), std::nullopt);
+  EXPECT_FALSE(Stored(SceneFile(gone)));
+  EXPECT_EQ(StoredStory(story->guid)->scenes, story->scenes);
 }
 
 TEST_F(StoryEditorTest, TheStarIsSavedAndBackSavesTheStory) {

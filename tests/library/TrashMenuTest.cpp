@@ -8,7 +8,9 @@
 #include "data/DataManager.h"
 #include "library/AssetBrowser.h"
 #include "library/StoryBrowser.h"
+#include "library/StoryEditor.h"
 #include "library/TrashMenu.h"
+#include "shell/MessageMenu.h"
 #include "support/AppTest.h"
 #include "library/LibraryTestData.h"
 
@@ -60,7 +62,10 @@ TEST_F(TrashMenuTest, ADeletedCharacterComesBackToItsPlaceInTheLibrary) {
   EXPECT_EQ(card->Name(), "Middle");
   EXPECT_FALSE(Find("EmptyNote")->activeSelf());
   Tap(card->SelectButton()->element());
+  Step();
+  Tap(card->SelectButton()->element());  // the card on its way out takes no second Undo
   StepSeconds(1.5);
+  EXPECT_EQ(shell::MessageMenu::Instance, nullptr);
   EXPECT_TRUE(TrashMenu::Instance->Cards().empty());
   EXPECT_TRUE(Find("EmptyNote")->activeSelf());
   Tap("CloseButton");
@@ -120,6 +125,46 @@ TEST_F(TrashMenuTest, ADeletedStarredStoryComesBackWithBothCards) {
   EXPECT_EQ(all, (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_TRUE(Stored(SceneFile(b->scenes[0])));
   EXPECT_EQ(DataManager::sceneTable.count(b->scenes[0]), 1u);
+}
+
+// The story brought back is a new record: the list forgets the one it edited before the deletion,
+// so every card of the story opens the record the store holds.
+TEST_F(TrashMenuTest, AStoryEditedThenDeletedComesBackWithCardsOnTheStoredRecord) {
+  auto story = MakeStory("Tale", {}, true);
+  Tap("StoriesButton");
+  Step();
+  library::StoryBrowser* list = library::StoryBrowser::Instance;
+  library::StoryEntry* starred = list->CardsIn(library::StoryBrowser::STARRED_FOLDER).at(0);
+  Tap(starred->EditButton()->element());
+  Step();
+  ASSERT_NE(library::StoryEditor::Instance, nullptr);
+  Tap("BackButton");
+  Step();
+  starred = list->CardsIn(library::StoryBrowser::STARRED_FOLDER).at(0);
+  Tap(starred->DeleteButton()->element());
+  Step();
+  Tap("ConfirmButton");
+  StepSeconds(0.5);
+  Tap("TrashButton");
+  Step();
+  Tap(TrashMenu::Instance->Cards().at(0)->SelectButton()->element());
+  Step();
+  BackKey();
+  Step();
+
+  const data::StoryPtr stored = DataManager::storyTable.at(story->guid);
+  for (int folder : {library::StoryBrowser::STARRED_FOLDER, library::StoryBrowser::ALL_FOLDER}) {
+    SCOPED_TRACE(folder);
+    Tap(FindElement(Find(folder == library::StoryBrowser::ALL_FOLDER ? "AllFolder" : "StarredFolder"), "TopTab"));
+    Step();
+    ASSERT_EQ(list->CardsIn(folder).size(), 1u);
+    Tap(list->CardsIn(folder)[0]->EditButton()->element());
+    Step();
+    ASSERT_NE(library::StoryEditor::Instance, nullptr);
+    EXPECT_EQ(library::StoryEditor::Instance->Story(), stored);
+    Tap("BackButton");
+    Step();
+  }
 }
 
 }  // namespace
