@@ -8,7 +8,7 @@
 namespace content {
 
 // Where the main menu's four buttons lead: the one place that names the feature screens they
-// open. A route stays empty until its screen is part of the app.
+// open.
 shell::MainMenu::Routes MainMenuRoutes();
 
 // The main menu: the title over a built-in background and four big picture buttons that slide

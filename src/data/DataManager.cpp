@@ -878,11 +878,15 @@ void DataManager::GotoStoryEditor() {
   GotoScene(SCENE_STORY_EDITOR);
 }
 
-void DataManager::GotoNewStory() {
+StoryPtr DataManager::NewStory() {
   auto story = std::make_shared<StoryData>();
   story->guid = Guid::NewGuid();
   story->name = "New Story";
-  OpenStory = story;
+  return story;
+}
+
+void DataManager::GotoNewStory() {
+  OpenStory = NewStory();
   InitialSelection = true;
   GotoScene(SCENE_CHARACTER_SELECT);
 }

@@ -109,6 +109,9 @@ class DataManager {
   // Appends a new frame to the tile, optionally a copy of `image`, and saves the tile.
   engine::TexturePtr CreateNewTileFrame(TileData& tile, const engine::Texture* image = nullptr);
   ScenePtr CreateNewScene();
+  // A new story: new GUID, "New Story", no characters or scenes. Not saved and not registered;
+  // the story editor stores it when it first opens it.
+  static StoryPtr NewStory();
 
   // Copies of a document: own GUIDs, frame names, images and (for backgrounds) tiles, named
   // "Copy of " + the source's name. Both copies are saved, tiles included.

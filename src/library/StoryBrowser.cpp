@@ -159,9 +159,7 @@ void StoryBrowser::EditStory(const data::StoryPtr& story) {
 }
 
 void StoryBrowser::NewStoryPressed() {
-  auto story = std::make_shared<data::StoryData>();
-  story->guid = data::Guid::NewGuid();
-  story->name = "New Story";
+  data::StoryPtr story = data::DataManager::NewStory();
   data::DataManager::OpenStory = story;
   CharacterSelect::Show(story, true);
 }

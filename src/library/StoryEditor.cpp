@@ -155,6 +155,9 @@ void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::Sce
     if (!self || !self->m_story || !store) return;
     data::StoryData& story = *self->m_story;
     story.scenes.erase(std::remove(story.scenes.begin(), story.scenes.end(), scene->guid), story.scenes.end());
+    // The story goes to storage without the scene before the scene's file goes: a stored story
+    // never names a scene that is not there.
+    store->SaveStory(self->m_story);
     store->DeleteScene(*scene);
     auto& cards = self->m_sceneCards;
     cards.erase(std::remove(cards.begin(), cards.end(), card), cards.end());
@@ -164,8 +167,6 @@ void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::Sce
       if (cards[i]) cards[i]->SetName(name);
       if (data::ScenePtr s = store->GetScene(story.scenes[i])) s->name = name;
     }
-    // The stored story must not name a scene whose file is gone.
-    store->SaveStory(self->m_story);
     if (self->lastOpenedScene && self->lastOpenedScene->sceneData == scene) self->lastOpenedScene.reset();
   });
 }

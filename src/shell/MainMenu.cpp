@@ -1,6 +1,5 @@
 #include "shell/MainMenu.h"
 
-#include <memory>
 
 #include "data/DataManager.h"
 #include "data/DocumentModel.h"
@@ -52,10 +51,7 @@ engine::Routine MainMenu::Intro() {
 }
 
 void MainMenu::NewStoryPressed() {
-  auto story = std::make_shared<data::StoryData>();
-  story->guid = data::Guid::NewGuid();
-  story->name = "New Story";
-  data::DataManager::OpenStory = story;
+  data::DataManager::OpenStory = data::DataManager::NewStory();
   Follow(m_routes.newStory);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "engine/Files.h"
 #include "engine/Text.h"
 #include "library/AssetBrowser.h"
 #include "library/CharacterSelect.h"
@@ -92,9 +93,18 @@ TEST_F(StoryEditorTest, DeletingASceneRenumbersTheOthersAndSavesTheStoryAtOnce) 
   Step();
   EXPECT_EQ(story->scenes, scenes);
 
+  // What a kill just before the scene's file goes would leave: the story already without it.
+  std::optional<std::vector<data::Guid>> storedWhenTheSceneGoes;
+  engine::Files::SetChangeHook([&](const std::string& path) {
+    if (path.find(scenes[1].ToString() + ".scene") != std::string::npos && !storedWhenTheSceneGoes)
+      storedWhenTheSceneGoes = StoredStory(story->guid)->scenes;
+  });
   TapOn(Card(1), Card(1)->DeleteButton());
   Tap("ConfirmButton");
   Step();
+  engine::Files::SetChangeHook(nullptr);
+  ASSERT_TRUE(storedWhenTheSceneGoes);
+  EXPECT_EQ(*storedWhenTheSceneGoes, (std::vector<data::Guid>{scenes[0], scenes[2]}));
   EXPECT_EQ(story->scenes, (std::vector<data::Guid>{scenes[0], scenes[2]}));
   EXPECT_EQ(CardNames(), (std::vector<std::string>{"Scene 1", "Scene 2"}));
   EXPECT_EQ(Store().GetScene(scenes[2])->name, "Scene 2");
