@@ -189,7 +189,7 @@ void SoundPreview::OnPointerClick(engine::PointerEventData&) {
   if (!store) return;
   engine::AudioClipPtr clip = store->GetAudioClip(m_soundName);
   if (!clip) return;
-  if (playback::SoundPlayer* player = AudioSource.get()) player->PlayOneShot(clip);
+  if (engine::SoundPlayer* player = AudioSource.get()) player->PlayOneShot(clip);
   else engine::Audio::PlayOneShot(clip);
 }
 

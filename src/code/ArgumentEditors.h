@@ -18,9 +18,9 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Slider.h"
+#include "engine/SoundPlayer.h"
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
-#include "playback/SoundPlayer.h"
 
 namespace code {
 
@@ -120,7 +120,7 @@ class CharacterCounter : public engine::Component {
 class SoundPreview : public engine::Component, public engine::IPointerClickHandler {
  public:
   struct Parts {
-    playback::SoundPlayer* AudioSource = nullptr;
+    engine::SoundPlayer* AudioSource = nullptr;
   };
   void Bind(const Parts& parts);
   const std::string& SoundName() const { return m_soundName; }
@@ -130,7 +130,7 @@ class SoundPreview : public engine::Component, public engine::IPointerClickHandl
 
  private:
   std::string m_soundName;
-  engine::Ref<playback::SoundPlayer> AudioSource;
+  engine::Ref<engine::SoundPlayer> AudioSource;
 };
 
 }  // namespace code

@@ -4,15 +4,15 @@
 #include <unordered_set>
 
 #include "data/DataManager.h"
-#include "draw/SaveFailed.h"
+#include "data/PlaybackNode.h"
 #include "engine/App.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
-#include "playback/PlaybackNode.h"
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
+#include "shell/SaveFailed.h"
 
 namespace code {
 
@@ -43,14 +43,14 @@ CommandData WithDefaults(CommandData record) {
   return record;
 }
 
-void SubtreeOf(const playback::PlaybackNode* node, std::unordered_set<const CommandData*>& out) {
+void SubtreeOf(const data::PlaybackNode* node, std::unordered_set<const CommandData*>& out) {
   out.insert(node->command);
-  for (const playback::PlaybackNode* child : node->children) SubtreeOf(child, out);
+  for (const data::PlaybackNode* child : node->children) SubtreeOf(child, out);
 }
 
-size_t SubtreeSize(const playback::PlaybackNode* node) {
+size_t SubtreeSize(const data::PlaybackNode* node) {
   size_t n = 1;
-  for (const playback::PlaybackNode* child : node->children) n += SubtreeSize(child);
+  for (const data::PlaybackNode* child : node->children) n += SubtreeSize(child);
   return n;
 }
 
@@ -140,7 +140,7 @@ void CodeEditor::LoadCode(const data::Guid& character) {
 
   // The list as playback reads it: what playback leaves out (a parent missing or later in the
   // list, a second record of one id, nesting beyond its limit) is left out here too.
-  playback::PlaybackTree tree;
+  data::PlaybackTree tree;
   tree.Build(commands);
   size_t left = commands.size() - tree.nodes.size();
   std::unordered_set<const CommandData*> kept;
@@ -150,7 +150,7 @@ void CodeEditor::LoadCode(const data::Guid& character) {
     CodeEditor& editor;
     std::unordered_set<const CommandData*>& kept;
     size_t& left;
-    void Visit(const playback::PlaybackNode* node, CommandNode* parent) {
+    void Visit(const data::PlaybackNode* node, CommandNode* parent) {
       const CommandFunction kind = node->command->function;
       if (kind == CommandFunction::Null) {
         left += SubtreeSize(node);
@@ -168,7 +168,7 @@ void CodeEditor::LoadCode(const data::Guid& character) {
       if (!block) return;
       if (parent) CommandNode::UpdateBlockSize(parent);
       block->InitGhost();
-      for (const playback::PlaybackNode* child : node->children) {
+      for (const data::PlaybackNode* child : node->children) {
         if (kind == CommandFunction::Repeat)
           Visit(child, block);
         else
@@ -176,7 +176,7 @@ void CodeEditor::LoadCode(const data::Guid& character) {
       }
     }
   } walk{*this, kept, left};
-  for (const playback::PlaybackNode* node : tree.playbackList) walk.Visit(node, nullptr);
+  for (const data::PlaybackNode* node : tree.playbackList) walk.Visit(node, nullptr);
 
   for (const CommandData& record : commands)
     if (kept.count(&record)) m_keptRecords.push_back(record);
@@ -256,7 +256,7 @@ bool CodeEditor::Save() {
   return !store || store->SaveScene(*m_scene);
 }
 
-void CodeEditor::SaveAfterStep() { draw::ShowIfSaveFailed(Save(), SAVE_FAILED_MESSAGE); }
+void CodeEditor::SaveAfterStep() { shell::ShowIfSaveFailed(Save(), SAVE_FAILED_MESSAGE); }
 
 void CodeEditor::ClearBlocks() {
   Element* stack = commandHolder.get();
@@ -289,7 +289,7 @@ void CodeEditor::PreviewScene() {
 void CodeEditor::Back() {
   const bool saved = Save();
   Close();
-  draw::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE);  // over the screen below
+  shell::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE);  // over the screen below
 }
 
 bool CodeEditor::Dragging() const {

@@ -19,10 +19,10 @@
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Slider.h"
+#include "engine/SoundPlayer.h"
 #include "engine/Text.h"
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
-#include "playback/SoundPlayer.h"
 
 namespace content {
 
@@ -290,7 +290,7 @@ engine::Prefab SoundPopupTemplate() {
 
     std::unique_ptr<Element> root;
     Popup p = PopupBox("SoundPopup", CommandFunction::PlaySound, {grid.x + 160, grid.y + 330}, root);
-    auto* player = root->AddComponent<playback::SoundPlayer>();
+    auto* player = root->AddComponent<engine::SoundPlayer>();
     Element* group = ChoiceGroup(p.face, "Sounds", p.panel, "Text", ArgumentToggleGroup::ArgumentType::String);
     for (size_t i = 0; i < names.size(); ++i) {
       const int col = int(i) % COLUMNS, row = int(i) / COLUMNS;

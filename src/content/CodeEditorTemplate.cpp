@@ -4,7 +4,6 @@
 #include <string>
 
 #include "code/CodeEditor.h"
-#include "code/DragHandler.h"
 #include "code/ToggleAnimation.h"
 #include "code/ToggleColor.h"
 #include "content/ArgumentPopupTemplates.h"
@@ -13,6 +12,7 @@
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "data/DocumentModel.h"
+#include "engine/DragHandler.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
@@ -124,7 +124,7 @@ void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeE
   ui::Place(disc, {0.5f, 0.5f}, {0, 0}, {T::PALETTE_BLOCK.y - 16, T::PALETTE_BLOCK.y - 16});
   ui::Decor(disc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
   ui::Icon(disc, "Icon", BlockIcon(kind), (T::PALETTE_BLOCK.y - 16) * 0.76f);
-  auto* drag = e->AddComponent<code::DragHandler>();
+  auto* drag = e->AddComponent<engine::DragHandler>();
   drag->BeginDrag.AddListener([screen, blockTemplate] { screen->CreateNewCommand(blockTemplate); });
 }
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "code/DragHandler.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "draw/TileCanvas.h"
+#include "engine/DragHandler.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -100,7 +100,7 @@ staging::SceneEditor::Slot CharacterSlot(Element* shelf, int index, Vec2 at) {
   shadow->effectColor = T::SHADOW;
   shadow->effectDistance = T::SHADOW_OFFSET;
   shadow->SetEnabled(false);
-  e->AddComponent<code::DragHandler>();
+  e->AddComponent<engine::DragHandler>();
 
   Element* portraitElement = e->CreateChild("Portrait");
   ui::Place(portraitElement, {0.5f, 0.5f}, {0, 0}, {T::SCENE_PORTRAIT, T::SCENE_PORTRAIT});
@@ -184,7 +184,7 @@ engine::Prefab SceneEditorTemplate(staging::SceneEditor::Routes routes) {
     for (int i = 0; i < SLOT_COUNT; ++i) {
       const float x = (float(i) - (SLOT_COUNT - 1) * 0.5f) * step;
       staging::SceneEditor::Slot slot = CharacterSlot(shelf->element(), i, {x, slotY});
-      slot.element->GetComponent<code::DragHandler>()->BeginDrag.AddListener(
+      slot.element->GetComponent<engine::DragHandler>()->BeginDrag.AddListener(
           [screen, i] { screen->CreateNewCharacterToken(i); });
       slots.push_back(slot);
 

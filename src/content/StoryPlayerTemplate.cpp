@@ -10,10 +10,10 @@
 #include "draw/TileCanvas.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
+#include "engine/SoundPlayer.h"
 #include "engine/Text.h"
 #include "playback/CharacterToken.h"
 #include "playback/EmoteToken.h"
-#include "playback/SoundPlayer.h"
 #include "playback/StoryPlayer.h"
 
 namespace content {
@@ -226,7 +226,7 @@ engine::Prefab StoryPlayerPrefab() {
     // Kept between runs; each run clears the stage before it places anything.
     player->DestroyWhenClosed = false;
     player->DisableMenusUnderneath = true;
-    auto* sound = root->AddComponent<playback::SoundPlayer>();
+    auto* sound = root->AddComponent<engine::SoundPlayer>();
 
     // The theatre's walls; they take taps so nothing reaches the screen beneath.
     auto* walls = ui::Backdrop(root.get(), T::BACKDROP_DARK);

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "data/DataManager.h"
-#include "draw/SaveFailed.h"
-#include "draw/TileEdits.h"
+#include "draw/PixelEditor.h"
 #include "draw/TileEditor.h"
+#include "draw/TileEdits.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -50,7 +50,7 @@ void BackgroundEditor::Awake() {
 }
 
 void BackgroundEditor::OnEnable() {
-  m_away = engine::App::GoingAway().Subscribe([this] { ShowIfSaveFailed(Save()); });
+  m_away = engine::App::GoingAway().Subscribe([this] { PixelEditor::ShowIfSaveFailed(Save()); });
 }
 
 void BackgroundEditor::OnDisable() {
@@ -69,7 +69,7 @@ void BackgroundEditor::LoadTilemap(const Guid& id) {
   if (!store) return;
   // Shown again while open: what it shows is written, and the new background starts afresh.
   if (m_background) {
-    ShowIfSaveFailed(Save());
+    PixelEditor::ShowIfSaveFailed(Save());
     m_commandStack.Clear();
     if (TilePalette* palette = m_tilePalette.get()) palette->Clear();
   }
@@ -160,7 +160,7 @@ std::vector<Guid> BackgroundEditor::StoredCells() const {
 void BackgroundEditor::SaveIfChanged() {
   if (!m_background) return;
   // A failed write is not tried again every frame: the document holds the state it tried.
-  if (m_background->skyColor != SkyColor() || m_background->drawnTiles != StoredCells()) ShowIfSaveFailed(Save());
+  if (m_background->skyColor != SkyColor() || m_background->drawnTiles != StoredCells()) PixelEditor::ShowIfSaveFailed(Save());
 }
 
 bool BackgroundEditor::Save() {
@@ -198,7 +198,7 @@ void BackgroundEditor::ConfirmName() {
   }
   if (text == m_background->name) return;
   m_background->name = text;
-  ShowIfSaveFailed(store->SaveBackground(*m_background));
+  PixelEditor::ShowIfSaveFailed(store->SaveBackground(*m_background));
 }
 
 void BackgroundEditor::ToggleSkyColorSelect() {
@@ -217,7 +217,7 @@ void BackgroundEditor::AddNewTile() {
   data::TilePtr tile = store->CreateNewTile();  // one transparent frame, saved
   m_background->tileset.push_back(tile->guid);
   const bool saved = store->SaveBackground(*m_background);
-  ShowIfSaveFailed(store->SaveTile(tile) && saved);
+  PixelEditor::ShowIfSaveFailed(store->SaveTile(tile) && saved);
   if (TilePalette* palette = m_tilePalette.get()) palette->AddNewSwatch(tile);
 }
 
@@ -228,7 +228,7 @@ void BackgroundEditor::EditTile() {
   auto it = store->tileTable.find(palette->SelectedTile());
   if (it == store->tileTable.end()) return;
   if (!Save()) {
-    ShowIfSaveFailed(false);
+    PixelEditor::ShowIfSaveFailed(false);
     return;
   }
   TileEditor::Show(m_background, it->second);
@@ -266,7 +266,7 @@ void BackgroundEditor::DeleteTile() {
     const data::TilePtr tile = it->second;
     store->DeleteTile(*tile);
   }
-  ShowIfSaveFailed(saved);
+  PixelEditor::ShowIfSaveFailed(saved);
   // The history stays: undoing an older stroke may bring the id back into a cell, where it
   // draws nothing and is written empty.
 }
@@ -274,7 +274,7 @@ void BackgroundEditor::DeleteTile() {
 void BackgroundEditor::OnBackPressed() {
   const bool saved = Save();
   Close();
-  ShowIfSaveFailed(saved);
+  PixelEditor::ShowIfSaveFailed(saved);
 }
 
 }  // namespace draw

@@ -5,7 +5,6 @@
 
 #include "data/DataManager.h"
 #include "draw/PictureEdits.h"
-#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

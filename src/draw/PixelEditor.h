@@ -26,6 +26,7 @@
 #include "engine/Toggle.h"
 #include "shell/ColorPalette.h"
 #include "shell/Menu.h"
+#include "shell/SaveFailed.h"
 
 namespace draw {
 
@@ -38,6 +39,8 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   // How strongly the onion skin shows the frame before the current one.
   static constexpr float ONION_SKIN_ALPHA = 0.3f;
   static inline const std::string SAVE_FAILED_MESSAGE = "Your picture could not be saved. Please try again.";
+  // The painting editors' save-failed dialog, shown when `saved` is false.
+  static void ShowIfSaveFailed(bool saved) { shell::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE); }
 
   // What the element template hands in.
   struct Parts {

@@ -4,7 +4,6 @@
 
 #include "data/DataManager.h"
 #include "draw/PixelEditor.h"
-#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Graphic.h"
 #include "engine/LayoutGroup.h"
@@ -32,7 +31,7 @@ void TileEditor::Show(const data::BackgroundPtr& bg, const data::TilePtr& tile) 
 }
 
 void TileEditor::OnEnable() {
-  m_away = engine::App::GoingAway().Subscribe([this] { ShowIfSaveFailed(Save()); });
+  m_away = engine::App::GoingAway().Subscribe([this] { PixelEditor::ShowIfSaveFailed(Save()); });
 }
 
 std::string TileEditor::GetFrameName(int frame) { return "Frame " + std::to_string(frame + 1); }
@@ -56,7 +55,7 @@ engine::Element* TileEditor::AddFrameCard() const {
 
 void TileEditor::LoadTile(const data::BackgroundPtr& bg, const data::TilePtr& tile) {
   // Shown again while open: what it shows is written, and the new tile gets fresh cards.
-  if (tileData) ShowIfSaveFailed(Save());
+  if (tileData) PixelEditor::ShowIfSaveFailed(Save());
   for (shell::FileIcon* card : Cards()) card->element()->Destroy();
 
   const data::DataManager* store = data::DataManager::Instance;
@@ -171,7 +170,7 @@ void TileEditor::DeleteFrame(shell::FileIcon* deletedFile, int deletedFrame) {
   }
   Info("Deleted frame " + std::to_string(deletedFrame));
   if (!store->DeleteTileFrame(*tileData, deletedFrame)) {  // logged; the frame stays
-    ShowIfSaveFailed(false);
+    PixelEditor::ShowIfSaveFailed(false);
     return;
   }
 
@@ -219,7 +218,7 @@ engine::Routine TileEditor::RemoveCard(engine::Ref<engine::Element> card) {
 void TileEditor::OpenPixelEditor(int frame) {
   if (!tileData) return;
   if (!Save()) {
-    ShowIfSaveFailed(false);
+    PixelEditor::ShowIfSaveFailed(false);
     return;
   }
   // Cards whose removal was cut short (the screen left mid-animation) go now.
@@ -239,7 +238,7 @@ bool TileEditor::Save() {
 void TileEditor::OnBackPressed() {
   const bool saved = Save();
   Close();
-  ShowIfSaveFailed(saved);
+  PixelEditor::ShowIfSaveFailed(saved);
 }
 
 }  // namespace draw

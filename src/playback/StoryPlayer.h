@@ -8,18 +8,25 @@
 #include <vector>
 
 #include "data/DocumentModel.h"
+#include "data/PlaybackNode.h"
 #include "draw/TileCanvas.h"
 #include "engine/Image.h"
 #include "engine/Prefab.h"
 #include "engine/Routine.h"
+#include "engine/SoundPlayer.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "playback/CharacterToken.h"
-#include "playback/PlaybackNode.h"
-#include "playback/SoundPlayer.h"
 #include "shell/Menu.h"
 
 namespace playback {
+
+// A broadcast sent and not yet heard: from one character to another.
+struct CharBroadcast {
+  data::Guid from;
+  data::Guid to;
+  bool operator==(const CharBroadcast&) const = default;
+};
 
 // A number as the log writes it: the shortest text that reads back as the same float
 // ("0.8", "123.45", "-12").
@@ -50,7 +57,7 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
     engine::Prefab emoteTemplate;            // root carries an EmoteToken, a direct child "Tail"
     engine::Text* introText = nullptr;
     engine::Image* fade = nullptr;           // the cover; the intro text is its child
-    SoundPlayer* audioSource = nullptr;
+    engine::SoundPlayer* audioSource = nullptr;
     engine::Element* leftCurtain = nullptr;
     engine::Element* rightCurtain = nullptr;
   };
@@ -84,8 +91,8 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   // --- the interpreter -----------------------------------------------------------------------
   engine::Routine WaitForPerformance(engine::Ref<CharacterToken> token, data::ActorData actorData);
   engine::Routine WaitForCommand(engine::Ref<CharacterToken> token, const data::CommandData* command,
-                                 const data::CommandData* nextCommand, const PlaybackNode* playbackNode);
-  engine::Routine WaitForRepeat(engine::Ref<CharacterToken> token, int numRepeats, const PlaybackNode* playbackNode);
+                                 const data::CommandData* nextCommand, const data::PlaybackNode* playbackNode);
+  engine::Routine WaitForRepeat(engine::Ref<CharacterToken> token, int numRepeats, const data::PlaybackNode* playbackNode);
   engine::Routine BroadcastTo(engine::Ref<CharacterToken> token, std::string from, std::string to);
   engine::Routine WaitForBroadcast(engine::Ref<CharacterToken> token, std::string from, std::string to);
   bool GetBroadcast(const data::Guid& from, const data::Guid& to);
@@ -116,7 +123,7 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   engine::Prefab m_emoteTemplate;
   engine::Ref<engine::Text> m_introText;
   engine::Ref<engine::Image> m_fade;
-  engine::Ref<SoundPlayer> m_audioSource;
+  engine::Ref<engine::SoundPlayer> m_audioSource;
   engine::Ref<engine::Element> m_leftCurtain;
   engine::Ref<engine::Element> m_rightCurtain;
   std::vector<engine::Ref<CharacterToken>> m_characters;

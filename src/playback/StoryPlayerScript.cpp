@@ -13,7 +13,7 @@ engine::Routine StoryPlayer::WaitForPerformance(engine::Ref<CharacterToken> toke
   co_await engine::EndOfFrame{};
 
   if (actorData.commands && !actorData.commands->empty()) {
-    PlaybackTree tree;
+    data::PlaybackTree tree;
     tree.Build(*actorData.commands);
     const auto& list = tree.playbackList;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -27,39 +27,39 @@ engine::Routine StoryPlayer::WaitForPerformance(engine::Ref<CharacterToken> toke
 }
 
 engine::Routine StoryPlayer::WaitForCommand(engine::Ref<CharacterToken> token, const data::CommandData* command,
-                                            const data::CommandData* nextCommand, const PlaybackNode* playbackNode) {
+                                            const data::CommandData* nextCommand, const data::PlaybackNode* playbackNode) {
   if (!command) co_return;
   const data::CommandData& c = *command;
   switch (c.function) {
     case CommandFunction::Move: {
-      co_await Move(token, IntArg(c, "Direction"), IntArg(c, "Speed"));
+      co_await Move(token, data::IntArg(c, "Direction"), data::IntArg(c, "Speed"));
       if (token && (!nextCommand || nextCommand->function != CommandFunction::Move))
         token->PlayAnimation(CharacterAnimation::Idle, 1);
       break;
     }
     case CommandFunction::Say:
-      co_await Say(token, StringArg(c, "Text"), IntArg(c, "Time"));
+      co_await Say(token, data::StringArg(c, "Text"), data::IntArg(c, "Time"));
       break;
     case CommandFunction::WaitForTime:
-      co_await WaitForTime(token, IntArg(c, "Time"));
+      co_await WaitForTime(token, data::IntArg(c, "Time"));
       break;
     case CommandFunction::PlaySound:
-      co_await PlaySound(token, StringArg(c, "Text"));
+      co_await PlaySound(token, data::StringArg(c, "Text"));
       break;
     case CommandFunction::Repeat:
-      co_await WaitForRepeat(token, IntArg(c, "Time"), playbackNode);
+      co_await WaitForRepeat(token, data::IntArg(c, "Time"), playbackNode);
       break;
     case CommandFunction::Visible:
-      co_await Visible(token, IntArg(c, "State"));
+      co_await Visible(token, data::IntArg(c, "State"));
       break;
     case CommandFunction::Emote:
-      co_await Emote(token, IntArg(c, "State"), IntArg(c, "Time"));
+      co_await Emote(token, data::IntArg(c, "State"), data::IntArg(c, "Time"));
       break;
     case CommandFunction::WaitForBroadcast:
-      co_await WaitForBroadcast(token, StringArg(c, "From"), StringArg(c, "To"));
+      co_await WaitForBroadcast(token, data::StringArg(c, "From"), data::StringArg(c, "To"));
       break;
     case CommandFunction::Broadcast:
-      co_await BroadcastTo(token, StringArg(c, "From"), StringArg(c, "To"));
+      co_await BroadcastTo(token, data::StringArg(c, "From"), data::StringArg(c, "To"));
       break;
     case CommandFunction::Null:
     case CommandFunction::StartOnPlay:
@@ -69,7 +69,7 @@ engine::Routine StoryPlayer::WaitForCommand(engine::Ref<CharacterToken> token, c
 }
 
 engine::Routine StoryPlayer::WaitForRepeat(engine::Ref<CharacterToken> token, int numRepeats,
-                                           const PlaybackNode* playbackNode) {
+                                           const data::PlaybackNode* playbackNode) {
   if (!playbackNode || playbackNode->children.empty() || numRepeats <= 0) co_return;
   const auto& children = playbackNode->children;
   for (int i = 0; i < numRepeats; ++i) {

@@ -5,12 +5,12 @@
 
 #include "code/CodeEditor.h"
 #include "data/DataManager.h"
-#include "draw/SaveFailed.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "playback/StoryPlayer.h"
+#include "shell/SaveFailed.h"
 
 namespace staging {
 
@@ -72,7 +72,7 @@ bool SceneEditor::SaveScene() const {
   return !m_scene || !DataManager::Instance || DataManager::Instance->SaveScene(*m_scene);
 }
 
-void SceneEditor::SaveAfterStep() const { draw::ShowIfSaveFailed(SaveScene(), SAVE_FAILED_MESSAGE); }
+void SceneEditor::SaveAfterStep() const { shell::ShowIfSaveFailed(SaveScene(), SAVE_FAILED_MESSAGE); }
 
 // --- loading ---------------------------------------------------------------------------
 
@@ -143,7 +143,7 @@ void SceneEditor::RefreshSlots() {
     const bool filled = character != nullptr;
     const bool placed = filled && TokenOf(character->guid) != nullptr;
 
-    if (auto* handler = slot->GetComponent<code::DragHandler>()) handler->SetEnabled(filled);
+    if (auto* handler = slot->GetComponent<engine::DragHandler>()) handler->SetEnabled(filled);
     if (auto* shadow = slot->GetComponent<engine::Shadow>()) shadow->SetEnabled(filled);
     if (look.portrait) {
       look.portrait->element()->SetActive(filled);
@@ -257,7 +257,7 @@ void SceneEditor::GotoBackgrounds() {
 void SceneEditor::GoBack() {
   const bool saved = SaveScene();
   Close();
-  draw::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE);  // over the screen below
+  shell::ShowIfSaveFailed(saved, SAVE_FAILED_MESSAGE);  // over the screen below
 }
 
 void SceneEditor::PreviewScene() {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "code/DragHandler.h"
 #include "data/DocumentModel.h"
 #include "draw/TileCanvas.h"
 #include "engine/Button.h"
+#include "engine/DragHandler.h"
 #include "engine/Event.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"

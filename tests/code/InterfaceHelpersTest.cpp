@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "code/DragHandler.h"
 #include "code/TapOutsideHandler.h"
 #include "code/ToggleAnimation.h"
 #include "code/ToggleColor.h"
 #include "code/UIDrawer.h"
 #include "engine/Button.h"
+#include "engine/DragHandler.h"
 #include "engine/Element.h"
 #include "engine/Image.h"
 #include "engine/ScrollView.h"
@@ -154,7 +154,7 @@ TEST_F(InterfaceHelpers, UIDrawerStartsCollapsedAndSlidesItsHeightOnly) {
 
 TEST_F(InterfaceHelpers, DragHandlerDarkensWhilePressedAndStartsADragPastTheThreshold) {
   Element* e = Control("Slot");
-  auto* handler = e->AddComponent<code::DragHandler>();
+  auto* handler = e->AddComponent<engine::DragHandler>();
   EventLog events;
   events.Watch(handler->BeginDrag, "begin");
   auto* face = e->GetComponent<engine::Image>();
@@ -189,7 +189,7 @@ TEST_F(InterfaceHelpers, DragHandlerWithoutAGraphicStillStartsItsDrag) {
   // The handler's element draws nothing; the press lands on the picture inside it.
   Element* slot = Control("Slot", {960, 540}, {300, 300}, nullptr, Color32::Clear());
   Control("Picture", {150, 150}, {300, 300}, slot);
-  auto* handler = slot->AddComponent<code::DragHandler>();
+  auto* handler = slot->AddComponent<engine::DragHandler>();
   EXPECT_FALSE(handler->graphic);
   EventLog events;
   events.Watch(handler->BeginDrag, "begin");
@@ -203,7 +203,7 @@ TEST_F(InterfaceHelpers, DragHandlerInsideAScrollViewTakesTheDragFromIt) {
   Element* content = Control("Content", {400, 400}, {800, 1600}, view, Color32::Clear());
   scroll->content = content;
   Element* item = Control("PaletteItem", {400, 800}, {200, 200}, content);
-  auto* handler = item->AddComponent<code::DragHandler>();
+  auto* handler = item->AddComponent<engine::DragHandler>();
   EventLog events;
   events.Watch(handler->BeginDrag, "begin");
   const Vec2 before = content->anchoredPosition;

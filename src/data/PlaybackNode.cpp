@@ -1,15 +1,15 @@
-#include "playback/PlaybackNode.h"
+#include "data/PlaybackNode.h"
 
 #include "engine/Log.h"
 
-namespace playback {
+namespace data {
 
-void PlaybackTree::Build(const std::vector<data::CommandData>& commands) {
+void PlaybackTree::Build(const std::vector<CommandData>& commands) {
   nodes.clear();
   playbackList.clear();
   nodeTable.clear();
   bool tooDeep = false;
-  for (const data::CommandData& command : commands) {
+  for (const CommandData& command : commands) {
     bool hasId = !command.id.IsEmpty();
     if (hasId && nodeTable.count(command.id)) continue;  // duplicate id
     PlaybackNode* parent = nullptr;
@@ -35,26 +35,26 @@ void PlaybackTree::Build(const std::vector<data::CommandData>& commands) {
 }
 
 namespace {
-data::CommandData Defaults(data::CommandFunction function) {
-  data::CommandData d;
+CommandData Defaults(CommandFunction function) {
+  CommandData d;
   d.function = function;
   d.InitArguments();
   return d;
 }
 }  // namespace
 
-int IntArg(const data::CommandData& command, const std::string& name) {
+int IntArg(const CommandData& command, const std::string& name) {
   if (const int* v = command.intArgs.Find(name)) return *v;
-  data::CommandData d = Defaults(command.function);
+  CommandData d = Defaults(command.function);
   if (const int* v = d.intArgs.Find(name)) return *v;
   return 0;
 }
 
-std::string StringArg(const data::CommandData& command, const std::string& name) {
+std::string StringArg(const CommandData& command, const std::string& name) {
   if (const std::string* v = command.stringArgs.Find(name)) return *v;
-  data::CommandData d = Defaults(command.function);
+  CommandData d = Defaults(command.function);
   if (const std::string* v = d.stringArgs.Find(name)) return *v;
   return {};
 }
 
-}  // namespace playback
+}  // namespace data

@@ -2,10 +2,9 @@
 // A write that failed is shown to the child (the log is for developers); never twice over.
 #include <string>
 
-namespace draw {
+namespace shell {
 
-// With the pixel editor's message.
-void ShowIfSaveFailed(bool saved);
+// Shows `message` in the message dialog when `saved` is false and no message is up yet.
 void ShowIfSaveFailed(bool saved, const std::string& message);
 
-}  // namespace draw
+}  // namespace shell

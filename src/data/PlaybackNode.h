@@ -1,24 +1,18 @@
 #pragma once
-// The program of one performance as a tree, rebuilt from the flat command list, in which
-// nesting is carried by each command's parent id; and the pending-broadcast record.
+// A program as a tree, rebuilt from the flat command list, in which nesting is carried by each
+// command's parent id: what the player performs and what the code editor shows.
 #include <deque>
 #include <unordered_map>
 #include <vector>
 
 #include "data/DocumentModel.h"
 
-namespace playback {
+namespace data {
 
 struct PlaybackNode {
-  const data::CommandData* command = nullptr;  // shared with the list it was built from
-  std::vector<PlaybackNode*> children;         // in list order
-  int depth = 0;                               // enclosing blocks: 0 at the top level
-};
-
-struct CharBroadcast {
-  data::Guid from;
-  data::Guid to;
-  bool operator==(const CharBroadcast&) const = default;
+  const CommandData* command = nullptr;  // shared with the list it was built from
+  std::vector<PlaybackNode*> children;   // in list order
+  int depth = 0;                         // enclosing blocks: 0 at the top level
 };
 
 // The tree of one command list. The list must outlive the tree.
@@ -35,14 +29,14 @@ struct PlaybackTree {
 
   std::deque<PlaybackNode> nodes;  // storage; stable addresses
   std::vector<PlaybackNode*> playbackList;
-  std::unordered_map<data::Guid, PlaybackNode*, data::GuidHash> nodeTable;
+  std::unordered_map<Guid, PlaybackNode*, GuidHash> nodeTable;
 
-  void Build(const std::vector<data::CommandData>& commands);
+  void Build(const std::vector<CommandData>& commands);
 };
 
 // An argument of a command, or its kind's default (CommandData::InitArguments) when the
 // stored command lacks it; 0 or "" when the kind has no such argument at all.
-int IntArg(const data::CommandData& command, const std::string& name);
-std::string StringArg(const data::CommandData& command, const std::string& name);
+int IntArg(const CommandData& command, const std::string& name);
+std::string StringArg(const CommandData& command, const std::string& name);
 
-}  // namespace playback
+}  // namespace data
