@@ -6,8 +6,8 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR not set")
 endif()
 
-# The levels: each line of the README that starts with bold folder names ("**engine/**",
-# "**staging/**, **code/**, **library/**") is one level, in reading order.
+# The levels: each line of the README that starts with bold folder names ("**engine/**", or
+# several as "**a/**, **b/**" for folders of one level) is one level, in reading order.
 file(STRINGS "${SOURCE_DIR}/src/README.md" lines)
 set(level 0)
 set(folders "")

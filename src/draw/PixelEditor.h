@@ -119,7 +119,8 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   void Update(float dt) override;
 
  private:
-  // --- fields, in order (the drawing surface's are in DrawingSurface) ---
+  // --- fields: the parts in the order of Parts, each beside the state that goes with it (the
+  // drawing surface keeps its own) ---
   engine::TexturePtr texture;
   engine::Ref<engine::RawImage> m_drawImage;
   int width = PICTURE_SIZE;

@@ -114,7 +114,8 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   void SortSpeechBubble(engine::Element* rect);
 
  private:
-  // --- fields, in order (tileSize, maxTileX and maxTileY above) ---
+  // --- fields: the parts in the order of Parts, each beside the state that goes with it
+  // (tileSize, maxTileX and maxTileY above) ---
   data::StoryPtr m_storyData;
   data::ScenePtr m_scene;
   engine::Ref<draw::TileCanvas> m_background;

@@ -81,7 +81,7 @@ class SceneEditor : public shell::Menu<SceneEditor> {
   void LateUpdate(float dt) override;  // the cell marker follows the dragged token
 
  private:
-  // --- fields, in order ---
+  // --- fields: the parts in the order of Parts, each beside the state that goes with it ---
   data::StoryPtr m_story;
   data::ScenePtr m_scene;
   engine::Ref<engine::Text> m_title;
