@@ -67,25 +67,25 @@ float WorldRotation(const engine::Element* e) {
 
 void ArgDisplay_Character::Bind(const Parts& parts) {
   Link(parts.command);
-  toggleDisplay = parts.toggleDisplay;
-  defaultTexture = parts.defaultTexture;
-  ArgumentName = parts.ArgumentName;
+  m_toggleDisplay = parts.toggleDisplay;
+  m_defaultTexture = parts.defaultTexture;
+  m_argumentName = parts.ArgumentName;
 }
 
 void ArgDisplay_Character::Init(CommandNode* command) {
   std::string value;
-  if (command && command->GetString(ArgumentName, value)) UpdateWith(value);
+  if (command && command->GetString(m_argumentName, value)) UpdateWith(value);
 }
 
 void ArgDisplay_Character::Command_StringValueChanged(CommandNode*, const ArgumentEventArgs<std::string>& e) {
-  if (e.name == ArgumentName) UpdateWith(e.value);
+  if (e.name == m_argumentName) UpdateWith(e.value);
 }
 
 void ArgDisplay_Character::UpdateWith(const std::string& value) {
   data::DataManager* store = data::DataManager::Instance;
-  engine::RawImage* image = toggleDisplay.get();
+  engine::RawImage* image = m_toggleDisplay.get();
   if (!store || !image) return;
-  engine::TexturePtr picture = defaultTexture;
+  engine::TexturePtr picture = m_defaultTexture;
   data::Guid id;
   const data::StoryPtr& story = data::DataManager::OpenStory;
   if (data::ExtensionMethods::TryParseGuid(value, id) && story &&
@@ -99,8 +99,8 @@ void ArgDisplay_Character::UpdateWith(const std::string& value) {
 
 void ArgDisplay_Emote::Bind(const Parts& parts) {
   Link(parts.command);
-  toggleDisplay = parts.toggleDisplay;
-  emoteSprites = parts.emoteSprites;
+  m_toggleDisplay = parts.toggleDisplay;
+  m_emoteSprites = parts.emoteSprites;
 }
 
 void ArgDisplay_Emote::Init(CommandNode* command) {
@@ -112,15 +112,15 @@ void ArgDisplay_Emote::M_command_IntValueChanged(CommandNode*, const ArgumentEve
   if (e.name == "State") Show(e.value);
 }
 
-void ArgDisplay_Emote::Show(int state) { ShowSprite(toggleDisplay.get(), emoteSprites, state); }
+void ArgDisplay_Emote::Show(int state) { ShowSprite(m_toggleDisplay.get(), m_emoteSprites, state); }
 
 // --- move --------------------------------------------------------------------------------------
 
 void ArgDisplay_Move::Bind(const Parts& parts) {
   Link(parts.command);
-  directionDisplay = parts.directionDisplay;
-  speedDisplay = parts.speedDisplay;
-  speedSprites = parts.speedSprites;
+  m_directionDisplay = parts.directionDisplay;
+  m_speedDisplay = parts.speedDisplay;
+  m_speedSprites = parts.speedSprites;
 }
 
 void ArgDisplay_Move::Init(CommandNode* command) {
@@ -136,37 +136,37 @@ void ArgDisplay_Move::M_command_IntValueChanged(CommandNode*, const ArgumentEven
 }
 
 void ArgDisplay_Move::ShowDirection(int direction) {
-  engine::Image* arrow = directionDisplay.get();
+  engine::Image* arrow = m_directionDisplay.get();
   if (!arrow) return;
   // In world terms: the arrow points the way the character walks even on a tilted block.
   arrow->element()->localRotation = DirectionDegrees(direction) - WorldRotation(arrow->element()->parent());
 }
 
-void ArgDisplay_Move::ShowSpeed(int speed) { ShowSprite(speedDisplay.get(), speedSprites, speed); }
+void ArgDisplay_Move::ShowSpeed(int speed) { ShowSprite(m_speedDisplay.get(), m_speedSprites, speed); }
 
 // --- text --------------------------------------------------------------------------------------
 
 void ArgDisplay_Text::Bind(const Parts& parts) {
   Link(parts.command);
-  textDisplay = parts.textDisplay;
+  m_textDisplay = parts.textDisplay;
 }
 
 void ArgDisplay_Text::Init(CommandNode* command) {
   std::string value;
-  if (command && textDisplay && command->GetString("Text", value)) textDisplay->SetText(value);
+  if (command && m_textDisplay && command->GetString("Text", value)) m_textDisplay->SetText(value);
 }
 
 void ArgDisplay_Text::Command_StringValueChanged(CommandNode*, const ArgumentEventArgs<std::string>& e) {
-  if (textDisplay) textDisplay->SetText(e.value);
+  if (m_textDisplay) m_textDisplay->SetText(e.value);
 }
 
 // --- visible -----------------------------------------------------------------------------------
 
 void ArgDisplay_Visible::Bind(const Parts& parts) {
   Link(parts.command);
-  toggleDisplay = parts.toggleDisplay;
-  onSprite = parts.onSprite;
-  offSprite = parts.offSprite;
+  m_toggleDisplay = parts.toggleDisplay;
+  m_onSprite = parts.onSprite;
+  m_offSprite = parts.offSprite;
 }
 
 void ArgDisplay_Visible::Init(CommandNode* command) {
@@ -179,23 +179,23 @@ void ArgDisplay_Visible::M_command_IntValueChanged(CommandNode*, const ArgumentE
 }
 
 void ArgDisplay_Visible::Show(int state) {
-  if (engine::Image* image = toggleDisplay.get()) image->texture = state == 1 ? offSprite : onSprite;
+  if (engine::Image* image = m_toggleDisplay.get()) image->texture = state == 1 ? m_offSprite : m_onSprite;
 }
 
 // --- seconds -----------------------------------------------------------------------------------
 
 void ArgDisplay_WaitForTime::Bind(const Parts& parts) {
   Link(parts.command);
-  timeDisplay = parts.timeDisplay;
+  m_timeDisplay = parts.timeDisplay;
 }
 
 void ArgDisplay_WaitForTime::Init(CommandNode* command) {
   int value = 0;
-  if (command && timeDisplay && command->GetInt("Time", value)) timeDisplay->SetText(std::to_string(value));
+  if (command && m_timeDisplay && command->GetInt("Time", value)) m_timeDisplay->SetText(std::to_string(value));
 }
 
 void ArgDisplay_WaitForTime::M_command_IntValueChanged(CommandNode*, const ArgumentEventArgs<int>& e) {
-  if (e.name == "Time" && timeDisplay) timeDisplay->SetText(std::to_string(e.value));
+  if (e.name == "Time" && m_timeDisplay) m_timeDisplay->SetText(std::to_string(e.value));
 }
 
 }  // namespace code

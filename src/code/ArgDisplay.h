@@ -63,9 +63,9 @@ class ArgDisplay_Character : public ArgDisplay {
  private:
   void UpdateWith(const std::string& value);
 
-  engine::Ref<engine::RawImage> toggleDisplay;
-  engine::TexturePtr defaultTexture;
-  std::string ArgumentName;
+  engine::Ref<engine::RawImage> m_toggleDisplay;
+  engine::TexturePtr m_defaultTexture;
+  std::string m_argumentName;
 };
 
 // The emote picture of int "State".
@@ -85,8 +85,8 @@ class ArgDisplay_Emote : public ArgDisplay {
  private:
   void Show(int state);
 
-  engine::Ref<engine::Image> toggleDisplay;
-  std::vector<engine::TexturePtr> emoteSprites;
+  engine::Ref<engine::Image> m_toggleDisplay;
+  std::vector<engine::TexturePtr> m_emoteSprites;
 };
 
 // The arrow of int "Direction" (the picture points up unturned) and the speed of int "Speed".
@@ -111,9 +111,9 @@ class ArgDisplay_Move : public ArgDisplay {
   void ShowDirection(int direction);
   void ShowSpeed(int speed);
 
-  engine::Ref<engine::Image> directionDisplay;
-  engine::Ref<engine::Image> speedDisplay;
-  std::vector<engine::TexturePtr> speedSprites;
+  engine::Ref<engine::Image> m_directionDisplay;
+  engine::Ref<engine::Image> m_speedDisplay;
+  std::vector<engine::TexturePtr> m_speedSprites;
 };
 
 // The string "Text"; any string written shows.
@@ -130,7 +130,7 @@ class ArgDisplay_Text : public ArgDisplay {
   void Command_StringValueChanged(CommandNode* sender, const ArgumentEventArgs<std::string>& e) override;
 
  private:
-  engine::Ref<engine::Text> textDisplay;
+  engine::Ref<engine::Text> m_textDisplay;
 };
 
 // Shown or hidden: int "State" 1 shows the off picture, any other value the on picture.
@@ -151,9 +151,9 @@ class ArgDisplay_Visible : public ArgDisplay {
  private:
   void Show(int state);
 
-  engine::Ref<engine::Image> toggleDisplay;
-  engine::TexturePtr onSprite;
-  engine::TexturePtr offSprite;
+  engine::Ref<engine::Image> m_toggleDisplay;
+  engine::TexturePtr m_onSprite;
+  engine::TexturePtr m_offSprite;
 };
 
 // The number of int "Time", as a plain decimal integer.
@@ -170,7 +170,7 @@ class ArgDisplay_WaitForTime : public ArgDisplay {
   void M_command_IntValueChanged(CommandNode* sender, const ArgumentEventArgs<int>& e) override;
 
  private:
-  engine::Ref<engine::Text> timeDisplay;
+  engine::Ref<engine::Text> m_timeDisplay;
 };
 
 }  // namespace code

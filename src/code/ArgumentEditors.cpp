@@ -11,20 +11,20 @@ namespace code {
 // --- slider ------------------------------------------------------------------------------------
 
 void ArgumentSlider::Bind(const Parts& parts) {
-  Panel = parts.Panel;
-  ArgumentName = parts.ArgumentName;
+  m_panel = parts.Panel;
+  m_argumentName = parts.ArgumentName;
 }
 
 void ArgumentSlider::Awake() {
   m_slider = element()->GetComponent<engine::Slider>();
   if (engine::Slider* slider = m_slider.get())
     m_changed = slider->onValueChanged.Subscribe([this](float value) {
-      if (ArgumentPanel* panel = Panel.get()) panel->SetInt(ArgumentName, int(std::trunc(value)));
+      if (ArgumentPanel* panel = m_panel.get()) panel->SetInt(m_argumentName, int(std::trunc(value)));
     });
-  if (ArgumentPanel* panel = Panel.get())
+  if (ArgumentPanel* panel = m_panel.get())
     m_bound = panel->OnCommandNodeChanged.Subscribe([this](ArgumentPanel*, const CommandChangedEventArgs& e) {
       int value = 0;
-      if (e.commandNode && e.commandNode->GetInt(ArgumentName, value)) SetValue(value);
+      if (e.commandNode && e.commandNode->GetInt(m_argumentName, value)) SetValue(value);
     });
 }
 
@@ -37,20 +37,20 @@ void ArgumentSlider::SetValue(int value) {
 // --- text --------------------------------------------------------------------------------------
 
 void ArgumentTextEntry::Bind(const Parts& parts) {
-  panel = parts.panel;
-  ArgumentName = parts.ArgumentName;
+  m_panel = parts.panel;
+  m_argumentName = parts.ArgumentName;
 }
 
 void ArgumentTextEntry::Awake() {
   m_input = element()->GetComponent<engine::TextInput>();
   if (engine::TextInput* input = m_input.get())
     m_changed = input->onValueChanged.Subscribe([this](const std::string& text) {
-      if (ArgumentPanel* p = panel.get()) p->SetString(ArgumentName, text);
+      if (ArgumentPanel* p = m_panel.get()) p->SetString(m_argumentName, text);
     });
-  if (ArgumentPanel* p = panel.get())
+  if (ArgumentPanel* p = m_panel.get())
     m_bound = p->OnCommandNodeChanged.Subscribe([this](ArgumentPanel*, const CommandChangedEventArgs& e) {
       std::string value;
-      if (e.commandNode && e.commandNode->GetString(ArgumentName, value)) SetText(value);
+      if (e.commandNode && e.commandNode->GetString(m_argumentName, value)) SetText(value);
     });
 }
 
@@ -61,13 +61,13 @@ void ArgumentTextEntry::SetText(const std::string& text) {
 // --- toggles -----------------------------------------------------------------------------------
 
 void ArgumentToggleGroup::Bind(const Parts& parts) {
-  Panel = parts.Panel;
-  ArgumentName = parts.ArgumentName;
-  ArgType = parts.ArgType;
+  m_panel = parts.Panel;
+  m_argumentName = parts.ArgumentName;
+  m_argType = parts.ArgType;
 }
 
 void ArgumentToggleGroup::Awake() {
-  if (ArgumentPanel* panel = Panel.get())
+  if (ArgumentPanel* panel = m_panel.get())
     m_bound = panel->OnCommandNodeChanged.Subscribe(
         [this](ArgumentPanel*, const CommandChangedEventArgs& e) { Bound(e.commandNode); });
 
@@ -81,7 +81,7 @@ void ArgumentToggleGroup::Awake() {
     engine::Toggle* toggle = toggles[i];
     if (m_group) toggle->SetGroup(m_group.get());
     std::string value;
-    switch (ArgType) {
+    switch (m_argType) {
       case ArgumentType::Int: break;
       case ArgumentType::String:
         if (auto* label = toggle->element()->GetComponentInChildren<engine::Text>(true)) value = label->text;
@@ -103,11 +103,11 @@ void ArgumentToggleGroup::Awake() {
     m_toggles.emplace_back(toggle);
     m_values.push_back(value);
     m_toggled.push_back(toggle->onValueChanged.Subscribe([this, index](bool on) {
-      ArgumentPanel* panel = Panel.get();
+      ArgumentPanel* panel = m_panel.get();
       if (!on || !panel) return;  // turning a toggle off writes nothing
-      switch (ArgType) {
-        case ArgumentType::Int: panel->SetInt(ArgumentName, index); break;
-        case ArgumentType::String: panel->SetString(ArgumentName, m_values[size_t(index)]); break;
+      switch (m_argType) {
+        case ArgumentType::Int: panel->SetInt(m_argumentName, index); break;
+        case ArgumentType::String: panel->SetString(m_argumentName, m_values[size_t(index)]); break;
         case ArgumentType::Character: SetCharacter(m_values[size_t(index)]); break;
       }
     }));
@@ -116,22 +116,22 @@ void ArgumentToggleGroup::Awake() {
 
 // A broadcast pair always has the character being programmed at its other end.
 void ArgumentToggleGroup::SetCharacter(const std::string& guidText) {
-  ArgumentPanel* panel = Panel.get();
+  ArgumentPanel* panel = m_panel.get();
   if (!panel) return;
-  panel->SetString(ArgumentName, guidText);
-  panel->SetString(ArgumentName == "From" ? "To" : "From", data::DataManager::OpenFile.ToString());
+  panel->SetString(m_argumentName, guidText);
+  panel->SetString(m_argumentName == "From" ? "To" : "From", data::DataManager::OpenFile.ToString());
 }
 
 void ArgumentToggleGroup::Bound(CommandNode* block) {
   if (!block) return;
-  if (ArgType == ArgumentType::Int) {
+  if (m_argType == ArgumentType::Int) {
     int value = 0;
-    if (block->GetInt(ArgumentName, value)) SetToggleState(value);
+    if (block->GetInt(m_argumentName, value)) SetToggleState(value);
     return;
   }
   std::string value;
-  if (!block->GetString(ArgumentName, value)) return;
-  if (ArgType == ArgumentType::Character) {
+  if (!block->GetString(m_argumentName, value)) return;
+  if (m_argType == ArgumentType::Character) {
     int active = 0;
     for (auto& t : m_toggles) active += t && t->element()->activeInHierarchy() ? 1 : 0;
     engine::Log::Info("num toggles:" + std::to_string(active));
@@ -157,18 +157,18 @@ void ArgumentToggleGroup::SetToggleState(const std::string& value) {
 // --- counter -----------------------------------------------------------------------------------
 
 void CharacterCounter::Bind(const Parts& parts) {
-  InputField = parts.InputField;
-  FillImage = parts.FillImage;
+  m_inputField = parts.InputField;
+  m_fillImage = parts.FillImage;
 }
 
 void CharacterCounter::Awake() {
-  if (engine::TextInput* input = InputField.get())
+  if (engine::TextInput* input = m_inputField.get())
     m_changed = input->onValueChanged.Subscribe([this](const std::string& text) { Count(text); });
 }
 
 void CharacterCounter::Count(const std::string& text) {
-  engine::TextInput* input = InputField.get();
-  engine::Image* fill = FillImage.get();
+  engine::TextInput* input = m_inputField.get();
+  engine::Image* fill = m_fillImage.get();
   if (!input || !fill) return;
   int characters = 0;
   for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
@@ -178,7 +178,7 @@ void CharacterCounter::Count(const std::string& text) {
 
 // --- sound -------------------------------------------------------------------------------------
 
-void SoundPreview::Bind(const Parts& parts) { AudioSource = parts.AudioSource; }
+void SoundPreview::Bind(const Parts& parts) { m_audioSource = parts.AudioSource; }
 
 void SoundPreview::Awake() {
   if (auto* label = element()->GetComponentInChildren<engine::Text>(true)) m_soundName = label->text;
@@ -189,7 +189,7 @@ void SoundPreview::OnPointerClick(engine::PointerEventData&) {
   if (!store) return;
   engine::AudioClipPtr clip = store->GetAudioClip(m_soundName);
   if (!clip) return;
-  if (engine::SoundPlayer* player = AudioSource.get()) player->PlayOneShot(clip);
+  if (engine::SoundPlayer* player = m_audioSource.get()) player->PlayOneShot(clip);
   else engine::Audio::PlayOneShot(clip);
 }
 

@@ -38,8 +38,8 @@ class ArgumentSlider : public engine::Component {
   void Awake() override;
 
  private:
-  engine::Ref<ArgumentPanel> Panel;
-  std::string ArgumentName;
+  engine::Ref<ArgumentPanel> m_panel;
+  std::string m_argumentName;
   engine::Ref<engine::Slider> m_slider;
   engine::Subscription m_changed, m_bound;
 };
@@ -58,8 +58,8 @@ class ArgumentTextEntry : public engine::Component {
 
  private:
   engine::Ref<engine::TextInput> m_input;
-  engine::Ref<ArgumentPanel> panel;
-  std::string ArgumentName;
+  engine::Ref<ArgumentPanel> m_panel;
+  std::string m_argumentName;
   engine::Subscription m_changed, m_bound;
 };
 
@@ -87,9 +87,9 @@ class ArgumentToggleGroup : public engine::Component {
   void SetCharacter(const std::string& guidText);
   void Bound(CommandNode* block);
 
-  engine::Ref<ArgumentPanel> Panel;
-  std::string ArgumentName;
-  ArgumentType ArgType = ArgumentType::Int;
+  engine::Ref<ArgumentPanel> m_panel;
+  std::string m_argumentName;
+  ArgumentType m_argType = ArgumentType::Int;
   engine::Ref<engine::ToggleGroup> m_group;
   std::vector<engine::Ref<engine::Toggle>> m_toggles;  // the active ones, in order
   std::vector<std::string> m_values;                   // what each stands for (String, Character)
@@ -111,8 +111,8 @@ class CharacterCounter : public engine::Component {
  private:
   void Count(const std::string& text);
 
-  engine::Ref<engine::TextInput> InputField;
-  engine::Ref<engine::Image> FillImage;
+  engine::Ref<engine::TextInput> m_inputField;
+  engine::Ref<engine::Image> m_fillImage;
   engine::Subscription m_changed;
 };
 
@@ -130,7 +130,7 @@ class SoundPreview : public engine::Component, public engine::IPointerClickHandl
 
  private:
   std::string m_soundName;
-  engine::Ref<engine::SoundPlayer> AudioSource;
+  engine::Ref<engine::SoundPlayer> m_audioSource;
 };
 
 }  // namespace code

@@ -31,33 +31,33 @@ void ArgumentPanel::SetString(const std::string& arg, const std::string& value) 
 // --- manager -----------------------------------------------------------------------------------
 
 void ArgumentPopupManager::Bind(const Parts& parts) {
-  Tint = parts.Tint;
-  MovementPopup = parts.MovementPopup;
-  SayPopup = parts.SayPopup;
-  WaitForTimePopup = parts.WaitForTimePopup;
-  SoundPopup = parts.SoundPopup;
-  RepeatPopup = parts.RepeatPopup;
-  VisiblePopup = parts.VisiblePopup;
-  EmotePopup = parts.EmotePopup;
-  BroadcastPopup = parts.BroadcastPopup;
-  WaitForBroadcastPopup = parts.WaitForBroadcastPopup;
+  m_tint = parts.Tint;
+  m_movementPopup = parts.MovementPopup;
+  m_sayPopup = parts.SayPopup;
+  m_waitForTimePopup = parts.WaitForTimePopup;
+  m_soundPopup = parts.SoundPopup;
+  m_repeatPopup = parts.RepeatPopup;
+  m_visiblePopup = parts.VisiblePopup;
+  m_emotePopup = parts.EmotePopup;
+  m_broadcastPopup = parts.BroadcastPopup;
+  m_waitForBroadcastPopup = parts.WaitForBroadcastPopup;
 }
 
 void ArgumentPopupManager::Awake() {
-  if (Tint) Tint->SetActive(false);
+  if (m_tint) m_tint->SetActive(false);
 }
 
 const engine::Prefab* ArgumentPopupManager::TemplateFor(CommandFunction kind) const {
   switch (kind) {
-    case CommandFunction::Move: return &MovementPopup;
-    case CommandFunction::Say: return &SayPopup;
-    case CommandFunction::WaitForTime: return &WaitForTimePopup;
-    case CommandFunction::PlaySound: return &SoundPopup;
-    case CommandFunction::Repeat: return &RepeatPopup;
-    case CommandFunction::Visible: return &VisiblePopup;
-    case CommandFunction::Emote: return &EmotePopup;
-    case CommandFunction::Broadcast: return &BroadcastPopup;
-    case CommandFunction::WaitForBroadcast: return &WaitForBroadcastPopup;
+    case CommandFunction::Move: return &m_movementPopup;
+    case CommandFunction::Say: return &m_sayPopup;
+    case CommandFunction::WaitForTime: return &m_waitForTimePopup;
+    case CommandFunction::PlaySound: return &m_soundPopup;
+    case CommandFunction::Repeat: return &m_repeatPopup;
+    case CommandFunction::Visible: return &m_visiblePopup;
+    case CommandFunction::Emote: return &m_emotePopup;
+    case CommandFunction::Broadcast: return &m_broadcastPopup;
+    case CommandFunction::WaitForBroadcast: return &m_waitForBroadcastPopup;
     case CommandFunction::Null:
     case CommandFunction::StartOnPlay: break;
   }
@@ -69,9 +69,9 @@ void ArgumentPopupManager::OpenArguments(CommandNode* block, CommandFunction kin
   const engine::Prefab* popupTemplate = TemplateFor(kind);
   if (!popupTemplate || !*popupTemplate || !block) return;
   if (m_openPopup) Close();
-  if (Tint) {
-    Tint->SetActive(true);
-    Tint->SetAsLastSibling();
+  if (m_tint) {
+    m_tint->SetActive(true);
+    m_tint->SetAsLastSibling();
   }
   ArgumentPanel* popup = popupTemplate->InstantiateAs<ArgumentPanel>(element());
   if (!popup) return;
@@ -90,7 +90,7 @@ void ArgumentPopupManager::Close() {
     popup->element()->Destroy();
   }
   m_openPopup = nullptr;
-  if (Tint) Tint->SetActive(false);
+  if (m_tint) m_tint->SetActive(false);
   if (wasOpen) Closed.Invoke();
 }
 

@@ -72,16 +72,16 @@ class ArgumentPopupManager : public engine::Component {
  private:
   const engine::Prefab* TemplateFor(data::CommandFunction kind) const;
 
-  engine::Ref<engine::Element> Tint;
-  engine::Prefab MovementPopup;
-  engine::Prefab SayPopup;
-  engine::Prefab WaitForTimePopup;
-  engine::Prefab SoundPopup;
-  engine::Prefab RepeatPopup;
-  engine::Prefab VisiblePopup;
-  engine::Prefab EmotePopup;
-  engine::Prefab BroadcastPopup;
-  engine::Prefab WaitForBroadcastPopup;
+  engine::Ref<engine::Element> m_tint;
+  engine::Prefab m_movementPopup;
+  engine::Prefab m_sayPopup;
+  engine::Prefab m_waitForTimePopup;
+  engine::Prefab m_soundPopup;
+  engine::Prefab m_repeatPopup;
+  engine::Prefab m_visiblePopup;
+  engine::Prefab m_emotePopup;
+  engine::Prefab m_broadcastPopup;
+  engine::Prefab m_waitForBroadcastPopup;
   engine::Ref<ArgumentPanel> m_openPopup;
   engine::Subscription m_done;  // the open popup's Check
 };

@@ -59,8 +59,8 @@ size_t SubtreeSize(const data::PlaybackNode* node) {
 // --- character buttons -----------------------------------------------------------------------
 
 void CharacterCodeToggle::Bind(const Parts& parts) {
-  Toggle = parts.Toggle;
-  CharacterImage = parts.CharacterImage;
+  m_toggle = parts.Toggle;
+  m_characterImage = parts.CharacterImage;
 }
 
 // --- the screen --------------------------------------------------------------------------------
@@ -68,11 +68,11 @@ void CharacterCodeToggle::Bind(const Parts& parts) {
 void CodeEditor::Show(const data::Guid&) { Open(); }
 
 void CodeEditor::Bind(const Parts& parts) {
-  codeViewport = parts.codeViewport;
-  commandHolder = parts.commandHolder;
-  characterList = parts.characterList;
-  argumentManager = parts.argumentManager;
-  nestWarning = parts.nestWarning;
+  m_codeViewport = parts.codeViewport;
+  m_commandHolder = parts.commandHolder;
+  m_characterList = parts.characterList;
+  m_argumentManager = parts.argumentManager;
+  m_nestWarning = parts.nestWarning;
   m_blockTemplates = parts.blockTemplates;
   m_bin = parts.bin;
 }
@@ -84,7 +84,7 @@ void CodeEditor::Awake() {
     engine::Log::Warning("No scene open");
   else
     LoadCharacterButtons();
-  if (nestWarning) nestWarning->SetActive(false);
+  if (m_nestWarning) m_nestWarning->SetActive(false);
   if (m_bin) m_bin->SetActive(false);
 }
 
@@ -93,9 +93,9 @@ void CodeEditor::OnEnable() {
 }
 
 void CodeEditor::LoadCharacterButtons() {
-  if (!characterList || !m_story) return;
+  if (!m_characterList || !m_story) return;
   std::vector<CharacterCodeToggle*> buttons;
-  characterList->element()->GetComponentsInChildren(buttons, true);
+  m_characterList->element()->GetComponentsInChildren(buttons, true);
   DataManager* store = DataManager::Instance;
   // More characters than buttons: the first ones.
   const size_t count = std::min(m_story->characters.size(), buttons.size());
@@ -109,7 +109,7 @@ void CodeEditor::LoadCharacterButtons() {
       picture->color = engine::Color32::White();
       picture->element()->Stretch(CHARACTER_INSET, CHARACTER_INSET, CHARACTER_INSET, CHARACTER_INSET);
     }
-    toggle->SetGroup(characterList.get());
+    toggle->SetGroup(m_characterList.get());
     toggle->onValueChanged.AddListener([this, character](bool on) {
       if (on) LoadCode(character);
     });
@@ -163,7 +163,7 @@ void CodeEditor::LoadCode(const data::Guid& character) {
       }
       CommandData record = WithDefaults(*node->command);
       if (record.id.IsEmpty()) record.id = data::Guid::NewGuid();  // so blocks can nest in it
-      Element* list = parent ? parent->Holder() : editor.commandHolder.get();
+      Element* list = parent ? parent->Holder() : editor.m_commandHolder.get();
       CommandNode* block = editor.CreateCommand(*blockTemplate, &record, list);
       if (!block) return;
       if (parent) CommandNode::UpdateBlockSize(parent);
@@ -185,7 +185,7 @@ void CodeEditor::LoadCode(const data::Guid& character) {
   if (!m_keptRecords.empty())
     engine::Log::Warning("Commands kept as they were (kinds the code editor cannot show): " +
                          std::to_string(m_keptRecords.size()));
-  CommandNode::SettleLayout(commandHolder.get());
+  CommandNode::SettleLayout(m_commandHolder.get());
 }
 
 const engine::Prefab* CodeEditor::TemplateFor(CommandFunction kind) const {
@@ -209,7 +209,7 @@ CommandNode* CodeEditor::CreateCommand(const engine::Prefab& blockTemplate, cons
     block->SetCommandData(record);
     block->InitArguments();
   }
-  block->SetEditorElements(element(), commandHolder.get(), codeViewport.get());
+  block->SetEditorElements(element(), m_commandHolder.get(), m_codeViewport.get());
   block->FailedToNest.AddListener([this](CommandNode*) { ShowNestWarning(); });
   block->DragStarted.AddListener([this](CommandNode* b) { m_dragged = b; });
   block->Dropped.AddListener([this](CommandNode*) {
@@ -231,7 +231,7 @@ void CodeEditor::CreateNewCommand(const engine::Prefab& blockTemplate) {
 }
 
 void CodeEditor::OpenArguments(CommandNode* block) {
-  if (block && argumentManager) argumentManager->OpenArguments(block, block->Function());
+  if (block && m_argumentManager) m_argumentManager->OpenArguments(block, block->Function());
 }
 
 bool CodeEditor::Save() {
@@ -243,7 +243,7 @@ bool CodeEditor::Save() {
   if (!actor) return true;
   std::vector<CommandData> commands;
   std::vector<CommandNode*> blocks;
-  if (Element* stack = commandHolder.get()) CommandNode::CollectPreOrder(stack, blocks);
+  if (Element* stack = m_commandHolder.get()) CommandNode::CollectPreOrder(stack, blocks);
   commands.reserve(blocks.size() + m_keptRecords.size());
   for (CommandNode* block : blocks) {
     CommandNode* owner = CommandNode::OwnerOf(block->element()->parent());
@@ -259,7 +259,7 @@ bool CodeEditor::Save() {
 void CodeEditor::SaveAfterStep() { shell::ShowIfSaveFailed(Save(), SAVE_FAILED_MESSAGE); }
 
 void CodeEditor::ClearBlocks() {
-  Element* stack = commandHolder.get();
+  Element* stack = m_commandHolder.get();
   if (!stack) return;
   for (int i = stack->childCount() - 1; i >= 0; --i) {
     Element* child = stack->GetChild(i);
@@ -298,8 +298,8 @@ bool CodeEditor::Dragging() const {
 }
 
 void CodeEditor::OnBackPressed() {
-  if (argumentManager && argumentManager->IsOpen()) {
-    argumentManager->Close();
+  if (m_argumentManager && m_argumentManager->IsOpen()) {
+    m_argumentManager->Close();
     return;
   }
   if (Dragging()) return;
@@ -307,21 +307,21 @@ void CodeEditor::OnBackPressed() {
 }
 
 void CodeEditor::ShowNestWarning() {
-  Element* warning = nestWarning.get();
+  Element* warning = m_nestWarning.get();
   if (!warning) return;
   if (!warning->activeSelf()) {
     warning->SetActive(true);
     engine::Tweens::PunchScale(warning, NEST_WARNING_PUNCH, NEST_WARNING_PUNCH_TIME, 10, 1);
   }
-  nestWarningTimer = NEST_WARNING_TIME;
+  m_nestWarningTimer = NEST_WARNING_TIME;
 }
 
 void CodeEditor::Update(float dt) {
-  if (nestWarningTimer > 0) {
-    nestWarningTimer -= dt;
-    if (nestWarningTimer <= 0 && nestWarning) nestWarning->SetActive(false);
+  if (m_nestWarningTimer > 0) {
+    m_nestWarningTimer -= dt;
+    if (m_nestWarningTimer <= 0 && m_nestWarning) m_nestWarning->SetActive(false);
     // A still screen rests between frames: wake in time to hide the warning.
-    else if (nestWarningTimer > 0) engine::Engine::Instance().RequestFrameIn(nestWarningTimer);
+    else if (m_nestWarningTimer > 0) engine::Engine::Instance().RequestFrameIn(m_nestWarningTimer);
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
   if (Element* bin = m_bin.get()) bin->SetActive(Dragging() && !m_dragged->InViewport());

@@ -30,12 +30,12 @@ class CharacterCodeToggle : public engine::Component {
     engine::RawImage* CharacterImage = nullptr;
   };
   void Bind(const Parts& parts);
-  engine::Toggle* GetToggle() const { return Toggle.get(); }
-  engine::RawImage* GetCharacterImage() const { return CharacterImage.get(); }
+  engine::Toggle* GetToggle() const { return m_toggle.get(); }
+  engine::RawImage* GetCharacterImage() const { return m_characterImage.get(); }
 
  private:
-  engine::Ref<engine::Toggle> Toggle;
-  engine::Ref<engine::RawImage> CharacterImage;
+  engine::Ref<engine::Toggle> m_toggle;
+  engine::Ref<engine::RawImage> m_characterImage;
 };
 
 class CodeEditor : public shell::Menu<CodeEditor> {
@@ -80,10 +80,10 @@ class CodeEditor : public shell::Menu<CodeEditor> {
 
   // --- readers ---------------------------------------------------------------------------
   const data::Guid& CurrentCharacter() const { return m_currentCharacter; }
-  engine::Element* CommandHolder() const { return commandHolder.get(); }
-  engine::Element* CodeViewport() const { return codeViewport.get(); }
-  ArgumentPopupManager* ArgumentManager() const { return argumentManager.get(); }
-  bool NestWarningShown() const { return nestWarning && nestWarning->activeSelf(); }
+  engine::Element* CommandHolder() const { return m_commandHolder.get(); }
+  engine::Element* CodeViewport() const { return m_codeViewport.get(); }
+  ArgumentPopupManager* ArgumentManager() const { return m_argumentManager.get(); }
+  bool NestWarningShown() const { return m_nestWarning && m_nestWarning->activeSelf(); }
 
   void Awake() override;
   void OnEnable() override;
@@ -98,12 +98,12 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   void ShowNestWarning();
   bool Dragging() const;
 
-  engine::Ref<engine::Element> codeViewport;
-  engine::Ref<engine::Element> commandHolder;
-  engine::Ref<engine::ToggleGroup> characterList;
-  engine::Ref<ArgumentPopupManager> argumentManager;
-  engine::Ref<engine::Element> nestWarning;
-  float nestWarningTimer = 0;
+  engine::Ref<engine::Element> m_codeViewport;
+  engine::Ref<engine::Element> m_commandHolder;
+  engine::Ref<engine::ToggleGroup> m_characterList;
+  engine::Ref<ArgumentPopupManager> m_argumentManager;
+  engine::Ref<engine::Element> m_nestWarning;
+  float m_nestWarningTimer = 0;
   data::ScenePtr m_scene;
   data::StoryPtr m_story;
   data::Guid m_currentCharacter;

@@ -451,14 +451,14 @@ void CommandNode::SettleLayout(Element* stack) {
 // --- factory -----------------------------------------------------------------------------------
 
 void CommandFactory::Bind(const Parts& parts) {
-  blockTemplate = parts.blockTemplate;
-  spawnParent = parts.spawnParent;
+  m_blockTemplate = parts.blockTemplate;
+  m_spawnParent = parts.spawnParent;
 }
 
 CommandNode* CommandFactory::CreateBlock() {
-  Element* parent = spawnParent.get();
-  if (!blockTemplate || !parent) return nullptr;
-  Element* copy = blockTemplate.Instantiate(parent);
+  Element* parent = m_spawnParent.get();
+  if (!m_blockTemplate || !parent) return nullptr;
+  Element* copy = m_blockTemplate.Instantiate(parent);
   CommandNode* block = copy ? copy->GetComponent<CommandNode>() : nullptr;
   if (!block) return nullptr;
   SetWorldPosition(copy, WorldPosition(element()));

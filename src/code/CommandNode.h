@@ -188,8 +188,8 @@ class CommandFactory : public engine::Component, public engine::IBeginDragHandle
   void OnDrag(engine::PointerEventData&) override {}
 
  private:
-  engine::Prefab blockTemplate;
-  engine::Ref<engine::Element> spawnParent;
+  engine::Prefab m_blockTemplate;
+  engine::Ref<engine::Element> m_spawnParent;
 };
 
 }  // namespace code

@@ -21,13 +21,13 @@ using data::DataManager;
 using data::FileType;
 
 void AssetBrowser::Bind(const Parts& parts) {
-  headerText = parts.headerText;
-  folderTransform = parts.folderTransform;
-  fileTemplate = parts.fileTemplate;
-  scrollRect = parts.scrollRect;
-  blocker = parts.blocker;
+  m_headerText = parts.headerText;
+  m_folderTransform = parts.folderTransform;
+  m_fileTemplate = parts.fileTemplate;
+  m_scrollRect = parts.scrollRect;
+  m_blocker = parts.blocker;
   m_headerIcons.assign(parts.headerIcons.begin(), parts.headerIcons.end());
-  m_leaving.SetBlocker(blocker.get());
+  m_leaving.SetBlocker(m_blocker.get());
 }
 
 void AssetBrowser::Show(FileType fileType) {
@@ -36,15 +36,15 @@ void AssetBrowser::Show(FileType fileType) {
   if (!screen) return;
   DataManager::OpenFileType = fileType;
   screen->LoadAssets();
-  screen->lastEditedFile = nullptr;
-  screen->lastEditedFileID = data::Guid::Empty();
+  screen->m_lastEditedFile = nullptr;
+  screen->m_lastEditedFileID = data::Guid::Empty();
 }
 
 void AssetBrowser::LoadAssets() {
   const bool story = DataManager::OpenStory != nullptr;
   const bool characters = DataManager::OpenFileType == FileType::Character;
-  if (headerText)
-    headerText->SetText(characters ? (story ? "Select a Character" : "Character Library")
+  if (m_headerText)
+    m_headerText->SetText(characters ? (story ? "Select a Character" : "Character Library")
                                    : (story ? "Select a Background" : "Background Library"));
   for (size_t i = 0; i < m_headerIcons.size(); ++i)
     if (m_headerIcons[i]) m_headerIcons[i]->SetActive(int(i) == int(DataManager::OpenFileType));
@@ -56,15 +56,15 @@ void AssetBrowser::LoadAssets() {
 
 std::vector<shell::FileIcon*> AssetBrowser::Cards() const {
   std::vector<shell::FileIcon*> out;
-  if (!folderTransform) return out;
-  for (const auto& child : folderTransform->children())
+  if (!m_folderTransform) return out;
+  for (const auto& child : m_folderTransform->children())
     if (auto* card = child->GetComponent<shell::FileIcon>(); card && !child->IsDestroying()) out.push_back(card);
   return out;
 }
 
 shell::FileIcon* AssetBrowser::NewCard() {
-  if (!folderTransform) return nullptr;
-  auto* card = fileTemplate.InstantiateAs<shell::FileIcon>(folderTransform.get());
+  if (!m_folderTransform) return nullptr;
+  auto* card = m_fileTemplate.InstantiateAs<shell::FileIcon>(m_folderTransform.get());
   if (card) RowCulling::WrapInFace(card->element());
   return card;
 }
@@ -183,13 +183,13 @@ void AssetBrowser::Arrive(shell::FileIcon* card) {
 }
 
 engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) {
-  if (!card || !folderTransform) co_return;
+  if (!card || !m_folderTransform) co_return;
   card->element()->SetActive(false);
   m_arriving.push_back(card);
-  engine::Element* row = folderTransform.get();
+  engine::Element* row = m_folderTransform.get();
   // However far the row has gone, the way back is short: the new card is at its start.
   const float seconds = std::min(std::abs(row->anchoredPosition.x) / SCROLL_BACK_SPEED, SCROLL_BACK_MAX);
-  if (scrollRect) scrollRect->SetNormalizedPosition(scrollRect->normalizedPosition());  // stops a fling
+  if (m_scrollRect) m_scrollRect->SetNormalizedPosition(m_scrollRect->normalizedPosition());  // stops a fling
   auto back = engine::Tweens::AnchorPosX(row, 0, seconds);
   back->SetEase(engine::Ease::OutCubic);
   co_await back;
@@ -197,7 +197,7 @@ engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) 
   m_arriving.erase(std::remove(m_arriving.begin(), m_arriving.end(), card), m_arriving.end());
   Arrive(card.get());
   engine::Tweens::PunchScale(card->element(), {NEW_CARD_PUNCH, NEW_CARD_PUNCH, NEW_CARD_PUNCH}, NEW_CARD_PUNCH_TIME, 10, 1);
-  engine::LayoutNow(folderTransform.get());
+  engine::LayoutNow(m_folderTransform.get());
   co_await engine::NextFrame{};
 }
 
@@ -205,8 +205,8 @@ engine::Routine AssetBrowser::WaitForNewCard(engine::Ref<shell::FileIcon> card) 
 
 void AssetBrowser::Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id) {
   DataManager::OpenFile = id;
-  lastEditedFile = file;
-  lastEditedFileID = id;
+  m_lastEditedFile = file;
+  m_lastEditedFileID = id;
   if (DataManager::OpenFileType == FileType::Background) draw::BackgroundEditor::Show(id);
   else CharacterEditor::Show(id);
 }
@@ -219,28 +219,28 @@ void AssetBrowser::CardInSight(engine::Element* card, bool shown) {
 }
 
 void AssetBrowser::OnEnable() {
-  if (!lastEditedFile || lastEditedFileID.IsEmpty()) return;
+  if (!m_lastEditedFile || m_lastEditedFileID.IsEmpty()) return;
   DataManager* store = DataManager::Instance;
   if (!store) return;
-  shell::FileIcon* card = lastEditedFile.get();
+  shell::FileIcon* card = m_lastEditedFile.get();
   if (DataManager::OpenFileType == FileType::Background) {
-    auto it = store->backgroundTable.find(lastEditedFileID);
+    auto it = store->backgroundTable.find(m_lastEditedFileID);
     if (it == store->backgroundTable.end()) {
-      lastEditedFile = nullptr;
-      lastEditedFileID = data::Guid::Empty();
+      m_lastEditedFile = nullptr;
+      m_lastEditedFileID = data::Guid::Empty();
       return;
     }
     if (card->element()->activeInHierarchy() && card->PreviewImage() && card->PreviewImage()->element()->activeInHierarchy())
       card->SetPicture(DataManager::CreateBackgroundTexture(*it->second));
     card->SetName(it->second->name);
   } else {
-    auto it = store->customCharacters.find(lastEditedFileID);
+    auto it = store->customCharacters.find(m_lastEditedFileID);
     if (it == store->customCharacters.end()) {
-      lastEditedFile = nullptr;
-      lastEditedFileID = data::Guid::Empty();
+      m_lastEditedFile = nullptr;
+      m_lastEditedFileID = data::Guid::Empty();
       return;
     }
-    card->SetPicture(store->GetCharacterFrame(lastEditedFileID, 0));
+    card->SetPicture(store->GetCharacterFrame(m_lastEditedFileID, 0));
     card->SetName(it->second->name);
   }
 }

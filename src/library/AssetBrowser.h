@@ -57,8 +57,8 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
 
   // The cards in row order.
   std::vector<shell::FileIcon*> Cards() const;
-  engine::Text* HeaderText() const { return headerText.get(); }
-  shell::FileIcon* LastEditedFile() const { return lastEditedFile.get(); }
+  engine::Text* HeaderText() const { return m_headerText.get(); }
+  shell::FileIcon* LastEditedFile() const { return m_lastEditedFile.get(); }
 
   // A background card holds its picture only while it is in sight (the row's cull tells).
   void CardInSight(engine::Element* card, bool shown);
@@ -85,13 +85,13 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
                      std::function<bool()> remove);
   static void Leave();
 
-  engine::Ref<engine::Text> headerText;
-  engine::Ref<engine::Element> folderTransform;
-  engine::Prefab fileTemplate;
-  engine::Ref<engine::ScrollView> scrollRect;
-  engine::Ref<engine::Element> blocker;
-  engine::Ref<shell::FileIcon> lastEditedFile;
-  data::Guid lastEditedFileID;
+  engine::Ref<engine::Text> m_headerText;
+  engine::Ref<engine::Element> m_folderTransform;
+  engine::Prefab m_fileTemplate;
+  engine::Ref<engine::ScrollView> m_scrollRect;
+  engine::Ref<engine::Element> m_blocker;
+  engine::Ref<shell::FileIcon> m_lastEditedFile;
+  data::Guid m_lastEditedFileID;
 
   std::vector<engine::Ref<engine::Element>> m_headerIcons;
   std::unordered_map<const shell::FileIcon*, data::BackgroundPtr> m_backgroundOf;  // by card

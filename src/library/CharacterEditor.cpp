@@ -8,10 +8,10 @@
 namespace library {
 
 void CharacterEditor::Bind(const Parts& parts) {
-  frameImages.assign(parts.frameImages.begin(), parts.frameImages.end());
-  frameNames.assign(parts.frameNames.begin(), parts.frameNames.end());
-  nameEntry = parts.nameEntry;
-  charPreview = parts.charPreview;
+  m_frameImages.assign(parts.frameImages.begin(), parts.frameImages.end());
+  m_frameNames.assign(parts.frameNames.begin(), parts.frameNames.end());
+  m_nameEntry = parts.nameEntry;
+  m_charPreview = parts.charPreview;
 }
 
 void CharacterEditor::Show(const data::Guid& character) {
@@ -30,37 +30,37 @@ void CharacterEditor::LoadCharacter(const data::Guid& id) {
     engine::Log::Error("Built-in character " + id.ToString() + " cannot be edited");
     return;
   }
-  openCharacter = character;
-  if (nameEntry) nameEntry->SetTextWithoutNotify(character->name);
+  m_openCharacter = character;
+  if (m_nameEntry) m_nameEntry->SetTextWithoutNotify(character->name);
   engine::Log::Info("Loading character " + id.ToString());
-  for (size_t i = 0; i < frameImages.size() && i < character->frames.size(); ++i) {
-    if (!frameImages[i]) continue;
+  for (size_t i = 0; i < m_frameImages.size() && i < character->frames.size(); ++i) {
+    if (!m_frameImages[i]) continue;
     engine::TexturePtr frame = store->GetTexture(character->frames[i]);
-    frameImages[i]->texture = frame ? frame : engine::EmptyPicture();
+    m_frameImages[i]->texture = frame ? frame : engine::EmptyPicture();
   }
-  if (charPreview) {
-    charPreview->charData = character;
-    charPreview->Apply();
+  if (m_charPreview) {
+    m_charPreview->charData = character;
+    m_charPreview->Apply();
   }
 }
 
 void CharacterEditor::OpenPixelEditor(int frame) {
-  if (!openCharacter) return;
+  if (!m_openCharacter) return;
   // An edit in progress is committed first: the name is not lost behind the pixel editor.
-  if (nameEntry && nameEntry->isFocused()) nameEntry->DeactivateInputField();
-  draw::PixelEditor::Show(openCharacter, frame);
+  if (m_nameEntry && m_nameEntry->isFocused()) m_nameEntry->DeactivateInputField();
+  draw::PixelEditor::Show(m_openCharacter, frame);
 }
 
 void CharacterEditor::ConfirmName() {
   data::DataManager* store = data::DataManager::Instance;
-  if (!openCharacter || !nameEntry || !store) return;
-  openCharacter->name = nameEntry->text();
-  store->SaveCharacter(*openCharacter);
+  if (!m_openCharacter || !m_nameEntry || !store) return;
+  m_openCharacter->name = m_nameEntry->text();
+  store->SaveCharacter(*m_openCharacter);
 }
 
 void CharacterEditor::OnEnable() {
   m_away = engine::App::GoingAway().Subscribe([this] {
-    if (nameEntry && nameEntry->isFocused()) nameEntry->DeactivateInputField();
+    if (m_nameEntry && m_nameEntry->isFocused()) m_nameEntry->DeactivateInputField();
   });
 }
 

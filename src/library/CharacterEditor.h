@@ -33,17 +33,17 @@ class CharacterEditor : public shell::Menu<CharacterEditor> {
   void OpenPixelEditor(int frame);  // bound by the template to the four frame buttons
   void ConfirmName();               // bound by the template to the end of the name's edit
 
-  const data::CharacterPtr& OpenCharacter() const { return openCharacter; }
+  const data::CharacterPtr& OpenCharacter() const { return m_openCharacter; }
 
   void OnEnable() override;
   void OnDisable() override { m_away.Reset(); }
 
  private:
-  std::vector<engine::Ref<engine::Image>> frameImages;
-  std::vector<engine::Ref<engine::Text>> frameNames;
-  engine::Ref<engine::TextInput> nameEntry;
-  engine::Ref<AnimatedCharacterPreview> charPreview;
-  data::CharacterPtr openCharacter;
+  std::vector<engine::Ref<engine::Image>> m_frameImages;
+  std::vector<engine::Ref<engine::Text>> m_frameNames;
+  engine::Ref<engine::TextInput> m_nameEntry;
+  engine::Ref<AnimatedCharacterPreview> m_charPreview;
+  data::CharacterPtr m_openCharacter;
 
   engine::Subscription m_away;  // per showing
 };

@@ -18,10 +18,10 @@ namespace library {
 using data::DataManager;
 
 void CharacterSelect::Bind(const Parts& parts) {
-  finishedButton = parts.finishedButton;
-  fileCardTemplate = parts.fileCardTemplate;
-  folderTransform = parts.folderTransform;
-  addButton = parts.addButton;
+  m_finishedButton = parts.finishedButton;
+  m_fileCardTemplate = parts.fileCardTemplate;
+  m_folderTransform = parts.folderTransform;
+  m_addButton = parts.addButton;
 }
 
 void CharacterSelect::Show(const data::StoryPtr&, bool initialSelect) {
@@ -48,8 +48,8 @@ bool CharacterSelect::InStoryScenes(const data::StoryData& story, const data::Gu
 void CharacterSelect::OnEnable() {
   m_story = DataManager::OpenStory;
   // Every card goes, one still leaving (its animation stopped when the screen was covered) too.
-  if (folderTransform)
-    for (const auto& child : folderTransform->children())
+  if (m_folderTransform)
+    for (const auto& child : m_folderTransform->children())
       if (child->GetComponent<shell::FileIcon>()) child->Destroy();
   m_charFiles.clear();
   LoadStory();
@@ -62,8 +62,8 @@ void CharacterSelect::OnEnable() {
 void CharacterSelect::ShowControls() {
   if (!m_story) return;
   const size_t count = m_story->characters.size();
-  if (finishedButton) finishedButton->element()->SetActive(m_initialSelect && count >= 1);
-  if (addButton) addButton->SetActive(count < size_t(data::MAX_STORY_CHARACTERS));
+  if (m_finishedButton) m_finishedButton->element()->SetActive(m_initialSelect && count >= 1);
+  if (m_addButton) m_addButton->SetActive(count < size_t(data::MAX_STORY_CHARACTERS));
 }
 
 void CharacterSelect::LoadStory() {
@@ -72,16 +72,16 @@ void CharacterSelect::LoadStory() {
     return;
   }
   DataManager* store = DataManager::Instance;
-  if (!store || !folderTransform) return;
+  if (!store || !m_folderTransform) return;
   for (const data::Guid& id : m_story->characters) {
     data::CharacterPtr character = store->GetCharacter(id);
     if (!character) {
       engine::Log::Warning("Failed to load character");
       continue;
     }
-    auto* card = fileCardTemplate.InstantiateAs<shell::FileIcon>(folderTransform.get());
+    auto* card = m_fileCardTemplate.InstantiateAs<shell::FileIcon>(m_folderTransform.get());
     if (!card) continue;
-    card->element()->SetSiblingIndex(folderTransform->childCount() - 2);
+    card->element()->SetSiblingIndex(m_folderTransform->childCount() - 2);
     card->SetPicture(FirstFrame(id));
     card->SetName(character->name);
     if (card->DuplicateButton()) card->DuplicateButton()->element()->SetActive(false);

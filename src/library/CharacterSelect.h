@@ -53,10 +53,10 @@ class CharacterSelect : public shell::Menu<CharacterSelect> {
   void Remove(engine::Ref<shell::FileIcon> card, const data::Guid& character);
   void ShowControls();
 
-  engine::Ref<engine::Button> finishedButton;
-  engine::Prefab fileCardTemplate;
-  engine::Ref<engine::Element> folderTransform;
-  engine::Ref<engine::Element> addButton;
+  engine::Ref<engine::Button> m_finishedButton;
+  engine::Prefab m_fileCardTemplate;
+  engine::Ref<engine::Element> m_folderTransform;
+  engine::Ref<engine::Element> m_addButton;
   data::StoryPtr m_story;
   std::vector<engine::Ref<shell::FileIcon>> m_charFiles;
   bool m_initialSelect = false;

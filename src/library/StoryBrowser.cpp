@@ -36,12 +36,12 @@ void SetTabColor(engine::Element* folder, engine::Color32 color) {
 }  // namespace
 
 void StoryBrowser::Bind(const Parts& parts) {
-  folders.assign(parts.folders.begin(), parts.folders.end());
-  folderListAnchors.assign(parts.folderListAnchors.begin(), parts.folderListAnchors.end());
-  storyCardTemplate = parts.storyCardTemplate;
-  starTutorial = parts.starTutorial;
-  blocker = parts.blocker;
-  m_leaving.SetBlocker(blocker.get());
+  m_folders.assign(parts.folders.begin(), parts.folders.end());
+  m_folderListAnchors.assign(parts.folderListAnchors.begin(), parts.folderListAnchors.end());
+  m_storyCardTemplate = parts.storyCardTemplate;
+  m_starTutorial = parts.starTutorial;
+  m_blocker = parts.blocker;
+  m_leaving.SetBlocker(m_blocker.get());
   m_leading.clear();
   for (engine::Element* list : parts.folderListAnchors) m_leading.push_back(list ? list->childCount() : 0);
 }
@@ -49,7 +49,7 @@ void StoryBrowser::Bind(const Parts& parts) {
 void StoryBrowser::Awake() {
   static const bool resettable = (engine::OnResetAppState([] { previousTab = 0; }), true);
   (void)resettable;
-  if (engine::Image* tab = folders.empty() ? nullptr : TabImage(folders[0].get())) defaultFolderColor = tab->color;
+  if (engine::Image* tab = m_folders.empty() ? nullptr : TabImage(m_folders[0].get())) defaultFolderColor = tab->color;
 }
 
 void StoryBrowser::Show() {
@@ -58,7 +58,7 @@ void StoryBrowser::Show() {
   if (!screen) return;
   screen->LoadStories();
   screen->ToggleFolder(previousTab);
-  screen->lastEditedFile.reset();
+  screen->m_lastEditedFile.reset();
 }
 
 void StoryBrowser::LoadStories() {
@@ -76,8 +76,8 @@ void StoryBrowser::LoadStories() {
 }
 
 StoryEntry* StoryBrowser::MakeCard(const data::StoryPtr& story, int folder) {
-  if (size_t(folder) >= folderListAnchors.size() || !folderListAnchors[size_t(folder)]) return nullptr;
-  StoryEntry* card = storyCardTemplate.InstantiateAs<StoryEntry>(folderListAnchors[size_t(folder)].get());
+  if (size_t(folder) >= m_folderListAnchors.size() || !m_folderListAnchors[size_t(folder)]) return nullptr;
+  StoryEntry* card = m_storyCardTemplate.InstantiateAs<StoryEntry>(m_folderListAnchors[size_t(folder)].get());
   if (!card) return nullptr;
   card->ShowStory(*story);
   if (card->EditButton()) card->EditButton()->onClick.AddListener([this, story] { EditStory(story); });
@@ -90,8 +90,8 @@ StoryEntry* StoryBrowser::MakeCard(const data::StoryPtr& story, int folder) {
 }
 
 int StoryBrowser::FolderOf(const StoryEntry& card) const {
-  for (size_t i = 0; i < folderListAnchors.size(); ++i)
-    if (folderListAnchors[i] && card.element()->parent() == folderListAnchors[i].get()) return int(i);
+  for (size_t i = 0; i < m_folderListAnchors.size(); ++i)
+    if (m_folderListAnchors[i] && card.element()->parent() == m_folderListAnchors[i].get()) return int(i);
   return -1;
 }
 
@@ -115,16 +115,16 @@ int StoryBrowser::OrderedIndex(const data::StoryData& story, int folder) const {
 
 std::vector<StoryEntry*> StoryBrowser::CardsIn(int folder) const {
   std::vector<StoryEntry*> out;
-  if (size_t(folder) >= folderListAnchors.size() || !folderListAnchors[size_t(folder)]) return out;
-  for (const auto& child : folderListAnchors[size_t(folder)]->children())
+  if (size_t(folder) >= m_folderListAnchors.size() || !m_folderListAnchors[size_t(folder)]) return out;
+  for (const auto& child : m_folderListAnchors[size_t(folder)]->children())
     if (auto* card = child->GetComponent<StoryEntry>(); card && !child->IsDestroying()) out.push_back(card);
   return out;
 }
 
 void StoryBrowser::ToggleFolder(int folder) {
   previousTab = folder;
-  for (size_t i = 0; i < folders.size(); ++i) {
-    engine::Element* f = folders[i].get();
+  for (size_t i = 0; i < m_folders.size(); ++i) {
+    engine::Element* f = m_folders[i].get();
     if (!f) continue;
     const bool selected = int(i) == folder;
     engine::Color32 color = defaultFolderColor;
@@ -140,21 +140,21 @@ void StoryBrowser::ToggleFolder(int folder) {
 }
 
 void StoryBrowser::Update(float) {
-  if (!starTutorial) return;
+  if (!m_starTutorial) return;
   bool starred = false;
-  if (size_t(STARRED_FOLDER) < folderListAnchors.size() && folderListAnchors[STARRED_FOLDER])
-    for (const auto& child : folderListAnchors[STARRED_FOLDER]->children())
+  if (size_t(STARRED_FOLDER) < m_folderListAnchors.size() && m_folderListAnchors[STARRED_FOLDER])
+    for (const auto& child : m_folderListAnchors[STARRED_FOLDER]->children())
       if (!child->IsDestroying() && child->GetComponent<StoryEntry>()) {
         starred = true;
         break;
       }
-  starTutorial->SetActive(!starred);
+  m_starTutorial->SetActive(!starred);
 }
 
 void StoryBrowser::PlayStory(const data::StoryPtr& story) { playback::StoryPlayer::Show(story, nullptr); }
 
 void StoryBrowser::EditStory(const data::StoryPtr& story) {
-  lastEditedFile = StoryEntryPair{story, m_storyCards[story->guid]};
+  m_lastEditedFile = StoryEntryPair{story, m_storyCards[story->guid]};
   StoryEditor::Show(story);
 }
 
@@ -189,10 +189,10 @@ void StoryBrowser::Refresh() {
       if (card) card->element()->Destroy();
     it = m_storyCards.erase(it);
   }
-  if (lastEditedFile) {
-    const data::StoryPtr& edited = lastEditedFile->storyData;
+  if (m_lastEditedFile) {
+    const data::StoryPtr& edited = m_lastEditedFile->storyData;
     auto it = edited ? data::DataManager::storyTable.find(edited->guid) : data::DataManager::storyTable.end();
-    if (it == data::DataManager::storyTable.end() || it->second != edited) lastEditedFile.reset();
+    if (it == data::DataManager::storyTable.end() || it->second != edited) m_lastEditedFile.reset();
   }
 
   RefreshEdited();
@@ -213,9 +213,9 @@ void StoryBrowser::Refresh() {
 }
 
 void StoryBrowser::RefreshEdited() {
-  if (!lastEditedFile || !lastEditedFile->storyData || !lastEditedFile->fileCards) return;
-  const data::StoryPtr& story = lastEditedFile->storyData;
-  CardList& cards = *lastEditedFile->fileCards;
+  if (!m_lastEditedFile || !m_lastEditedFile->storyData || !m_lastEditedFile->fileCards) return;
+  const data::StoryPtr& story = m_lastEditedFile->storyData;
+  CardList& cards = *m_lastEditedFile->fileCards;
   cards.erase(std::remove_if(cards.begin(), cards.end(), [](const engine::Ref<StoryEntry>& c) { return !c; }),
               cards.end());
   for (auto& card : cards) card->ShowStory(*story);

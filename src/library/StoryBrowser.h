@@ -82,15 +82,15 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   void RefreshEdited();
   engine::Routine WaitForShrink(engine::Ref<StoryEntry> card);
 
-  std::vector<engine::Ref<engine::Element>> folders;
-  std::vector<engine::Ref<engine::Element>> folderListAnchors;
-  engine::Prefab storyCardTemplate;
+  std::vector<engine::Ref<engine::Element>> m_folders;
+  std::vector<engine::Ref<engine::Element>> m_folderListAnchors;
+  engine::Prefab m_storyCardTemplate;
   engine::Color32 defaultFolderColor = engine::Color32::White();
   std::unordered_map<data::Guid, std::shared_ptr<CardList>, data::GuidHash> m_storyCards;
-  std::optional<StoryEntryPair> lastEditedFile;
+  std::optional<StoryEntryPair> m_lastEditedFile;
   static int previousTab;
-  engine::Ref<engine::Element> starTutorial;
-  engine::Ref<engine::Element> blocker;
+  engine::Ref<engine::Element> m_starTutorial;
+  engine::Ref<engine::Element> m_blocker;
 
   std::vector<int> m_leading;  // elements of each row that come before its cards (the "+" card)
   bool m_loaded = false;       // Show has filled the list

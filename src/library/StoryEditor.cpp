@@ -18,11 +18,11 @@ namespace library {
 using data::DataManager;
 
 void StoryEditor::Bind(const Parts& parts) {
-  title = parts.title;
-  starToggle = parts.starToggle;
-  characterImages.assign(parts.characterImages.begin(), parts.characterImages.end());
-  sceneFolder = parts.sceneFolder;
-  sceneCardTemplate = parts.sceneCardTemplate;
+  m_title = parts.title;
+  m_starToggle = parts.starToggle;
+  m_characterImages.assign(parts.characterImages.begin(), parts.characterImages.end());
+  m_sceneFolder = parts.sceneFolder;
+  m_sceneCardTemplate = parts.sceneCardTemplate;
 }
 
 std::string StoryEditor::SceneName(size_t index) { return "Scene " + std::to_string(index + 1); }
@@ -31,7 +31,7 @@ void StoryEditor::Show(const data::StoryPtr& story) {
   Open();
   StoryEditor* screen = Instance;
   if (!screen) return;
-  screen->lastOpenedScene.reset();
+  screen->m_lastOpenedScene.reset();
   screen->LoadStory(story);
 }
 
@@ -49,8 +49,8 @@ void StoryEditor::LoadStory(const data::StoryPtr& story) {
   m_story = story;
   DataManager::OpenStory = story;
   store->SaveStory(story);
-  if (title) title->SetTextWithoutNotify(story->name);
-  if (starToggle) starToggle->SetIsOnWithoutNotify(story->starred);
+  if (m_title) m_title->SetTextWithoutNotify(story->name);
+  if (m_starToggle) m_starToggle->SetIsOnWithoutNotify(story->starred);
   UpdateCharacterPictures();
 
   std::vector<size_t> missing;
@@ -67,13 +67,13 @@ void StoryEditor::LoadStory(const data::StoryPtr& story) {
 }
 
 void StoryEditor::UpdateCharacterPictures() {
-  if (m_story) ShowCharacterPictures(characterImages, *m_story);
+  if (m_story) ShowCharacterPictures(m_characterImages, *m_story);
 }
 
 shell::FileIcon* StoryEditor::MakeSceneCard(const data::ScenePtr& scene) {
   DataManager* store = DataManager::Instance;
-  if (!sceneFolder || !store) return nullptr;
-  auto* card = sceneCardTemplate.InstantiateAs<shell::FileIcon>(sceneFolder.get());
+  if (!m_sceneFolder || !store) return nullptr;
+  auto* card = m_sceneCardTemplate.InstantiateAs<shell::FileIcon>(m_sceneFolder.get());
   if (!card) return nullptr;
   card->SetName(scene->name);
   card->SetPicture(store->CreateSceneTexture(*scene));
@@ -83,18 +83,18 @@ shell::FileIcon* StoryEditor::MakeSceneCard(const data::ScenePtr& scene) {
                     .select = [this, self, scene] { OpenScene(self, scene); }});
   if (card->DuplicateButton()) card->DuplicateButton()->element()->SetActive(false);
   card->SetSelectable(true);
-  card->element()->SetSiblingIndex(sceneFolder->childCount() - 2);
+  card->element()->SetSiblingIndex(m_sceneFolder->childCount() - 2);
   m_sceneCards.emplace_back(card);
   return card;
 }
 
 void StoryEditor::CommitTitle() {
-  if (title && title->isFocused()) title->DeactivateInputField();  // its end of edit names the story
+  if (m_title && m_title->isFocused()) m_title->DeactivateInputField();  // its end of edit names the story
 }
 
 void StoryEditor::ConfirmName() {
-  if (!m_story || !title) return;
-  m_story->name = title->text();
+  if (!m_story || !m_title) return;
+  m_story->name = m_title->text();
   if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
 }
 
@@ -136,7 +136,7 @@ void StoryEditor::OpenScene(engine::Ref<shell::FileIcon> card, const data::Scene
   DataManager* store = DataManager::Instance;
   if (!m_story || !store) return;
   CommitTitle();
-  lastOpenedScene = SceneEntryPair{scene, card};
+  m_lastOpenedScene = SceneEntryPair{scene, card};
   store->SaveScene(*scene);
   store->SaveStory(m_story);
   DataManager::OpenScene = scene;
@@ -167,7 +167,7 @@ void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::Sce
       if (cards[i]) cards[i]->SetName(name);
       if (data::ScenePtr s = store->GetScene(story.scenes[i])) s->name = name;
     }
-    if (self->lastOpenedScene && self->lastOpenedScene->sceneData == scene) self->lastOpenedScene.reset();
+    if (self->m_lastOpenedScene && self->m_lastOpenedScene->sceneData == scene) self->m_lastOpenedScene.reset();
   });
 }
 
@@ -195,10 +195,10 @@ void StoryEditor::OnEnable() {
     m_castOpen = false;
     SaveStoryAndScenes(m_story);
   }
-  if (lastOpenedScene) {
-    const SceneEntryPair& opened = *lastOpenedScene;
+  if (m_lastOpenedScene) {
+    const SceneEntryPair& opened = *m_lastOpenedScene;
     if (!opened.fileIcon || !opened.sceneData || !DataManager::sceneTable.count(opened.sceneData->guid)) {
-      lastOpenedScene.reset();
+      m_lastOpenedScene.reset();
       return;
     }
     // The scene editor's back key leaves its changes in memory: they are kept now.

@@ -49,7 +49,7 @@ class StoryEditor : public shell::Menu<StoryEditor> {
 
   const data::StoryPtr& Story() const { return m_story; }
   const std::vector<engine::Ref<shell::FileIcon>>& SceneCards() const { return m_sceneCards; }
-  const std::optional<SceneEntryPair>& LastOpenedScene() const { return lastOpenedScene; }
+  const std::optional<SceneEntryPair>& LastOpenedScene() const { return m_lastOpenedScene; }
 
   void OnEnable() override;  // coming back
   void OnDisable() override { m_away.Reset(); }
@@ -67,14 +67,14 @@ class StoryEditor : public shell::Menu<StoryEditor> {
   // The title being typed becomes the story's name before a save; the story is saved.
   void CommitTitle();
 
-  engine::Ref<engine::TextInput> title;
-  engine::Ref<engine::Toggle> starToggle;
-  std::vector<engine::Ref<engine::RawImage>> characterImages;
-  engine::Ref<engine::Element> sceneFolder;
-  engine::Prefab sceneCardTemplate;
+  engine::Ref<engine::TextInput> m_title;
+  engine::Ref<engine::Toggle> m_starToggle;
+  std::vector<engine::Ref<engine::RawImage>> m_characterImages;
+  engine::Ref<engine::Element> m_sceneFolder;
+  engine::Prefab m_sceneCardTemplate;
   data::StoryPtr m_story;
   std::vector<engine::Ref<shell::FileIcon>> m_sceneCards;
-  std::optional<SceneEntryPair> lastOpenedScene;
+  std::optional<SceneEntryPair> m_lastOpenedScene;
 
   bool m_castOpen = false;       // the character choice is on top: save its changes on return
   engine::Subscription m_away;   // per showing

@@ -5,16 +5,16 @@
 namespace library {
 
 void StoryEntry::Bind(const Parts& parts) {
-  titleText = parts.titleText;
-  characterImages.assign(parts.characterImages.begin(), parts.characterImages.end());
-  deleteButton = parts.deleteButton;
-  editButton = parts.editButton;
-  playButton = parts.playButton;
+  m_titleText = parts.titleText;
+  m_characterImages.assign(parts.characterImages.begin(), parts.characterImages.end());
+  m_deleteButton = parts.deleteButton;
+  m_editButton = parts.editButton;
+  m_playButton = parts.playButton;
 }
 
 void StoryEntry::ShowStory(const data::StoryData& story) {
-  if (titleText) titleText->SetText(story.name);
-  ShowCharacterPictures(characterImages, story);
+  if (m_titleText) m_titleText->SetText(story.name);
+  ShowCharacterPictures(m_characterImages, story);
 }
 
 }  // namespace library

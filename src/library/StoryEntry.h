@@ -23,11 +23,11 @@ class StoryEntry : public engine::Component {
   };
   void Bind(const Parts& parts);
 
-  engine::Text* TitleText() const { return titleText.get(); }
-  const std::vector<engine::Ref<engine::RawImage>>& CharacterImages() const { return characterImages; }
-  engine::Button* DeleteButton() const { return deleteButton.get(); }
-  engine::Button* EditButton() const { return editButton.get(); }
-  engine::Button* PlayButton() const { return playButton.get(); }
+  engine::Text* TitleText() const { return m_titleText.get(); }
+  const std::vector<engine::Ref<engine::RawImage>>& CharacterImages() const { return m_characterImages; }
+  engine::Button* DeleteButton() const { return m_deleteButton.get(); }
+  engine::Button* EditButton() const { return m_editButton.get(); }
+  engine::Button* PlayButton() const { return m_playButton.get(); }
 
   // Title and pictures from the story as it is now: every picture hidden, then picture i shows
   // the first frame of character i where that character exists. A story with more characters
@@ -35,11 +35,11 @@ class StoryEntry : public engine::Component {
   void ShowStory(const data::StoryData& story);
 
  private:
-  engine::Ref<engine::Text> titleText;
-  std::vector<engine::Ref<engine::RawImage>> characterImages;
-  engine::Ref<engine::Button> deleteButton;
-  engine::Ref<engine::Button> editButton;
-  engine::Ref<engine::Button> playButton;
+  engine::Ref<engine::Text> m_titleText;
+  std::vector<engine::Ref<engine::RawImage>> m_characterImages;
+  engine::Ref<engine::Button> m_deleteButton;
+  engine::Ref<engine::Button> m_editButton;
+  engine::Ref<engine::Button> m_playButton;
 };
 
 }  // namespace library

@@ -21,10 +21,10 @@ class ColorSelectMenu : public Menu<ColorSelectMenu> {
   void Bind(const Parts& parts);
 
   // The hosted palette, whose OnSelect the caller listens to.
-  shell::ColorPalette* Palette() const { return ColorPalette.get(); }
+  shell::ColorPalette* Palette() const { return m_colorPalette.get(); }
 
  private:
-  engine::Ref<shell::ColorPalette> ColorPalette;
+  engine::Ref<shell::ColorPalette> m_colorPalette;
 };
 
 }  // namespace shell

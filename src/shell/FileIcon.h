@@ -61,22 +61,22 @@ class FileIcon : public engine::Component {
   void SetSelected(bool selected);
   bool IsSelected() const;
 
-  engine::Image* PreviewImage() const { return previewImage.get(); }
-  engine::Text* NameText() const { return nameText.get(); }
-  engine::Button* EditButton() const { return editButton.get(); }
-  engine::Button* DuplicateButton() const { return duplicateButton.get(); }
-  engine::Button* DeleteButton() const { return deleteButton.get(); }
-  engine::Button* SelectButton() const { return selectButton.get(); }
-  engine::Element* SelectedOverlay() const { return selectedOverlay.get(); }
+  engine::Image* PreviewImage() const { return m_previewImage.get(); }
+  engine::Text* NameText() const { return m_nameText.get(); }
+  engine::Button* EditButton() const { return m_editButton.get(); }
+  engine::Button* DuplicateButton() const { return m_duplicateButton.get(); }
+  engine::Button* DeleteButton() const { return m_deleteButton.get(); }
+  engine::Button* SelectButton() const { return m_selectButton.get(); }
+  engine::Element* SelectedOverlay() const { return m_selectedOverlay.get(); }
 
  private:
-  engine::Ref<engine::Image> previewImage;
-  engine::Ref<engine::Text> nameText;
-  engine::Ref<engine::Button> editButton;
-  engine::Ref<engine::Button> duplicateButton;
-  engine::Ref<engine::Button> deleteButton;
-  engine::Ref<engine::Button> selectButton;
-  engine::Ref<engine::Element> selectedOverlay;
+  engine::Ref<engine::Image> m_previewImage;
+  engine::Ref<engine::Text> m_nameText;
+  engine::Ref<engine::Button> m_editButton;
+  engine::Ref<engine::Button> m_duplicateButton;
+  engine::Ref<engine::Button> m_deleteButton;
+  engine::Ref<engine::Button> m_selectButton;
+  engine::Ref<engine::Element> m_selectedOverlay;
 };
 
 }  // namespace shell

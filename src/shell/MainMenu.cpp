@@ -17,14 +17,14 @@ void Follow(const std::function<void()>& route) {
 }  // namespace
 
 void MainMenu::Bind(const Parts& parts) {
-  buttons.assign(parts.buttons.begin(), parts.buttons.end());
+  m_buttons.assign(parts.buttons.begin(), parts.buttons.end());
   m_routes = parts.routes;
 }
 
 void MainMenu::Awake() {
-  targetPositions.clear();
-  for (auto& button : buttons) targetPositions.push_back(button ? button->anchoredPosition : engine::Vec2{});
-  if (!buttons.empty()) m_intro = StartRoutine(Intro());
+  m_targetPositions.clear();
+  for (auto& button : m_buttons) m_targetPositions.push_back(button ? button->anchoredPosition : engine::Vec2{});
+  if (!m_buttons.empty()) m_intro = StartRoutine(Intro());
 }
 
 void MainMenu::OnEnable() {
@@ -34,18 +34,18 @@ void MainMenu::OnEnable() {
   // the right edge for the rest of the run.
   if (m_intro && !IsRoutineRunning(m_intro)) {
     m_intro = 0;
-    for (size_t i = m_introStarted; i < buttons.size(); ++i)
-      if (buttons[i]) buttons[i]->anchoredPosition = targetPositions[i];
+    for (size_t i = m_introStarted; i < m_buttons.size(); ++i)
+      if (m_buttons[i]) m_buttons[i]->anchoredPosition = m_targetPositions[i];
   }
 }
 
 engine::Routine MainMenu::Intro() {
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (buttons[i]) buttons[i]->anchoredPosition = targetPositions[i] + engine::Vec2{INTRO_OFFSET, 0};
+  for (size_t i = 0; i < m_buttons.size(); ++i)
+    if (m_buttons[i]) m_buttons[i]->anchoredPosition = m_targetPositions[i] + engine::Vec2{INTRO_OFFSET, 0};
   co_await engine::Seconds(INTRO_DELAY);
-  for (size_t i = 0; i < buttons.size(); ++i) {
+  for (size_t i = 0; i < m_buttons.size(); ++i) {
     m_introStarted = i + 1;
-    if (buttons[i]) engine::Tweens::AnchorPosX(buttons[i].get(), targetPositions[i].x, INTRO_SLIDE)->SetEase(engine::Ease::OutBack);
+    if (m_buttons[i]) engine::Tweens::AnchorPosX(m_buttons[i].get(), m_targetPositions[i].x, INTRO_SLIDE)->SetEase(engine::Ease::OutBack);
     co_await engine::Seconds(INTRO_STAGGER);
   }
 }

@@ -33,9 +33,9 @@ class MainMenu : public SimpleMenu<MainMenu> {
   };
   void Bind(const Parts& parts);
 
-  const std::vector<engine::Ref<engine::Element>>& Buttons() const { return buttons; }
+  const std::vector<engine::Ref<engine::Element>>& Buttons() const { return m_buttons; }
   // Each button's resting position, taken when the menu is created.
-  const std::vector<engine::Vec2>& TargetPositions() const { return targetPositions; }
+  const std::vector<engine::Vec2>& TargetPositions() const { return m_targetPositions; }
 
   // Horizontal offset the buttons start from, and the intro's timing.
   static constexpr float INTRO_OFFSET = 1000;
@@ -55,8 +55,8 @@ class MainMenu : public SimpleMenu<MainMenu> {
  private:
   engine::Routine Intro();
 
-  std::vector<engine::Ref<engine::Element>> buttons;
-  std::vector<engine::Vec2> targetPositions;
+  std::vector<engine::Ref<engine::Element>> m_buttons;
+  std::vector<engine::Vec2> m_targetPositions;
   Routes m_routes;
 
   // The intro and how many buttons it has set moving; a screen opened over the menu stops the
