@@ -20,6 +20,7 @@
 #include "engine/LayoutGroup.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/SdlEvents.h"
 
 namespace engine {
 
@@ -70,21 +71,16 @@ void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
   for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
 }
 
+// Whether a component on a phase's list still gets its call: the tree is as it was when the
+// list was taken, or the component still updates in it.
+bool StillUpdates(const Component* c, uint64_t version) { return TreeVersion() == version || Updates(c); }
+
 void CollectSubtree(Element* e, std::vector<Ref<Component>>& comps) {
   for (auto& c : e->components()) comps.emplace_back(c.get());
   for (auto& ch : e->children()) CollectSubtree(ch.get(), comps);
 }
 
 }  // namespace
-
-// Once per component, however many ways its destruction was asked for.
-void Engine::CallOnDestroy(const Ref<Component>& r) {
-  Component* c = r.get();
-  if (!c || c->m_destroyCalled) return;
-  c->m_destroyCalled = true;
-  c->m_destroying = true;
-  c->OnDestroy();
-}
 
 struct Engine::Impl {
   struct RoutineEntry {
@@ -126,9 +122,8 @@ struct Engine::Impl {
   uint64_t hitVersion = 0;  // TreeVersion() when it was built
 
   // The real loop's state between frames.
-  Uint64 lastFrame = 0;     // performance counter at the last tick; 0 before the first
-  SDL_FingerID finger = 0;  // the finger that points, while one is down
-  bool fingerDown = false;
+  Uint64 lastFrame = 0;  // performance counter at the last tick; 0 before the first
+  detail::SdlEvents events;
 
   // Whether frames need drawing.
   bool work = true;           // something may have changed what a frame shows since the last one
@@ -137,8 +132,6 @@ struct Engine::Impl {
   uint64_t drawnSummary = 0;  // the draw order's summary of the frame on screen
   uint64_t framesDrawn = 0;
   double wakeAt = std::numeric_limits<double>::infinity();  // engine time of a requested frame
-  bool background = false;    // the platform took the app to the background
-  bool hidden = false;        // the window is hidden or minimised
 
   // Collected anew only when the tree's structure changed since the last time; a still tree
   // keeps its list from frame to frame.
@@ -234,6 +227,19 @@ struct Engine::Impl {
     return false;
   }
 
+  bool DestroyPending() const { return !destroyElements.empty() || !destroyComponents.empty(); }
+
+  // Tweens made by a completing tween start next frame.
+  void StepTweens(float dt) {
+    if (!tweens.empty()) work = true;
+    const size_t count = tweens.size();
+    for (size_t i = 0; i < count; ++i) {
+      TweenPtr t = tweens[i];  // a completion callback may add tweens (reallocation)
+      if (!t->Step(dt)) tweens[i] = nullptr;
+    }
+    tweens.erase(std::remove(tweens.begin(), tweens.end(), nullptr), tweens.end());
+  }
+
   void RunRoutines(uint64_t frame, double time, int phase) {
     ++iterating;
     size_t count = routines.size();  // routines started during this walk wait for the next one
@@ -294,29 +300,12 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
 
 Engine::~Engine() {
   Impl& im = *m_impl;
-  // The whole tree goes the way of a destroyed element: OnDisable, OnDestroy, then deletion.
   if (im.root) {
-    for (int i = im.root->childCount() - 1; i >= 0; --i) im.root->GetChild(i)->Destroy();
-    for (auto& c : im.root->components()) c->Destroy();
+    // The whole tree goes the way of a destroyed element: OnDisable, OnDestroy and the end of
+    // its routines for all of it before anything is deleted, so it goes ahead of what waits.
+    im.destroyElements.insert(im.destroyElements.begin(), Ref<Element>(im.root.get()));
     m_phase = PHASE_DESTROY;
-    for (int guard = 0; guard < 8 && (!im.destroyElements.empty() || !im.destroyComponents.empty()); ++guard) {
-      // Deferred destruction may schedule more of it (OnDestroy destroying other things).
-      std::vector<Ref<Element>> els;
-      els.swap(im.destroyElements);
-      std::vector<Ref<Component>> comps;
-      comps.swap(im.destroyComponents);
-      std::vector<Ref<Component>> all;
-      for (auto& r : comps)
-        if (r) all.push_back(r);
-      for (auto& r : els)
-        if (r) CollectSubtree(r.get(), all);
-      for (auto& r : all)
-        if (Component* c = r.get(); c && c->m_enabledCalled) {
-          c->m_enabledCalled = false;
-          c->OnDisable();
-        }
-      for (auto& r : all) CallOnDestroy(r);
-    }
+    DestroyScheduled();
     im.FinishAll();
     im.tweens.clear();
     im.root.reset();
@@ -377,8 +366,6 @@ void Engine::RequestFrameIn(double seconds) { m_impl->wakeAt = std::min(m_impl->
 
 uint64_t Engine::FramesDrawn() const { return m_impl->framesDrawn; }
 
-bool Engine::InBackground() const { return m_impl->background || m_impl->hidden; }
-
 double Engine::IdleSeconds() const {
   const Impl& im = *m_impl;
   // A finger held down keeps the frames coming: what it holds may be timing the press.
@@ -401,7 +388,6 @@ double Engine::IdleSeconds() const {
 void Engine::Advance(float dt, float tweenDt) {
   Impl& im = *m_impl;
   m_time += dt;
-  m_dt = dt;
   ++m_frame;
   if (m_time >= im.wakeAt) im.wakeAt = std::numeric_limits<double>::infinity();
 
@@ -409,90 +395,83 @@ void Engine::Advance(float dt, float tweenDt) {
   if (m_input.HasPending()) im.work = true;
   m_input.BeginFrame();
   m_input.ProcessEvents();
-
-  // The list is as the phase began; what Update changes in the tree (an element switched off,
-  // a component destroyed) is checked again for the rest of it. Nothing is deleted before the
-  // frame's end, so the list itself stays valid.
   m_phase = PHASE_UPDATE;
-  {
-    const std::vector<Ref<Component>>& list = im.Updating();
-    const uint64_t version = TreeVersion();
-    for (size_t i = 0; i < list.size(); ++i) {
-      Component* c = list[i].get();
-      if (!c || (TreeVersion() != version && !Updates(c))) continue;
-      if (!c->m_started) {
-        c->m_started = true;
-        c->Start();
-        if (!list[i] || (TreeVersion() != version && !Updates(c))) continue;
-      }
-      c->Update(dt);
-    }
-  }
-
+  UpdateComponents(dt);
   m_phase = PHASE_ROUTINES;
   im.RunRoutines(m_frame, m_time, PHASE_ROUTINES);
-
   m_phase = PHASE_TWEENS;
-  if (!im.tweens.empty()) im.work = true;
-  {
-    size_t count = im.tweens.size();  // tweens made by a completing tween start next frame
-    for (size_t i = 0; i < count; ++i) {
-      TweenPtr t = im.tweens[i];  // a completion callback may add tweens (reallocation)
-      if (!t->Step(tweenDt)) im.tweens[i] = nullptr;
-    }
-    im.tweens.erase(std::remove(im.tweens.begin(), im.tweens.end(), nullptr), im.tweens.end());
-  }
-
+  im.StepTweens(tweenDt);
   m_phase = PHASE_LATE_UPDATE;
-  {
-    const std::vector<Ref<Component>>& list = im.Updating();
-    const uint64_t version = TreeVersion();
-    for (size_t i = 0; i < list.size(); ++i) {
-      Component* c = list[i].get();
-      if (!c || !c->m_started || (TreeVersion() != version && !Updates(c))) continue;
-      c->LateUpdate(dt);
-    }
-  }
-
+  LateUpdateComponents(dt);
   m_phase = PHASE_LAYOUT;
   detail::Layout(im.LayoutGroups());
-
-  // Drawn when something may have changed: work was done, or the frame would show other
-  // things than the one on screen.
   m_phase = PHASE_DRAW;
+  DrawIfChanged();
+  m_phase = PHASE_END_OF_FRAME;
+  im.RunRoutines(m_frame, m_time, PHASE_END_OF_FRAME);
+  m_phase = PHASE_DESTROY;
+  // What goes now was on the frame just drawn: the next frame shows the tree without it.
+  if (im.DestroyPending()) im.work = true;
+  DestroyScheduled();
+  m_phase = PHASE_IDLE;
+
+  if (im.pendingError) std::rethrow_exception(std::exchange(im.pendingError, nullptr));
+}
+
+// The list is as the phase began; what Update changes in the tree (an element switched off, a
+// component destroyed) is checked again for the rest of it. Nothing is deleted before the
+// frame's end, so the list itself stays valid.
+void Engine::UpdateComponents(float dt) {
+  const std::vector<Ref<Component>>& list = m_impl->Updating();
+  const uint64_t version = TreeVersion();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (!c || !StillUpdates(c, version)) continue;
+    if (!c->m_started) {
+      c->m_started = true;
+      c->Start();
+      if (!list[i] || !StillUpdates(c, version)) continue;
+    }
+    c->Update(dt);
+  }
+}
+
+void Engine::LateUpdateComponents(float dt) {
+  const std::vector<Ref<Component>>& list = m_impl->Updating();
+  const uint64_t version = TreeVersion();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (!c || !c->m_started || !StillUpdates(c, version)) continue;
+    c->LateUpdate(dt);
+  }
+}
+
+// Drawn when something may have changed: work was done, or the frame would show other things
+// than the one on screen.
+void Engine::DrawIfChanged() {
+  Impl& im = *m_impl;
   bool changed = im.work;
-  if (DrawsFrames() && !InBackground()) {
+  if (DrawsFrames() && !im.events.InBackground()) {
     im.drawOrder.Build(im.root.get());
     changed = changed || !im.drawnOnce || im.drawOrder.Summary() != im.drawnSummary;
     if (changed || m_options.drawEveryFrame) DrawBuilt();
   }
   im.busy = changed;
   im.work = false;
+}
 
-  m_phase = PHASE_END_OF_FRAME;
-  im.RunRoutines(m_frame, m_time, PHASE_END_OF_FRAME);
-
-  m_phase = PHASE_DESTROY;
-  // What goes now was on the frame just drawn: the next frame shows the tree without it.
-  if (!im.destroyElements.empty() || !im.destroyComponents.empty()) im.work = true;
+void Engine::DestroyScheduled() {
+  Impl& im = *m_impl;
   // OnDestroy may destroy more; keep going until nothing is waiting.
-  while (!im.destroyElements.empty() || !im.destroyComponents.empty()) {
-    std::vector<Ref<Component>> comps;
-    comps.swap(im.destroyComponents);
-    std::vector<Ref<Element>> els;
-    els.swap(im.destroyElements);
+  while (im.DestroyPending()) {
+    std::vector<Ref<Component>> comps = std::exchange(im.destroyComponents, {});
+    std::vector<Ref<Element>> els = std::exchange(im.destroyElements, {});
 
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c) continue;
-      if (c->m_enabledCalled) {
-        c->m_enabledCalled = false;
-        c->OnDisable();
-      }
+      EndLives({r});
       if (!r) continue;
-      CallOnDestroy(r);
-      if (!r) continue;
-      StopRoutines(c);
       if (Element* owner = c->element()) {
         auto& list = owner->m_components;
         for (auto it = list.begin(); it != list.end(); ++it)
@@ -507,26 +486,32 @@ void Engine::Advance(float dt, float tweenDt) {
     for (auto& r : els) {
       Element* e = r.get();
       if (!e) continue;  // went with an ancestor
-      // Parent first: OnDisable of the whole subtree, then OnDestroy of the whole subtree.
       std::vector<Ref<Component>> all;
       CollectSubtree(e, all);
-      for (auto& cr : all)
-        if (Component* c = cr.get(); c && c->m_enabledCalled) {
-          c->m_enabledCalled = false;
-          c->OnDisable();
-        }
-      for (auto& cr : all) CallOnDestroy(cr);
-      for (auto& cr : all)
-        if (Component* c = cr.get()) StopRoutines(c);
+      EndLives(all);
       if (!r || !e->parent()) continue;  // a parentless element belongs to whoever holds it
       std::unique_ptr<Element> dead = e->DetachFromParent();
       dead.reset();
     }
   }
   im.Compact();
-  m_phase = PHASE_IDLE;
+}
 
-  if (im.pendingError) std::rethrow_exception(std::exchange(im.pendingError, nullptr));
+void Engine::EndLives(const std::vector<Ref<Component>>& comps) {
+  for (auto& r : comps)
+    if (Component* c = r.get(); c && c->m_enabledCalled) {
+      c->m_enabledCalled = false;
+      c->OnDisable();
+    }
+  // Once per component, however many ways its destruction was asked for.
+  for (auto& r : comps)
+    if (Component* c = r.get(); c && !c->m_destroyCalled) {
+      c->m_destroyCalled = true;
+      c->m_destroying = true;
+      c->OnDestroy();
+    }
+  for (auto& r : comps)
+    if (Component* c = r.get()) StopRoutines(c);
 }
 
 // --- routines ---------------------------------------------------------------------------
@@ -666,17 +651,6 @@ const detail::DrawOrder& Engine::HitOrder() {
   return im.hitOrder;
 }
 
-Vec2 Engine::WindowToCanvas(Vec2 windowPixel) const {
-  Impl& im = *m_impl;
-  Vec2 p = windowPixel;
-  if (im.window) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(im.window, &ww, &wh);
-    if (ww > 0 && wh > 0) p = {p.x * im.renderer->PixelWidth() / ww, p.y * im.renderer->PixelHeight() / wh};
-  }
-  return im.renderer->PixelToCanvas(p);
-}
-
 // --- the real loop ----------------------------------------------------------------------
 
 bool Engine::RunFrame() {
@@ -705,92 +679,12 @@ bool Engine::RunFrame() {
   return true;
 }
 
-bool Engine::HandleEvent(const SDL_Event& ev) {
+bool Engine::HandleEvent(const SDL_Event& event) {
   Impl& im = *m_impl;
-  switch (ev.type) {
-    case SDL_QUIT:  // the window closed
-    case SDL_APP_TERMINATING:
-      App::GoingAway().Invoke();
-      return false;
-    case SDL_APP_WILLENTERBACKGROUND:
-      im.background = true;
-      App::GoingAway().Invoke();
-      break;
-    case SDL_APP_DIDENTERBACKGROUND: im.background = true; break;
-    case SDL_APP_WILLENTERFOREGROUND:
-    case SDL_APP_DIDENTERFOREGROUND:
-      im.background = false;
-      im.work = true;  // what the window showed may be gone
-      break;
-    case SDL_WINDOWEVENT:
-      switch (ev.window.event) {
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED: im.hidden = true; break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_EXPOSED: im.hidden = false; break;
-        default: break;
-      }
-      im.work = true;  // uncovered, resized or shown again: the window's pixels need drawing
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-        // A window draws in its renderer's output pixels; an offscreen surface takes the size given.
-        int w = ev.window.data1, h = ev.window.data2;
-        if (im.window && (!im.renderer->sdl() || SDL_GetRendererOutputSize(im.renderer->sdl(), &w, &h) != 0)) break;
-        if (w <= 0 || h <= 0) break;
-        im.renderer->Resize(w, h);
-        UpdateDisplayMetrics();
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-        m_input.PointerDown(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-        m_input.PointerUp(WindowToCanvas({float(ev.button.x), float(ev.button.y)}));
-      break;
-    case SDL_MOUSEMOTION:
-      if (ev.motion.which != SDL_TOUCH_MOUSEID)
-        m_input.PointerMove(WindowToCanvas({float(ev.motion.x), float(ev.motion.y)}));
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      int ww = 0, wh = 0;
-      if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
-      Vec2 pos = WindowToCanvas({ev.tfinger.x * ww, ev.tfinger.y * wh});
-      if (ev.type == SDL_FINGERDOWN) {
-        if (im.fingerDown) break;  // only the first finger points
-        im.fingerDown = true;
-        im.finger = ev.tfinger.fingerId;
-        m_input.PointerDown(pos);
-      } else if (im.fingerDown && ev.tfinger.fingerId == im.finger) {
-        if (ev.type == SDL_FINGERMOTION) {
-          m_input.PointerMove(pos);
-        } else {
-          im.fingerDown = false;
-          m_input.PointerUp(pos);
-        }
-      }
-      break;
-    }
-    case SDL_KEYDOWN:
-      if (ev.key.repeat) {
-        if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-        break;
-      }
-      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyDown();
-      else if (ev.key.keysym.sym == SDLK_BACKSPACE) m_input.Backspace();
-      else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) m_input.Return();
-      break;
-    case SDL_KEYUP:
-      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) m_input.BackKeyUp();
-      break;
-    case SDL_TEXTINPUT: m_input.TypeText(ev.text.text); break;
-    default: break;
-  }
-  return true;
+  const detail::SdlEvents::Outcome outcome = im.events.Handle(event, im.window, *im.renderer, m_input);
+  if (outcome.redraw) im.work = true;
+  if (outcome.resized) UpdateDisplayMetrics();
+  return outcome.open;
 }
 
 int Engine::Run() {
@@ -822,7 +716,5 @@ int Engine::Run() {
   }
   return 0;
 }
-
-bool Screenshot(const std::string& path) { return Engine::Exists() && Engine::Instance().Screenshot(path); }
 
 }  // namespace engine

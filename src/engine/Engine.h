@@ -74,7 +74,6 @@ class Engine {
   Event<Vec2> onCanvasResized;
   Input& input() { return m_input; }
   Renderer& renderer();
-  const EngineOptions& options() const { return m_options; }
 
   // One frame of dt seconds.
   void Tick(float dt) { Advance(dt, dt); }
@@ -89,7 +88,6 @@ class Engine {
   bool HandleEvent(const SDL_Event& event);
 
   double Time() const { return m_time; }
-  float DeltaTime() const { return m_dt; }
   uint64_t FrameCount() const { return m_frame; }
 
   // Seconds the loop may rest before a frame has anything to do: 0 while things move (the last
@@ -104,16 +102,12 @@ class Engine {
   void RequestRedraw();
   // Frames drawn so far (ticks that drew, Draw and Screenshot).
   uint64_t FramesDrawn() const;
-  // True while the platform has the app in the background or its window is hidden.
-  bool InBackground() const;
   // Window margin colour (outside the canvas) and the canvas clear colour.
   void SetClearColors(Color32 margin, Color32 canvas);
   // Whether this engine's ticks draw at all (a window, or an offscreen surface asked to).
   bool DrawsFrames() const;
   // Draws the current state and writes a PNG (window or offscreen alike).
   bool Screenshot(const std::string& path);
-  // Converts a window pixel position to canvas units.
-  Vec2 WindowToCanvas(Vec2 windowPixel) const;
 
   // --- internals used by components, tweens and routines ---
   RoutineId StartRoutine(Component* owner, Routine routine);
@@ -133,13 +127,21 @@ class Engine {
 
  private:
   struct Impl;
-  static void CallOnDestroy(const Ref<Component>& component);
   // After the window or its size changed: the canvas size and the drag threshold.
   void UpdateDisplayMetrics();
   // One frame of dt seconds whose tweens step by `tweenDt`. After a rest, dt is all the time
   // the loop slept (routines' waits and Update's timers count it) while tweens, which a tap or
   // a wake-up may have just started, take one frame's step, so that they start at their start.
   void Advance(float dt, float tweenDt);
+  // Advance's steps, in its order.
+  void UpdateComponents(float dt);
+  void LateUpdateComponents(float dt);
+  void DrawIfChanged();
+  // The deferred destruction: each component, then each element with its subtree, goes through
+  // OnDisable and OnDestroy, its routines stop and it is deleted.
+  void DestroyScheduled();
+  // Parents first: every OnDisable owed, then every OnDestroy not yet called, then the routines stop.
+  void EndLives(const std::vector<Ref<Component>>& components);
   // Draws what the draw order holds now and remembers it as the frame on screen; with a path,
   // also writes it as a PNG (true when written).
   bool DrawBuilt(const std::string* pngPath = nullptr);
@@ -147,12 +149,8 @@ class Engine {
   EngineOptions m_options;
   Input m_input;
   double m_time = 0;
-  float m_dt = 0;
   uint64_t m_frame = 0;
   int m_phase = 0;
 };
-
-// Screenshot of the current frame (window or offscreen).
-bool Screenshot(const std::string& path);
 
 }  // namespace engine
