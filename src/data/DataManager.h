@@ -8,12 +8,18 @@
 // already exists (the store's object placed again in a later screen group) it loads nothing and
 // returns the live Instance, whose tables are untouched. DestroyInstance() ends the store
 // (tests) and resets the class-wide state.
+//
+// Files go where StorageLayout says. DataManager.cpp holds creation and the lookups; the rest
+// is split by concern into DataManagerLoad, Save (creating, duplicating, saving), Delete (with
+// the reference checks), Trash, Pictures and Navigation (screen groups).
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "data/DocumentModel.h"
+#include "data/StorageLayout.h"
 #include "data/Trash.h"
 #include "engine/Audio.h"
 #include "engine/Color.h"
@@ -151,9 +157,6 @@ class DataManager {
   // Brings a deleted document back from the trash, files and tables, in its old place in the
   // listings; false (logged) when it could not come back.
   bool RestoreFromTrash(const Guid& id);
-  // A picture of a deleted document for the trash: a character's first frame, a background's
-  // picture, a story's first character; none when there is nothing to show.
-  engine::TexturePtr CreateTrashPicture(const Trash::Entry& entry) const;
 
   // --- reference checks ------------------------------------------------------------------
   bool CharacterExistsInStory(const CharacterData& c) const;
@@ -169,6 +172,9 @@ class DataManager {
   static engine::TexturePtr CreateBackgroundTexture(const BackgroundData& bg);
   engine::TexturePtr CreateSceneTexture(const SceneData& scene) const;
   engine::TexturePtr GetCharacterFrame(const Guid& charID, int index) const;
+  // A picture of a deleted document for the trash: a character's first frame, a background's
+  // picture, a story's first character; none when there is nothing to show.
+  engine::TexturePtr CreateTrashPicture(const Trash::Entry& entry) const;
 
   // --- screen groups -----------------------------------------------------------------------
   void GotoScene(const std::string& scene);
@@ -188,11 +194,18 @@ class DataManager {
   DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharacter> premadeChars);
 
   void BuildPaths();
-  void RemoveTemporaryLeftovers() const;
+  // Makes the folders and sweeps them for what killed saves left.
+  void PrepareFolders() const;
+  // A frame's picture file under `files`; none, with a warning, when it cannot be read.
+  static engine::TexturePtr LoadPicture(const StorageLayout& files, DocumentKind kind, const std::string& frame);
   // One user character or tile file into its table with its frame images (the listings are the
   // caller's); none, logged, when it cannot be read.
   CharacterPtr LoadCharacterFile(const std::string& path);
   TilePtr LoadTileFile(const std::string& path);
+  // One document file read; none, logged, when it cannot be read.
+  static BackgroundPtr ReadBackgroundFile(const std::string& path);
+  static StoryPtr ReadStoryFile(const std::string& path);
+  static ScenePtr ReadSceneFile(const std::string& path);
   void LoadCharacters();
   void LoadPremadeCharacters();
   void LoadBackgrounds();
@@ -201,18 +214,19 @@ class DataManager {
   void LoadSounds();
   void LogSceneStack() const;
   bool IsFrameNamed(const std::string& frame) const;
-  void DeleteFrame(const std::string& folder, const std::string& frame, const std::string& fileName);
+  void DeleteFrame(DocumentKind kind, const std::string& frame);
   // A file of a document being deleted: into the trash while a trashed deletion is under way,
   // else deleted. A file that is not there is no error.
   bool Discard(const std::string& path);
   class TrashScope;
 
+  StorageLayout m_files;  // under the data folder
   Trash m_trash;
   Guid m_trashing;  // the document whose deletion goes into the trash, while it runs
 
   CharacterPtr NewCharacter();
-  engine::TexturePtr LoadFrameFile(const std::string& folder, const std::string& fileName) const;
-  bool WriteFrame(const std::string& folder, const std::string& frameName, const std::string& fileName);
+  bool WritePictures(DocumentKind kind, std::span<const std::string> frames);
+  bool WriteDocument(DocumentKind kind, const Guid& id, const std::string& text);
 };
 
 }  // namespace data

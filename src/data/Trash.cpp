@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/FileFormat.h"
+#include "data/StorageLayout.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -21,23 +22,28 @@ std::optional<TrashKind> KindIn(const std::string& folder, const Guid& id) {
   return std::nullopt;
 }
 
+DocumentKind DocumentKindOf(TrashKind kind) {
+  switch (kind) {
+    case TrashKind::Character: return DocumentKind::Character;
+    case TrashKind::Background: return DocumentKind::Background;
+    case TrashKind::Story: return DocumentKind::Story;
+  }
+  return DocumentKind::Story;
+}
+
 size_t Depth(const std::string& relative) {
   return size_t(std::count_if(relative.begin(), relative.end(), [](char c) { return c == '/' || c == '\\'; }));
 }
 
 }  // namespace
 
-Trash::Trash(std::string dataPath) : m_dataPath(std::move(dataPath)), m_folder(Join(m_dataPath, FOLDER)) {}
+Trash::Trash(std::string dataPath)
+    : m_dataPath(std::move(dataPath)), m_folder(StorageLayout(m_dataPath).TrashFolder()) {}
 
 std::string Trash::FolderOf(const Guid& id) const { return Join(m_folder, id.ToString()); }
 
 std::string Trash::DocumentPath(const std::string& folder, TrashKind kind, const Guid& id) {
-  switch (kind) {
-    case TrashKind::Character: return Join(Join(folder, "myCharacters"), id.ToString() + ".character");
-    case TrashKind::Background: return Join(Join(folder, "myBackgrounds"), id.ToString() + ".json");
-    case TrashKind::Story: return Join(Join(folder, "myStories"), id.ToString() + ".story");
-  }
-  return {};
+  return StorageLayout(folder).DocumentPath(DocumentKindOf(kind), id);
 }
 
 bool Trash::Discard(const Guid& document, const std::string& path) const {

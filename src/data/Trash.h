@@ -20,7 +20,6 @@ enum class TrashKind { Character, Background, Story };
 class Trash {
  public:
   static constexpr size_t KEEP = 30;
-  static inline const std::string FOLDER = "trash";
 
   struct Entry {
     Guid id;

@@ -62,6 +62,20 @@ TEST_F(StartupTest, EmptyDataFolderCreatesFoldersAndOffersBuiltIns) {
   EXPECT_FALSE(dm.GetAudioClip("Nope"));
 }
 
+// Tests and benchmarks find the stored files through these fields.
+TEST_F(StartupTest, EachFolderFieldNamesItsFolder) {
+  DataManager& dm = Create();
+  const std::pair<const std::string*, const char*> fields[] = {
+      {&dm.characterFolderPath, "myCharacters"},
+      {&dm.characterFrameDataPath, "myCharacters/images"},
+      {&dm.backgroundFolderPath, "myBackgrounds"},
+      {&dm.backgroundTileFolderPath, "myBackgrounds/tiles"},
+      {&dm.backgroundTileFrameFolderPath, "myBackgrounds/tiles/images"},
+      {&dm.storyFolderPath, "myStories"},
+      {&dm.sceneFolderPath, "myStories/scenes"}};
+  for (const auto& [field, folder] : fields) EXPECT_EQ(*field, files() / folder);
+}
+
 TEST_F(StartupTest, SecondStoreLoadsNothingAndKeepsTheFirst) {
   DataManager& dm = Create();
   WriteCharacter(files(), Guid::NewGuid(), "Late", 5);

@@ -1,0 +1,92 @@
+// The trash: what it holds, and bringing a deleted document back to its tables and listings.
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "data/DataManager.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace data {
+
+using engine::Log::Error;
+
+namespace {
+
+// Where a document whose file carries `time` goes among `ids` in the oldest-first order of
+// their files (`timeOf` gives a file's time; none for an id without one, which stays before).
+template <class List, class TimeOf>
+void InsertByTime(List& list, typename List::value_type item, int64_t time, const TimeOf& timeOf) {
+  auto at = std::find_if(list.begin(), list.end(), [&](const auto& other) {
+    std::optional<int64_t> t = timeOf(other);
+    return t && *t > time;
+  });
+  list.insert(at, std::move(item));
+}
+
+// The file times of one kind's documents, by GUID.
+class FileTimes {
+ public:
+  FileTimes(const StorageLayout& files, DocumentKind kind) : m_kind(kind) {
+    for (const auto& entry : engine::Files::List(files.Folder(kind), StorageLayout::Pattern(kind)))
+      m_times[entry.name] = entry.createdNs;
+  }
+  int64_t At(const Guid& id) const { return m_times.at(StorageLayout::FileName(m_kind, id)); }
+  std::optional<int64_t> Of(const Guid& id) const {
+    auto t = m_times.find(StorageLayout::FileName(m_kind, id));
+    return t == m_times.end() ? std::nullopt : std::optional<int64_t>(t->second);
+  }
+
+ private:
+  DocumentKind m_kind;
+  std::unordered_map<std::string, int64_t> m_times;
+};
+
+}  // namespace
+
+std::vector<Trash::Entry> DataManager::GetTrash(TrashKind kind) const {
+  std::vector<Trash::Entry> out;
+  for (Trash::Entry& e : m_trash.List())
+    if (e.kind == kind) out.push_back(std::move(e));
+  return out;
+}
+
+bool DataManager::RestoreFromTrash(const Guid& id) {
+  std::optional<Trash::Entry> entry;
+  for (Trash::Entry& e : m_trash.List())
+    if (e.id == id) entry = std::move(e);
+  if (!entry) {
+    Error("Nothing in the trash for " + id.ToString());
+    return false;
+  }
+  if (!m_trash.PutBack(id)) return false;
+
+  if (entry->kind == TrashKind::Character) {
+    CharacterPtr c = LoadCharacterFile(m_files.DocumentPath(DocumentKind::Character, id));
+    if (!c) return false;
+    const FileTimes times(m_files, DocumentKind::Character);
+    InsertByTime(sortedCharacterList, c->guid, times.At(id), [&](const Guid& other) { return times.Of(other); });
+  } else if (entry->kind == TrashKind::Background) {
+    BackgroundPtr bg = ReadBackgroundFile(m_files.DocumentPath(DocumentKind::Background, id));
+    if (!bg) return false;
+    for (const Guid& tileId : bg->tileset) LoadTileFile(m_files.DocumentPath(DocumentKind::Tile, tileId));
+    backgroundTable[id] = bg;
+    const FileTimes times(m_files, DocumentKind::Background);
+    InsertByTime(sortedBGList, id, times.At(id), [&](const Guid& other) { return times.Of(other); });
+  } else {
+    StoryPtr story = ReadStoryFile(m_files.DocumentPath(DocumentKind::Story, id));
+    if (!story) return false;
+    for (const Guid& sceneId : story->scenes) {
+      const std::string scenePath = m_files.DocumentPath(DocumentKind::Scene, sceneId);
+      if (!engine::Files::Exists(scenePath)) continue;
+      if (ScenePtr scene = ReadSceneFile(scenePath)) sceneTable[sceneId] = scene;
+    }
+    storyTable[id] = story;
+    const FileTimes times(m_files, DocumentKind::Story);
+    InsertByTime(sortedStoryList, story, times.At(id),
+                 [&](const StoryPtr& other) { return other ? times.Of(other->guid) : std::nullopt; });
+  }
+  return true;
+}
+
+}  // namespace data
