@@ -97,10 +97,10 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
   void EnableTileButtons();
   // The grid as it is stored: cells whose tile left the tile set are empty.
   std::vector<data::Guid> StoredCells() const;
-  // Each finished step (see FollowHistory) and each sky chosen are saved.
   void StepFinished() override { SaveIfChanged(); }
-  // Saves when the grid or the sky differ from what was last written: a step that changes
-  // neither (a fill on its own tile, an undone stroke over a deleted tile) writes nothing.
+  // Saves when the grid or the sky differ from what was last written; run after each finished
+  // step (see FollowHistory), each sky chosen and the load. A step that changes neither (a
+  // fill on its own tile, an undone stroke over a deleted tile) writes nothing.
   void SaveIfChanged();
 
   engine::Ref<engine::Image> m_sky;

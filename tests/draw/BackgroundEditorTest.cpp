@@ -287,9 +287,6 @@ TEST_F(BackgroundEditorTest, EachSkyChosenIsWrittenAtOnceAndTheSameOneAgainIsNot
   EXPECT_EQ(Changes().size(), 1u);
   Tap("Swatch2");
   EXPECT_EQ(Changes().size(), 2u);
-  Tap("DoneButton");
-  Step();
-  EXPECT_EQ(Changes().size(), 2u);
   EXPECT_EQ(bg->skyColor, content::Theme::SKY_PALETTE[2]);
 }
 

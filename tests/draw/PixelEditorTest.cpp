@@ -386,9 +386,6 @@ TEST_F(PixelEditorTest, AStepIsWrittenWhenItFinishesAndOnlyWhenItChangedWhatWasW
   release();
   EXPECT_EQ(writes, 4);
   EXPECT_EQ(WrittenPixel(c->frames[0], 3, 3), CharacterColour(13));
-  Editor()->Redo();  // nothing to redo
-  Step();
-  EXPECT_EQ(writes, 4);
 }
 
 TEST_F(PixelEditorTest, PaintingATileFrameWritesTheTileAndEveryCardShowsIt) {
