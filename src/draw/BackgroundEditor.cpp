@@ -38,6 +38,7 @@ void BackgroundEditor::Awake() {
   AddTool(int(Tool::Fill), std::make_unique<FillToolBG>(this));
   AddTool(int(Tool::Pan), std::make_unique<PanToolBG>(this));
   WireInput();
+  FollowHistory(m_commandStack);
   // Without a document nothing paints; LoadTilemap switches the tools on.
   SetToolsEnabled(false);
   if (TilePalette* palette = m_tilePalette.get()) {
@@ -105,6 +106,7 @@ void BackgroundEditor::LoadTilemap(const Guid& id) {
   EnableTileButtons();
   if (canvas) canvas->Apply();
   if (TilePalette* palette = m_tilePalette.get()) palette->LoadTiles(*m_background);
+  SaveIfChanged();  // a stored grid naming tiles outside its set is written clean at once
 }
 
 void BackgroundEditor::ShowSky(engine::Color32 sky) {
@@ -141,8 +143,6 @@ void BackgroundEditor::Update(float) {
   if (engine::Button* redo = m_redoButton.get()) redo->SetInteractable(m_background && m_commandStack.CanRedo());
   if (engine::Button* undo = m_undoButton.get()) undo->SetInteractable(m_background && m_commandStack.CanUndo());
   ActOnHeldPointer();
-  CanvasInput* input = GetCanvasInput();
-  if (!input || !input->PointerDown()) SaveIfChanged();
 }
 
 std::vector<Guid> BackgroundEditor::StoredCells() const {
@@ -159,7 +159,6 @@ std::vector<Guid> BackgroundEditor::StoredCells() const {
 
 void BackgroundEditor::SaveIfChanged() {
   if (!m_background) return;
-  // A failed write is not tried again every frame: the document holds the state it tried.
   if (m_background->skyColor != SkyColor() || m_background->drawnTiles != StoredCells()) PixelEditor::ShowIfSaveFailed(Save());
 }
 
@@ -208,7 +207,10 @@ void BackgroundEditor::ToggleSkyColorSelect() {
   shell::ColorPalette* palette = menu ? menu->Palette() : nullptr;
   if (!palette) return;
   palette->SelectColorWithoutNotify(SkyColor());
-  m_skySelect = palette->OnSelect.Subscribe([this](shell::ColorPalette* p) { ShowSky(p->SelectedColor()); });
+  m_skySelect = palette->OnSelect.Subscribe([this](shell::ColorPalette* p) {
+    ShowSky(p->SelectedColor());
+    SaveIfChanged();
+  });
 }
 
 void BackgroundEditor::AddNewTile() {

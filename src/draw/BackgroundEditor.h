@@ -97,8 +97,10 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
   void EnableTileButtons();
   // The grid as it is stored: cells whose tile left the tile set are empty.
   std::vector<data::Guid> StoredCells() const;
-  // Saves when the grid or the sky differ from what was last written (each frame without a
-  // press on the canvas, so a stroke is written once, when it ends).
+  void StepFinished() override { SaveIfChanged(); }
+  // Saves when the grid or the sky differ from what was last written; run after each finished
+  // step (see FollowHistory), each sky chosen and the load. A step that changes neither (a
+  // fill on its own tile, an undone stroke over a deleted tile) writes nothing.
   void SaveIfChanged();
 
   engine::Ref<engine::Image> m_sky;

@@ -7,6 +7,7 @@ void CommandStack::Execute(std::unique_ptr<ICommand> command) {
   m_redoStack.clear();
   command->Execute();
   m_undoStack.push_back(std::move(command));
+  OnStep.Invoke();
 }
 
 void CommandStack::Undo() {
@@ -15,6 +16,7 @@ void CommandStack::Undo() {
   m_undoStack.pop_back();
   command->Undo();
   m_redoStack.push_back(std::move(command));
+  OnStep.Invoke();
 }
 
 void CommandStack::Redo() {
@@ -23,6 +25,7 @@ void CommandStack::Redo() {
   m_redoStack.pop_back();
   command->Redo();
   m_undoStack.push_back(std::move(command));
+  OnStep.Invoke();
 }
 
 void CommandStack::Clear() {

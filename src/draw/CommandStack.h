@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Event.h"
+
 namespace draw {
 
 class ICommand {
@@ -28,6 +30,10 @@ class CommandStack {
 
   int UndoCount() const { return int(m_undoStack.size()); }
   int RedoCount() const { return int(m_redoStack.size()); }
+
+  // Raised once after each Execute, Undo and Redo that takes a step (not for an undo or redo
+  // with nothing to take, nor for Clear): what the editors save on.
+  engine::Event<> OnStep;
 
  private:
   std::vector<std::unique_ptr<ICommand>> m_undoStack;  // oldest first

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "draw/DrawingTool.h"
 #include "draw/DrawingToolBG.h"
@@ -61,10 +62,30 @@ void DrawingSurface<Tool>::WireInput() {
   });
   m_touchUp = input->OnTouchUp.Subscribe([this](CanvasInput*, const engine::PointerEventData& e) {
     if (m_toolsEnabled && m_currentTool) m_currentTool->OnTouchUp(e);
+    if (std::exchange(m_stepUnderPress, false) && Shown()) StepFinished();
   });
   m_touchDrag = input->OnTouchDrag.Subscribe([this](CanvasInput*, const engine::PointerEventData& e) {
     if (m_toolsEnabled && m_currentTool) m_currentTool->OnTouchDrag(e);
   });
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::FollowHistory(CommandStack& history) {
+  m_historyStep = history.OnStep.Subscribe([this] {
+    const CanvasInput* input = m_canvasInput.get();
+    if (input && input->PointerDown())
+      m_stepUnderPress = true;
+    else if (Shown())
+      StepFinished();
+  });
+}
+
+template <class Tool>
+bool DrawingSurface<Tool>::Shown() const {
+  // A screen closing mid-stroke ends its press too (CanvasInput::OnDisable), after its back has
+  // saved: a step finished on the way out is not reported.
+  const CanvasInput* input = m_canvasInput.get();
+  return !input || input->isActiveAndEnabled();
 }
 
 template <class Tool>

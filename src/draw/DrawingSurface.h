@@ -7,12 +7,13 @@
 //
 // The editor builds its tools once (AddTool), wires the input area to them (WireInput) and,
 // every frame after updating its buttons, lets the current tool act on a held pointer
-// (ActOnHeldPointer).
+// (ActOnHeldPointer). It follows its history (FollowHistory) to hear of each finished step.
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "draw/CanvasInput.h"
+#include "draw/CommandStack.h"
 #include "draw/GridPosition.h"
 #include "engine/Button.h"
 #include "engine/Element.h"
@@ -55,14 +56,12 @@ class DrawingSurface {
   static GridPosition GetTile(const engine::Element* rect, engine::Vec2 pointer, engine::Vec2 gridDimensions);
 
   CanvasInput* GetCanvasInput() const { return m_canvasInput.get(); }
-  engine::Element* CanvasContent() const { return m_canvasContent.get(); }
   const std::vector<engine::Vec2>& CanvasSizes() const { return m_canvasSizes; }
   int ZoomLevel() const { return m_zoomLevel; }
   Tool* CurrentTool() const { return m_currentTool; }
   int CurrentToolKind() const { return m_currentKind; }
   // While off (no document open), no tool gets any input.
   void SetToolsEnabled(bool enabled) { m_toolsEnabled = enabled; }
-  bool ToolsEnabled() const { return m_toolsEnabled; }
   // A drag's movement in the input area's own units (what the pan tools hand to Pan).
   engine::Vec2 LocalDragDelta(const engine::PointerEventData& e) const;
 
@@ -74,10 +73,17 @@ class DrawingSurface {
   void WireInput();
   // The current tool's OnTouchHeld, when the pointer is pressed over the input area.
   void ActOnHeldPointer();
+  // Listens to `history` (replacing the one followed before): each step it takes is finished
+  // at once, or, when taken under a press on the input area (a fill), when the press ends; a
+  // stroke is pushed at its release and so finishes then. StepFinished runs once for each,
+  // while the surface is shown.
+  void FollowHistory(CommandStack& history);
+  virtual void StepFinished() {}
 
  private:
   void Zoom(int level);
   void LightToolButtons();
+  bool Shown() const;
 
   std::map<int, std::unique_ptr<Tool>> m_tools;
   Tool* m_currentTool = nullptr;
@@ -90,7 +96,8 @@ class DrawingSurface {
   engine::Ref<engine::Button> m_zoomOutButton;
   std::vector<engine::Ref<engine::Button>> m_toolButtons;
   bool m_toolsEnabled = true;
-  engine::Subscription m_touchDown, m_touchUp, m_touchDrag;
+  bool m_stepUnderPress = false;
+  engine::Subscription m_touchDown, m_touchUp, m_touchDrag, m_historyStep;
 };
 
 class DrawingTool;

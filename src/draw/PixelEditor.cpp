@@ -195,6 +195,7 @@ std::string PixelEditor::FrameTitle(int frame) const {
 }
 
 void PixelEditor::ShowFrame() {
+  FollowHistory(m_commandStacks[size_t(currentFrame)]);
   if (engine::Text* title = m_titleText.get()) title->SetText(FrameTitle(currentFrame));
   LoadTexture(*frames[size_t(currentFrame)]);
   RefreshOnionSkin();
@@ -219,12 +220,8 @@ bool PixelEditor::SaveTexture() {
   return m_openCharacter && store->SaveCharacter(*m_openCharacter);
 }
 
-void PixelEditor::SaveIfChanged() {
-  if (!HasDocument()) return;
-  if (CanvasInput* input = GetCanvasInput(); input && input->PointerDown()) return;
-  // A failed write is not tried again every frame: SaveTexture has stored the picture in the
-  // frame before it writes.
-  if (texture->Pixels() != frames[size_t(currentFrame)]->Pixels()) ShowIfSaveFailed(SaveTexture());
+void PixelEditor::StepFinished() {
+  if (HasDocument() && texture->Pixels() != frames[size_t(currentFrame)]->Pixels()) ShowIfSaveFailed(SaveTexture());
 }
 
 void PixelEditor::OnBackPressed() {
@@ -304,7 +301,6 @@ void PixelEditor::Update(float) {
   if (engine::Button* undo = m_undoButton.get()) undo->SetInteractable(history && history->CanUndo());
   if (engine::Button* paste = m_pasteButton.get()) paste->SetInteractable(history && m_clipBoard.has_value());
   ActOnHeldPointer();
-  SaveIfChanged();
 }
 
 }  // namespace draw

@@ -81,8 +81,6 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   // The pixel under the pointer (may lie outside the picture; callers test it).
   GridPosition GetPixelAtMouse() const;
 
-  using DrawingSurface<DrawingTool>::SetTool;
-  void SetTool(Tool tool) { SetTool(int(tool)); }
   void Undo();
   void Redo();
   void Clear();
@@ -102,16 +100,12 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   engine::RawImage* DrawImage() const { return m_drawImage.get(); }
   engine::Color32 GetBrushColor() const { return BrushColor; }
   bool MirrorBrush() const { return m_mirrorBrush; }
-  bool OnionSkin() const { return m_onionSkin; }
   bool HasDocument() const { return !frames.empty(); }
   const std::vector<engine::TexturePtr>& Frames() const { return frames; }
   int CurrentFrame() const { return currentFrame; }
-  const std::optional<std::vector<engine::Color32>>& ClipBoard() const { return m_clipBoard; }
   data::FileType OpenFileType() const { return m_openFileType; }
   const data::CharacterPtr& OpenCharacter() const { return m_openCharacter; }
-  const data::BackgroundPtr& OpenBackground() const { return m_openBackground; }
   const data::TilePtr& OpenTile() const { return m_openTile; }
-  shell::ColorPalette* ActiveColorPalette() const { return m_activeColorPalette.get(); }
 
   void Awake() override;      // the working picture, the tools and their wiring
   void OnEnable() override;   // saves when the app goes away
@@ -167,9 +161,10 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   void ShowFrame();
   void ChoosePalette();
   void RefreshOnionSkin();
-  // Saves when the working picture differs from its frame and no press is on the canvas, so a
-  // stroke is written once, when it ends.
-  void SaveIfChanged();
+  // Saves each finished step (see FollowHistory) unless the working picture still equals its
+  // frame: a fill on its own colour, a clear of a clear picture, a stroke already saved whole
+  // when the app went away write nothing.
+  void StepFinished() override;
 };
 
 }  // namespace draw

@@ -275,6 +275,21 @@ TEST_F(BackgroundEditorTest, TheSkyChosenIsWrittenOnBackAndBeforeTheTileEditor) 
   }
 }
 
+TEST_F(BackgroundEditorTest, EachSkyChosenIsWrittenAtOnceAndTheSameOneAgainIsNot) {
+  data::BackgroundPtr bg = NewBackground();
+  Open(bg->guid);
+  RecordChanges();
+  Tap("SkyButton");
+  Tap("Swatch7");
+  EXPECT_EQ(Changes().size(), 1u);
+  EXPECT_EQ(bg->skyColor, content::Theme::SKY_PALETTE[7]);
+  Tap("Swatch7");
+  EXPECT_EQ(Changes().size(), 1u);
+  Tap("Swatch2");
+  EXPECT_EQ(Changes().size(), 2u);
+  EXPECT_EQ(bg->skyColor, content::Theme::SKY_PALETTE[2]);
+}
+
 TEST_F(BackgroundEditorTest, TheNameTypedIsWrittenAndAStoredNameShowsWhole) {
   data::BackgroundPtr bg = NewBackground();
   bg->name = "A name that is longer than thirty letters";

@@ -52,4 +52,22 @@ TEST(CommandStack, UndoAndRedoOnAnEmptyHistoryDoNothing) {
   EXPECT_FALSE(stack.CanRedo());
 }
 
+// The editors save on OnStep: it comes after the edit's own call, once per step taken, and
+// never for an undo or redo with nothing to take nor for Clear.
+TEST(CommandStack, OnStepFollowsEachStepTakenOnce) {
+  std::string trace;
+  draw::CommandStack stack;
+  engine::Subscription steps = stack.OnStep.Subscribe([&] { trace += "."; });
+  stack.Undo();
+  stack.Redo();
+  stack.Execute(std::make_unique<Recorder>("A", &trace));
+  stack.Execute(std::make_unique<Recorder>("B", &trace));
+  stack.Undo();
+  stack.Redo();
+  stack.Redo();
+  stack.Clear();
+  stack.Undo();
+  EXPECT_EQ(trace, "xA.xB.uB.rB.");
+}
+
 }  // namespace

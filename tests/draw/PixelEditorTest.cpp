@@ -15,6 +15,7 @@
 
 #include "content/Theme.h"
 #include "draw/PixelEditorFixture.h"
+#include "engine/Files.h"
 #include "engine/Toggle.h"
 #include "shell/MessageMenu.h"
 
@@ -333,6 +334,58 @@ TEST_F(PixelEditorTest, EachFinishedEditIsWrittenAStrokeWhenTheFingerLifts) {
     EXPECT_EQ(WrittenPixel(frame, edits[i].x, edits[i].y), edits[i].written);
   }
   EXPECT_EQ(TopScreen(), Editor());
+}
+
+// A step is written once, when it finishes (a fill when the finger lifts, a stroke cut by the
+// app going away once more at the lift), and not when it leaves the picture as last written.
+TEST_F(PixelEditorTest, AStepIsWrittenWhenItFinishesAndOnlyWhenItChangedWhatWasWritten) {
+  data::CharacterPtr c = NewCharacter();
+  draw::PixelEditor::Show(c, 0);
+  Step();
+  Tap("ClearButton");
+  int writes = 0;
+  engine::Files::SetChangeHook([&](const std::string& path) { writes += path.ends_with(".character"); });
+  struct Unhook {
+    ~Unhook() { engine::Files::SetChangeHook(nullptr); }
+  } unhook;
+  const auto press = [&](int x, int y) {
+    const engine::Vec2 p = PixelCentre(x, y);
+    app().Press(p.x, p.y);
+    Step(3);
+  };
+  const auto release = [&] {
+    app().Release();
+    Step();
+  };
+  const auto goAway = [&] {
+    SDL_Event away{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    app().engine().HandleEvent(away);
+  };
+
+  Tap("FillButton");
+  press(0, 0);
+  EXPECT_EQ(writes, 0);
+  release();
+  EXPECT_EQ(writes, 1);
+  TapPixel(5, 5);  // the colour it has: an entry, nothing to write
+  EXPECT_EQ(Editor()->GetCommandStack()->UndoCount(), 3);
+  EXPECT_EQ(writes, 1);
+
+  Tap("BrushButton");
+  Choose(13);
+  press(1, 1);
+  goAway();
+  EXPECT_EQ(writes, 2);
+  release();
+  EXPECT_EQ(writes, 2);  // the stroke was written whole
+  press(2, 2);
+  goAway();
+  app().MoveTo(PixelCentre(3, 3).x, PixelCentre(3, 3).y);
+  Step();
+  release();
+  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(WrittenPixel(c->frames[0], 3, 3), CharacterColour(13));
 }
 
 TEST_F(PixelEditorTest, PaintingATileFrameWritesTheTileAndEveryCardShowsIt) {
