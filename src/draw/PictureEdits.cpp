@@ -31,7 +31,7 @@ void DrawCommand::Undo() {
 }
 
 FillCommand::FillCommand(engine::TexturePtr texture, ColorF color, int x, int y)
-    : myTexture(std::move(texture)), fillColor(color), startPixelX(x), startPixelY(y) {}
+    : m_myTexture(std::move(texture)), m_fillColor(color), m_startPixelX(x), m_startPixelY(y) {}
 
 void FillCommand::Fill(engine::Texture& texture, ColorF fillColor, int startPixelX, int startPixelY) {
   const Color32 fill = fillColor.To32();
@@ -44,22 +44,22 @@ void FillCommand::Fill(engine::Texture& texture, ColorF fillColor, int startPixe
 }
 
 void FillCommand::Execute() {
-  if (!myTexture) return;
-  prevColors = GridSnapshot<Color32>(myTexture->Pixels());
-  Fill(*myTexture, fillColor, startPixelX, startPixelY);
+  if (!m_myTexture) return;
+  m_prevColors = GridSnapshot<Color32>(m_myTexture->Pixels());
+  Fill(*m_myTexture, m_fillColor, m_startPixelX, m_startPixelY);
 }
 
 void FillCommand::Undo() {
-  if (!myTexture) return;
-  PasteCommand::Clear(*myTexture, prevColors.Values());
+  if (!m_myTexture) return;
+  PasteCommand::Clear(*m_myTexture, m_prevColors.Values());
 }
 
 void FillCommand::Redo() {
-  if (!myTexture) return;
-  Fill(*myTexture, fillColor, startPixelX, startPixelY);
+  if (!m_myTexture) return;
+  Fill(*m_myTexture, m_fillColor, m_startPixelX, m_startPixelY);
 }
 
-ClearCommand::ClearCommand(engine::TexturePtr texture, Color32 color) : myTexture(std::move(texture)), clearColor(color) {}
+ClearCommand::ClearCommand(engine::TexturePtr texture, Color32 color) : m_myTexture(std::move(texture)), m_clearColor(color) {}
 
 void ClearCommand::Clear(engine::Texture& texture, Color32 color) {
   texture.Fill(color);
@@ -67,23 +67,23 @@ void ClearCommand::Clear(engine::Texture& texture, Color32 color) {
 }
 
 void ClearCommand::Execute() {
-  if (!myTexture) return;
-  prevColors = GridSnapshot<Color32>(myTexture->Pixels());
-  Clear(*myTexture, clearColor);
+  if (!m_myTexture) return;
+  m_prevColors = GridSnapshot<Color32>(m_myTexture->Pixels());
+  Clear(*m_myTexture, m_clearColor);
 }
 
 void ClearCommand::Undo() {
-  if (!myTexture) return;
-  PasteCommand::Clear(*myTexture, prevColors.Values());
+  if (!m_myTexture) return;
+  PasteCommand::Clear(*m_myTexture, m_prevColors.Values());
 }
 
 void ClearCommand::Redo() {
-  if (!myTexture) return;
-  Clear(*myTexture, clearColor);
+  if (!m_myTexture) return;
+  Clear(*m_myTexture, m_clearColor);
 }
 
 PasteCommand::PasteCommand(engine::TexturePtr texture, const std::vector<Color32>& colors)
-    : myTexture(std::move(texture)), pastedColors(colors) {}
+    : m_myTexture(std::move(texture)), m_pastedColors(colors) {}
 
 void PasteCommand::Clear(engine::Texture& texture, const std::vector<Color32>& colors) {
   if (colors.size() != texture.Pixels().size()) {
@@ -96,19 +96,19 @@ void PasteCommand::Clear(engine::Texture& texture, const std::vector<Color32>& c
 }
 
 void PasteCommand::Execute() {
-  if (!myTexture) return;
-  prevColors = GridSnapshot<Color32>(myTexture->Pixels());
-  Clear(*myTexture, pastedColors.Values());
+  if (!m_myTexture) return;
+  m_prevColors = GridSnapshot<Color32>(m_myTexture->Pixels());
+  Clear(*m_myTexture, m_pastedColors.Values());
 }
 
 void PasteCommand::Undo() {
-  if (!myTexture) return;
-  Clear(*myTexture, prevColors.Values());
+  if (!m_myTexture) return;
+  Clear(*m_myTexture, m_prevColors.Values());
 }
 
 void PasteCommand::Redo() {
-  if (!myTexture) return;
-  Clear(*myTexture, pastedColors.Values());
+  if (!m_myTexture) return;
+  Clear(*m_myTexture, m_pastedColors.Values());
 }
 
 }  // namespace draw

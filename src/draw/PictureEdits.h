@@ -42,7 +42,7 @@ class DrawCommand : public ICommand {
 
 class FillCommand : public ICommand {
  public:
-  FillCommand(engine::TexturePtr texture, ColorF fillColor, int startPixelX, int startPixelY);
+  FillCommand(engine::TexturePtr texture, ColorF m_fillColor, int m_startPixelX, int m_startPixelY);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -52,16 +52,16 @@ class FillCommand : public ICommand {
   static void Fill(engine::Texture& texture, ColorF fillColor, int startPixelX, int startPixelY);
 
  private:
-  engine::TexturePtr myTexture;
-  ColorF fillColor;
-  int startPixelX;
-  int startPixelY;
-  GridSnapshot<Color32> prevColors;
+  engine::TexturePtr m_myTexture;
+  ColorF m_fillColor;
+  int m_startPixelX;
+  int m_startPixelY;
+  GridSnapshot<Color32> m_prevColors;
 };
 
 class ClearCommand : public ICommand {
  public:
-  ClearCommand(engine::TexturePtr texture, Color32 clearColor);
+  ClearCommand(engine::TexturePtr texture, Color32 m_clearColor);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -70,15 +70,15 @@ class ClearCommand : public ICommand {
   static void Clear(engine::Texture& texture, Color32 color);
 
  private:
-  engine::TexturePtr myTexture;
-  Color32 clearColor;
-  GridSnapshot<Color32> prevColors;
+  engine::TexturePtr m_myTexture;
+  Color32 m_clearColor;
+  GridSnapshot<Color32> m_prevColors;
 };
 
 class PasteCommand : public ICommand {
  public:
   // `pastedColors` holds one colour per pixel, rows from the bottom; the edit keeps its own copy.
-  PasteCommand(engine::TexturePtr texture, const std::vector<Color32>& pastedColors);
+  PasteCommand(engine::TexturePtr texture, const std::vector<Color32>& m_pastedColors);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -88,9 +88,9 @@ class PasteCommand : public ICommand {
   static void Clear(engine::Texture& texture, const std::vector<Color32>& colors);
 
  private:
-  engine::TexturePtr myTexture;
-  GridSnapshot<Color32> pastedColors;
-  GridSnapshot<Color32> prevColors;
+  engine::TexturePtr m_myTexture;
+  GridSnapshot<Color32> m_pastedColors;
+  GridSnapshot<Color32> m_prevColors;
 };
 
 }  // namespace draw

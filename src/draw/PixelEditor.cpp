@@ -51,8 +51,8 @@ void PixelEditor::Bind(const Parts& parts) {
 }
 
 void PixelEditor::Awake() {
-  texture = engine::Texture::Create(width, height, Color32::Clear());
-  if (engine::RawImage* image = m_drawImage.get()) image->texture = texture;
+  m_texture = engine::Texture::Create(m_width, m_height, Color32::Clear());
+  if (engine::RawImage* image = m_drawImage.get()) image->texture = m_texture;
   AddTool(int(Tool::Brush), std::make_unique<BrushTool>(this));
   AddTool(int(Tool::Fill), std::make_unique<FillTool>(this));
   AddTool(int(Tool::Pan), std::make_unique<PanTool>(this));
@@ -97,7 +97,7 @@ void PixelEditor::LoadCharacter(const data::CharacterPtr& character, int frame) 
   m_openFileType = data::FileType::Character;
   m_openCharacter = character;
   OpenFrames({character->frames.begin(), character->frames.end()});
-  currentFrame = frame;
+  m_currentFrame = frame;
   ShowFrame();
 }
 
@@ -125,7 +125,7 @@ void PixelEditor::LoadTile(const data::BackgroundPtr& background, const data::Ti
   m_openBackground = background;
   m_openTile = tile;
   OpenFrames(tile->frames);
-  currentFrame = frame;
+  m_currentFrame = frame;
   ShowFrame();
 }
 
@@ -137,12 +137,12 @@ void PixelEditor::OpenFrames(const std::vector<std::string>& frameNames) {
       // Damaged storage: the frame has no picture. It opens transparent, registered under its
       // name, so what is painted shows everywhere and is saved with the document.
       engine::Log::Warning("Frame " + name + " has no picture; it opens empty");
-      image = engine::Texture::Create(width, height, Color32::Clear());
+      image = engine::Texture::Create(m_width, m_height, Color32::Clear());
       if (store) store->textureTable[name] = image;
     }
-    frames.push_back(image);
+    m_frames.push_back(image);
   }
-  m_commandStacks = std::vector<CommandStack>(frames.size());
+  m_commandStacks = std::vector<CommandStack>(m_frames.size());
   ChoosePalette();
   RefreshControls();
 }
@@ -151,7 +151,7 @@ void PixelEditor::RefreshControls() {
   const bool open = HasDocument();
   SetToolsEnabled(open);
   // A character always has its four frames, so its arrows always show.
-  const bool severalFrames = frames.size() > 1;
+  const bool severalFrames = m_frames.size() > 1;
   for (engine::Button* arrow : {m_leftButton.get(), m_rightButton.get()})
     if (arrow) arrow->element()->SetActive(severalFrames);
   if (engine::Toggle* onion = m_onionSkinToggle.get()) onion->element()->SetActive(severalFrames);
@@ -161,15 +161,15 @@ void PixelEditor::RefreshControls() {
 }
 
 void PixelEditor::NoDocument() {
-  frames.clear();
+  m_frames.clear();
   m_commandStacks.clear();
-  currentFrame = 0;
+  m_currentFrame = 0;
   m_openCharacter = nullptr;
   m_openBackground = nullptr;
   m_openTile = nullptr;
-  if (texture) {
-    texture->Fill(Color32::Clear());
-    texture->Apply();
+  if (m_texture) {
+    m_texture->Fill(Color32::Clear());
+    m_texture->Apply();
   }
   if (engine::Text* title = m_titleText.get()) title->SetText("");
   RefreshControls();
@@ -185,8 +185,8 @@ void PixelEditor::ChoosePalette() {
   shell::ColorPalette* palette = m_activeColorPalette.get();
   if (!palette) return;
   palette->SetColorIndex(palette->StartSelectIndex);  // every opening starts from the same brush
-  BrushColor = palette->SelectedColor();
-  m_paletteSelect = palette->OnSelect.Subscribe([this](shell::ColorPalette* p) { BrushColor = p->SelectedColor(); });
+  m_brushColor = palette->SelectedColor();
+  m_paletteSelect = palette->OnSelect.Subscribe([this](shell::ColorPalette* p) { m_brushColor = p->SelectedColor(); });
 }
 
 std::string PixelEditor::FrameTitle(int frame) const {
@@ -195,24 +195,24 @@ std::string PixelEditor::FrameTitle(int frame) const {
 }
 
 void PixelEditor::ShowFrame() {
-  FollowHistory(m_commandStacks[size_t(currentFrame)]);
-  if (engine::Text* title = m_titleText.get()) title->SetText(FrameTitle(currentFrame));
-  LoadTexture(*frames[size_t(currentFrame)]);
+  FollowHistory(m_commandStacks[size_t(m_currentFrame)]);
+  if (engine::Text* title = m_titleText.get()) title->SetText(FrameTitle(m_currentFrame));
+  LoadTexture(*m_frames[size_t(m_currentFrame)]);
   RefreshOnionSkin();
 }
 
 void PixelEditor::LoadTexture(const engine::Texture& source) {
-  texture->CopyFrom(source);
-  texture->Apply();
+  m_texture->CopyFrom(source);
+  m_texture->Apply();
 }
 
 // --- saving --------------------------------------------------------------------------------
 
 bool PixelEditor::SaveTexture() {
   if (!HasDocument()) return true;
-  texture->Apply();
-  engine::Texture& frame = *frames[size_t(currentFrame)];
-  frame.CopyFrom(*texture);
+  m_texture->Apply();
+  engine::Texture& frame = *m_frames[size_t(m_currentFrame)];
+  frame.CopyFrom(*m_texture);
   frame.Apply();
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return false;
@@ -221,7 +221,7 @@ bool PixelEditor::SaveTexture() {
 }
 
 void PixelEditor::StepFinished() {
-  if (HasDocument() && texture->Pixels() != frames[size_t(currentFrame)]->Pixels()) ShowIfSaveFailed(SaveTexture());
+  if (HasDocument() && m_texture->Pixels() != m_frames[size_t(m_currentFrame)]->Pixels()) ShowIfSaveFailed(SaveTexture());
 }
 
 void PixelEditor::OnBackPressed() {
@@ -232,11 +232,11 @@ void PixelEditor::OnBackPressed() {
 
 void PixelEditor::ChangeFrame(int frame) {
   if (!HasDocument()) return;
-  const int count = int(frames.size());
+  const int count = int(m_frames.size());
   if (frame >= count) frame = 0;
   if (frame < 0) frame = count - 1;
   const bool saved = SaveTexture();
-  currentFrame = frame;
+  m_currentFrame = frame;
   ShowFrame();
   ShowIfSaveFailed(saved);
 }
@@ -244,20 +244,20 @@ void PixelEditor::ChangeFrame(int frame) {
 // --- painting ------------------------------------------------------------------------------
 
 CommandStack* PixelEditor::GetCommandStack() {
-  if (currentFrame < 0 || currentFrame >= int(m_commandStacks.size())) return nullptr;
-  return &m_commandStacks[size_t(currentFrame)];
+  if (m_currentFrame < 0 || m_currentFrame >= int(m_commandStacks.size())) return nullptr;
+  return &m_commandStacks[size_t(m_currentFrame)];
 }
 
 void PixelEditor::SetPixel(int x, int y, Color32 color) {
-  if (!data::ExtensionMethods::IsValidPixel(*texture, x, y)) return;
-  texture->SetPixel(x, y, color);
-  texture->Apply();
+  if (!data::ExtensionMethods::IsValidPixel(*m_texture, x, y)) return;
+  m_texture->SetPixel(x, y, color);
+  m_texture->Apply();
 }
 
 GridPosition PixelEditor::GetPixelAtMouse() const {
   const engine::RawImage* image = m_drawImage.get();
   const engine::Vec2 pointer = engine::Engine::Instance().input().pointerPosition();
-  return GetTile(image ? image->element() : nullptr, pointer, {float(width), float(height)});
+  return GetTile(image ? image->element() : nullptr, pointer, {float(m_width), float(m_height)});
 }
 
 void PixelEditor::Undo() {
@@ -269,16 +269,16 @@ void PixelEditor::Redo() {
 }
 
 void PixelEditor::Clear() {
-  if (CommandStack* history = GetCommandStack()) history->Execute(std::make_unique<ClearCommand>(texture, Color32::Clear()));
+  if (CommandStack* history = GetCommandStack()) history->Execute(std::make_unique<ClearCommand>(m_texture, Color32::Clear()));
 }
 
 void PixelEditor::Copy() {
-  if (HasDocument()) m_clipBoard = texture->Pixels();
+  if (HasDocument()) m_clipBoard = m_texture->Pixels();
 }
 
 void PixelEditor::Paste() {
   CommandStack* history = GetCommandStack();
-  if (history && m_clipBoard) history->Execute(std::make_unique<PasteCommand>(texture, *m_clipBoard));
+  if (history && m_clipBoard) history->Execute(std::make_unique<PasteCommand>(m_texture, *m_clipBoard));
 }
 
 void PixelEditor::SetOnionSkin(bool on) {
@@ -289,10 +289,10 @@ void PixelEditor::SetOnionSkin(bool on) {
 void PixelEditor::RefreshOnionSkin() {
   engine::RawImage* image = m_onionSkinImage.get();
   if (!image) return;
-  const int count = int(frames.size());
+  const int count = int(m_frames.size());
   const bool show = m_onionSkin && count > 1;
   image->element()->SetActive(show);
-  if (show) image->texture = frames[size_t((currentFrame - 1 + count) % count)];
+  if (show) image->texture = m_frames[size_t((m_currentFrame - 1 + count) % count)];
 }
 
 void PixelEditor::Update(float) {

@@ -84,11 +84,11 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   void Undo();
   void Redo();
   void Clear();
-  void FrameLeft() { ChangeFrame(currentFrame - 1); }
-  void FrameRight() { ChangeFrame(currentFrame + 1); }
+  void FrameLeft() { ChangeFrame(m_currentFrame - 1); }
+  void FrameRight() { ChangeFrame(m_currentFrame + 1); }
   void Copy();
   void Paste();
-  void SetColor(engine::Color32 color) { BrushColor = color; }
+  void SetColor(engine::Color32 color) { m_brushColor = color; }
   void SetOnionSkin(bool on);
   void SetMirrorBrush(bool on) { m_mirrorBrush = on; }
   void OnBackPressed() override;  // saves, then closes
@@ -96,13 +96,13 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   // --- readers ---
   // The current frame's history; null while no document is open.
   CommandStack* GetCommandStack();
-  const engine::TexturePtr& DrawingTexture() const { return texture; }
+  const engine::TexturePtr& DrawingTexture() const { return m_texture; }
   engine::RawImage* DrawImage() const { return m_drawImage.get(); }
-  engine::Color32 GetBrushColor() const { return BrushColor; }
+  engine::Color32 GetBrushColor() const { return m_brushColor; }
   bool MirrorBrush() const { return m_mirrorBrush; }
-  bool HasDocument() const { return !frames.empty(); }
-  const std::vector<engine::TexturePtr>& Frames() const { return frames; }
-  int CurrentFrame() const { return currentFrame; }
+  bool HasDocument() const { return !m_frames.empty(); }
+  const std::vector<engine::TexturePtr>& Frames() const { return m_frames; }
+  int CurrentFrame() const { return m_currentFrame; }
   data::FileType OpenFileType() const { return m_openFileType; }
   const data::CharacterPtr& OpenCharacter() const { return m_openCharacter; }
   const data::TilePtr& OpenTile() const { return m_openTile; }
@@ -115,11 +115,11 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
  private:
   // --- fields: the parts in the order of Parts, each beside the state that goes with it (the
   // drawing surface keeps its own) ---
-  engine::TexturePtr texture;
+  engine::TexturePtr m_texture;
   engine::Ref<engine::RawImage> m_drawImage;
-  int width = PICTURE_SIZE;
-  int height = PICTURE_SIZE;
-  engine::Color32 BrushColor;
+  int m_width = PICTURE_SIZE;
+  int m_height = PICTURE_SIZE;
+  engine::Color32 m_brushColor;
   engine::Ref<shell::ColorPalette> m_colorPalette;
   engine::Ref<shell::ColorPalette> m_bgcolorPalette;
   engine::Ref<shell::ColorPalette> m_activeColorPalette;
@@ -130,8 +130,8 @@ class PixelEditor : public shell::Menu<PixelEditor>, public DrawingSurface<Drawi
   engine::Ref<engine::Text> m_titleText;
   engine::Ref<engine::Button> m_leftButton;
   engine::Ref<engine::Button> m_rightButton;
-  std::vector<engine::TexturePtr> frames;
-  int currentFrame = 0;
+  std::vector<engine::TexturePtr> m_frames;
+  int m_currentFrame = 0;
   static inline const std::array<std::string, 4> characterFrameNames = {"Standing 1", "Standing 2", "Walking 1", "Walking 2"};
   // Tile frame k is "Frame k+1" (stored tiles may hold more than three).
   std::optional<std::vector<engine::Color32>> m_clipBoard;

@@ -19,10 +19,10 @@ using engine::Log::Warning;
 
 void TileEditor::Bind(const Parts& parts) {
   m_cardTemplate = parts.cardTemplate;
-  addButton = parts.addButton;
-  frameAnchor = parts.frameAnchor;
-  previewImage = parts.previewImage;
-  blocker = parts.blocker;
+  m_addButton = parts.addButton;
+  m_frameAnchor = parts.frameAnchor;
+  m_previewImage = parts.previewImage;
+  m_blocker = parts.blocker;
 }
 
 void TileEditor::Show(const data::BackgroundPtr& bg, const data::TilePtr& tile) {
@@ -38,7 +38,7 @@ std::string TileEditor::GetFrameName(int frame) { return "Frame " + std::to_stri
 
 std::vector<shell::FileIcon*> TileEditor::Cards() const {
   std::vector<shell::FileIcon*> cards;
-  engine::Element* anchor = frameAnchor.get();
+  engine::Element* anchor = m_frameAnchor.get();
   if (!anchor) return cards;
   for (int i = 0; i + 1 < anchor->childCount(); ++i) {
     engine::Element* child = anchor->GetChild(i);
@@ -49,18 +49,18 @@ std::vector<shell::FileIcon*> TileEditor::Cards() const {
 }
 
 engine::Element* TileEditor::AddFrameCard() const {
-  engine::Element* anchor = frameAnchor.get();
+  engine::Element* anchor = m_frameAnchor.get();
   return anchor && anchor->childCount() > 0 ? anchor->GetChild(anchor->childCount() - 1) : nullptr;
 }
 
 void TileEditor::LoadTile(const data::BackgroundPtr& bg, const data::TilePtr& tile) {
   // Shown again while open: what it shows is written, and the new tile gets fresh cards.
-  if (tileData) PixelEditor::ShowIfSaveFailed(Save());
+  if (m_tileData) PixelEditor::ShowIfSaveFailed(Save());
   for (shell::FileIcon* card : Cards()) card->element()->Destroy();
 
   const data::DataManager* store = data::DataManager::Instance;
-  backgroundData = nullptr;
-  tileData = nullptr;
+  m_backgroundData = nullptr;
+  m_tileData = nullptr;
   if (!tile) {
     Error("Tile cannot be null");
   } else if (!bg) {
@@ -69,20 +69,20 @@ void TileEditor::LoadTile(const data::BackgroundPtr& bg, const data::TilePtr& ti
     // Built-in tiles are the app's own: painting them would be lost at the next start.
     Error("Built-in tile " + tile->guid.ToString() + " cannot be edited");
   } else {
-    backgroundData = bg;
-    tileData = tile;
+    m_backgroundData = bg;
+    m_tileData = tile;
   }
 
-  if (AnimatedTile* preview = previewImage.get()) {
-    preview->tileData = tileData;
+  if (AnimatedTile* preview = m_previewImage.get()) {
+    preview->tileData = m_tileData;
     if (preview->targetImage) preview->targetImage->texture = engine::EmptyPicture();
     preview->Apply();
   }
-  if (engine::Element* add = AddFrameCard()) add->SetActive(tileData != nullptr);
-  if (!tileData) return;
+  if (engine::Element* add = AddFrameCard()) add->SetActive(m_tileData != nullptr);
+  if (!m_tileData) return;
   // A damaged tile without frames shows no card; adding one gives it a blank frame.
-  if (tileData->frames.empty()) Error("Tile " + tileData->guid.ToString() + " has no frames");
-  for (int i = 0; i < int(tileData->frames.size()); ++i) CreateFileIcon(i);
+  if (m_tileData->frames.empty()) Error("Tile " + m_tileData->guid.ToString() + " has no frames");
+  for (int i = 0; i < int(m_tileData->frames.size()); ++i) CreateFileIcon(i);
 }
 
 void TileEditor::BindCard(shell::FileIcon* card, int frameNum) {
@@ -95,61 +95,61 @@ void TileEditor::BindCard(shell::FileIcon* card, int frameNum) {
 }
 
 void TileEditor::CreateFileIcon(int frameNum) {
-  engine::Element* anchor = frameAnchor.get();
-  if (!tileData || !anchor || !m_cardTemplate || frameNum < 0 || frameNum >= int(tileData->frames.size())) return;
+  engine::Element* anchor = m_frameAnchor.get();
+  if (!m_tileData || !anchor || !m_cardTemplate || frameNum < 0 || frameNum >= int(m_tileData->frames.size())) return;
   auto* card = m_cardTemplate.InstantiateAs<shell::FileIcon>(anchor);
   if (!card) return;
   card->element()->SetSiblingIndex(anchor->childCount() - 2);  // just before the add-frame card
 
   const data::DataManager* store = data::DataManager::Instance;
-  card->SetPicture(store ? store->GetTexture(tileData->frames[size_t(frameNum)]) : nullptr);
+  card->SetPicture(store ? store->GetTexture(m_tileData->frames[size_t(frameNum)]) : nullptr);
   if (engine::Button* duplicate = card->DuplicateButton()) duplicate->element()->SetActive(false);
   // The select button is bound like the pencil but stays hidden: a frame card reads picture,
   // name, pencil, trash.
   BindCard(card, frameNum);
 
-  if (tileData->frames.size() > 2)
+  if (m_tileData->frames.size() > 2)
     if (engine::Element* add = AddFrameCard()) add->SetActive(false);
   ShowFirstDeleteButton();
 }
 
 void TileEditor::ShowFirstDeleteButton() {
   std::vector<shell::FileIcon*> cards = Cards();
-  if (cards.empty() || !tileData) return;
-  if (engine::Button* remove = cards[0]->DeleteButton()) remove->element()->SetActive(tileData->frames.size() > 1);
+  if (cards.empty() || !m_tileData) return;
+  if (engine::Button* remove = cards[0]->DeleteButton()) remove->element()->SetActive(m_tileData->frames.size() > 1);
 }
 
 void TileEditor::AppendFrame(const engine::Texture* source) {
   data::DataManager* store = data::DataManager::Instance;
-  if (!tileData || !store) return;
-  if (int(tileData->frames.size()) >= data::MAX_TILE_FRAMES) {
-    Warning("Tile " + tileData->guid.ToString() + " already has " + std::to_string(data::MAX_TILE_FRAMES) + " frames");
+  if (!m_tileData || !store) return;
+  if (int(m_tileData->frames.size()) >= data::MAX_TILE_FRAMES) {
+    Warning("Tile " + m_tileData->guid.ToString() + " already has " + std::to_string(data::MAX_TILE_FRAMES) + " frames");
     return;
   }
-  store->CreateNewTileFrame(*tileData, source);
-  CreateFileIcon(int(tileData->frames.size()) - 1);
+  store->CreateNewTileFrame(*m_tileData, source);
+  CreateFileIcon(int(m_tileData->frames.size()) - 1);
 }
 
 void TileEditor::AddNewFrame() {
-  if (!tileData) return;
+  if (!m_tileData) return;
   const data::DataManager* store = data::DataManager::Instance;
-  engine::TexturePtr last = store && !tileData->frames.empty() ? store->GetTexture(tileData->frames.back()) : nullptr;
+  engine::TexturePtr last = store && !m_tileData->frames.empty() ? store->GetTexture(m_tileData->frames.back()) : nullptr;
   AppendFrame(last.get());
 }
 
 void TileEditor::DuplicateFrame(int originalFrame) {
-  if (!tileData) return;
-  if (originalFrame < 0 || originalFrame >= int(tileData->frames.size())) {
+  if (!m_tileData) return;
+  if (originalFrame < 0 || originalFrame >= int(m_tileData->frames.size())) {
     Error("Invalid tile frame " + std::to_string(originalFrame));
     return;
   }
   const data::DataManager* store = data::DataManager::Instance;
-  engine::TexturePtr source = store ? store->GetTexture(tileData->frames[size_t(originalFrame)]) : nullptr;
+  engine::TexturePtr source = store ? store->GetTexture(m_tileData->frames[size_t(originalFrame)]) : nullptr;
   AppendFrame(source.get());
 }
 
 void TileEditor::TryDeleteFrame(shell::FileIcon* deletedFile, int frame) {
-  if (!tileData || tileData->frames.size() <= 1) return;  // the only frame stays
+  if (!m_tileData || m_tileData->frames.size() <= 1) return;  // the only frame stays
   engine::Ref<TileEditor> self = this;
   engine::Ref<shell::FileIcon> card = deletedFile;
   shell::ConfirmMenu::Show("Are you sure you want to delete this tile frame?", "Yes", "Cancel", [self, card, frame] {
@@ -159,17 +159,17 @@ void TileEditor::TryDeleteFrame(shell::FileIcon* deletedFile, int frame) {
 
 void TileEditor::DeleteFrame(shell::FileIcon* deletedFile, int deletedFrame) {
   data::DataManager* store = data::DataManager::Instance;
-  if (!tileData || !store || !deletedFile) return;
-  if (tileData->frames.size() <= 1) {
-    Warning("The only frame of tile " + tileData->guid.ToString() + " cannot be deleted");
+  if (!m_tileData || !store || !deletedFile) return;
+  if (m_tileData->frames.size() <= 1) {
+    Warning("The only frame of tile " + m_tileData->guid.ToString() + " cannot be deleted");
     return;
   }
-  if (deletedFrame < 0 || deletedFrame >= int(tileData->frames.size())) {
+  if (deletedFrame < 0 || deletedFrame >= int(m_tileData->frames.size())) {
     Error("Invalid tile frame " + std::to_string(deletedFrame));
     return;
   }
   Info("Deleted frame " + std::to_string(deletedFrame));
-  if (!store->DeleteTileFrame(*tileData, deletedFrame)) {  // logged; the frame stays
+  if (!store->DeleteTileFrame(*m_tileData, deletedFrame)) {  // logged; the frame stays
     PixelEditor::ShowIfSaveFailed(false);
     return;
   }
@@ -190,11 +190,11 @@ void TileEditor::DeleteFrame(shell::FileIcon* deletedFile, int deletedFrame) {
   // The first card that stays shows its delete button while more than one frame is left.
   const size_t first = deletedFrame == 0 ? 1 : 0;
   if (first < cards.size())
-    if (engine::Button* remove = cards[first]->DeleteButton()) remove->element()->SetActive(tileData->frames.size() > 1);
+    if (engine::Button* remove = cards[first]->DeleteButton()) remove->element()->SetActive(m_tileData->frames.size() > 1);
 }
 
 engine::Routine TileEditor::RemoveCard(engine::Ref<engine::Element> card) {
-  if (blocker) blocker->SetActive(true);
+  if (m_blocker) m_blocker->SetActive(true);
   if (card) engine::Tweens::Rotation(card.get(), 180, REMOVAL_TURN)->SetEase(engine::Ease::InQuad);
   co_await engine::NextFrame{};
   if (card) {
@@ -204,35 +204,35 @@ engine::Routine TileEditor::RemoveCard(engine::Ref<engine::Element> card) {
   }
   // The gap closes: the card's width goes to minus the row's spacing, so it takes no room.
   float spacing = 0;
-  if (frameAnchor)
-    if (auto* row = frameAnchor->GetComponent<engine::LinearLayoutGroup>()) spacing = row->spacing;
+  if (m_frameAnchor)
+    if (auto* row = m_frameAnchor->GetComponent<engine::LinearLayoutGroup>()) spacing = row->spacing;
   if (card) {
     engine::TweenPtr close = engine::Tweens::Size(card.get(), {-spacing, card->size().y}, REMOVAL_CLOSE);
     close->SetEase(engine::Ease::OutBounce);
     co_await close;
   }
   if (card) card->Destroy();
-  if (blocker) blocker->SetActive(false);
+  if (m_blocker) m_blocker->SetActive(false);
 }
 
 void TileEditor::OpenPixelEditor(int frame) {
-  if (!tileData) return;
+  if (!m_tileData) return;
   if (!Save()) {
     PixelEditor::ShowIfSaveFailed(false);
     return;
   }
   // Cards whose removal was cut short (the screen left mid-animation) go now.
-  if (engine::Element* anchor = frameAnchor.get())
+  if (engine::Element* anchor = m_frameAnchor.get())
     for (int i = anchor->childCount() - 2; i >= 0; --i)
       if (auto* card = anchor->GetChild(i)->GetComponent<shell::FileIcon>(); card && card->Name() == "deleted")
         anchor->GetChild(i)->Destroy();
   Info("Editing frame " + std::to_string(frame));
-  PixelEditor::Show(backgroundData, tileData, frame);
+  PixelEditor::Show(m_backgroundData, m_tileData, frame);
 }
 
 bool TileEditor::Save() {
   data::DataManager* store = data::DataManager::Instance;
-  return !store || !tileData || store->SaveTile(tileData);
+  return !store || !m_tileData || store->SaveTile(m_tileData);
 }
 
 void TileEditor::OnBackPressed() {

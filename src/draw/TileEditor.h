@@ -56,7 +56,7 @@ class TileEditor : public shell::Menu<TileEditor> {
   void OnBackPressed() override;
 
   // The open tile; none without a document.
-  const data::TilePtr& TileData() const { return tileData; }
+  const data::TilePtr& TileData() const { return m_tileData; }
   // The frame cards in frame order (a card being removed included until it is gone).
   std::vector<shell::FileIcon*> Cards() const;
   engine::Element* AddFrameCard() const;
@@ -72,13 +72,13 @@ class TileEditor : public shell::Menu<TileEditor> {
   void ShowFirstDeleteButton();
   engine::Routine RemoveCard(engine::Ref<engine::Element> card);
 
-  data::BackgroundPtr backgroundData;
-  data::TilePtr tileData;
+  data::BackgroundPtr m_backgroundData;
+  data::TilePtr m_tileData;
   engine::Prefab m_cardTemplate;
-  engine::Ref<engine::Button> addButton;
-  engine::Ref<engine::Element> frameAnchor;
-  engine::Ref<AnimatedTile> previewImage;
-  engine::Ref<engine::Element> blocker;
+  engine::Ref<engine::Button> m_addButton;
+  engine::Ref<engine::Element> m_frameAnchor;
+  engine::Ref<AnimatedTile> m_previewImage;
+  engine::Ref<engine::Element> m_blocker;
   engine::Subscription m_away;  // per showing
 };
 

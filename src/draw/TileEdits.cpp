@@ -38,7 +38,7 @@ void DrawTileCommand::Undo() {
 }
 
 FillTilesCommand::FillTilesCommand(TileCanvas* canvas, Guid id, int x, int y)
-    : myTexture(canvas), fillColor(id), startTileX(x), startTileY(y) {}
+    : m_myTexture(canvas), m_fillColor(id), m_startTileX(x), m_startTileY(y) {}
 
 void FillTilesCommand::Fill(TileCanvas& canvas, const Guid& fillColor, int startTileX, int startTileY) {
   if (!canvas.IsValidTile(startTileX, startTileY)) return;
@@ -49,21 +49,21 @@ void FillTilesCommand::Fill(TileCanvas& canvas, const Guid& fillColor, int start
 }
 
 void FillTilesCommand::Execute() {
-  TileCanvas* canvas = myTexture.get();
+  TileCanvas* canvas = m_myTexture.get();
   if (!canvas) return;
-  prevTiles = GridSnapshot<Guid>(canvas->GetTiles());
-  Fill(*canvas, fillColor, startTileX, startTileY);
+  m_prevTiles = GridSnapshot<Guid>(canvas->GetTiles());
+  Fill(*canvas, m_fillColor, m_startTileX, m_startTileY);
 }
 
 void FillTilesCommand::Undo() {
-  if (TileCanvas* canvas = myTexture.get()) Restore(*canvas, prevTiles);
+  if (TileCanvas* canvas = m_myTexture.get()) Restore(*canvas, m_prevTiles);
 }
 
 void FillTilesCommand::Redo() {
-  if (TileCanvas* canvas = myTexture.get()) Fill(*canvas, fillColor, startTileX, startTileY);
+  if (TileCanvas* canvas = m_myTexture.get()) Fill(*canvas, m_fillColor, m_startTileX, m_startTileY);
 }
 
-ClearTilesCommand::ClearTilesCommand(TileCanvas* canvas, Guid id) : myTexture(canvas), clearColor(id) {}
+ClearTilesCommand::ClearTilesCommand(TileCanvas* canvas, Guid id) : m_myTexture(canvas), m_clearColor(id) {}
 
 void ClearTilesCommand::Clear(TileCanvas& canvas, const Guid& clearColor) {
   canvas.SetTiles(std::vector<Guid>(size_t(canvas.width()) * size_t(canvas.height()), clearColor));
@@ -71,18 +71,18 @@ void ClearTilesCommand::Clear(TileCanvas& canvas, const Guid& clearColor) {
 }
 
 void ClearTilesCommand::Execute() {
-  TileCanvas* canvas = myTexture.get();
+  TileCanvas* canvas = m_myTexture.get();
   if (!canvas) return;
-  prevColors = GridSnapshot<Guid>(canvas->GetTiles());
-  Clear(*canvas, clearColor);
+  m_prevColors = GridSnapshot<Guid>(canvas->GetTiles());
+  Clear(*canvas, m_clearColor);
 }
 
 void ClearTilesCommand::Undo() {
-  if (TileCanvas* canvas = myTexture.get()) Restore(*canvas, prevColors);
+  if (TileCanvas* canvas = m_myTexture.get()) Restore(*canvas, m_prevColors);
 }
 
 void ClearTilesCommand::Redo() {
-  if (TileCanvas* canvas = myTexture.get()) Clear(*canvas, clearColor);
+  if (TileCanvas* canvas = m_myTexture.get()) Clear(*canvas, m_clearColor);
 }
 
 }  // namespace draw

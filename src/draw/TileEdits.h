@@ -38,7 +38,7 @@ class DrawTileCommand : public ICommand {
 
 class FillTilesCommand : public ICommand {
  public:
-  FillTilesCommand(TileCanvas* canvas, data::Guid fillColor, int startTileX, int startTileY);
+  FillTilesCommand(TileCanvas* canvas, data::Guid m_fillColor, int m_startTileX, int m_startTileY);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -47,16 +47,16 @@ class FillTilesCommand : public ICommand {
   static void Fill(TileCanvas& canvas, const data::Guid& fillColor, int startTileX, int startTileY);
 
  private:
-  engine::Ref<TileCanvas> myTexture;
-  data::Guid fillColor;
-  int startTileX;
-  int startTileY;
-  GridSnapshot<data::Guid> prevTiles;
+  engine::Ref<TileCanvas> m_myTexture;
+  data::Guid m_fillColor;
+  int m_startTileX;
+  int m_startTileY;
+  GridSnapshot<data::Guid> m_prevTiles;
 };
 
 class ClearTilesCommand : public ICommand {
  public:
-  ClearTilesCommand(TileCanvas* canvas, data::Guid clearColor);
+  ClearTilesCommand(TileCanvas* canvas, data::Guid m_clearColor);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -65,9 +65,9 @@ class ClearTilesCommand : public ICommand {
   static void Clear(TileCanvas& canvas, const data::Guid& clearColor);
 
  private:
-  engine::Ref<TileCanvas> myTexture;
-  data::Guid clearColor;
-  GridSnapshot<data::Guid> prevColors;
+  engine::Ref<TileCanvas> m_myTexture;
+  data::Guid m_clearColor;
+  GridSnapshot<data::Guid> m_prevColors;
 };
 
 }  // namespace draw

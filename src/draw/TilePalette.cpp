@@ -63,14 +63,14 @@ void TilePalette::AddNewSwatch(const data::TilePtr& tile) {
     if (on) Report(id);
   });
   toggle->SetIsOn(true);
-  swatches[id] = swatch;
+  m_swatches[id] = swatch;
 }
 
 void TilePalette::DeleteSwatch(const data::Guid& tile) {
-  auto it = swatches.find(tile);
-  if (it == swatches.end()) return;
+  auto it = m_swatches.find(tile);
+  if (it == m_swatches.end()) return;
   engine::Element* swatch = it->second.get();
-  swatches.erase(it);
+  m_swatches.erase(it);
   engine::Element* grid = m_grid.get();
   if (!swatch || !grid) return;
 
@@ -91,15 +91,15 @@ void TilePalette::DeleteSwatch(const data::Guid& tile) {
 }
 
 void TilePalette::Clear() {
-  for (auto& [id, swatch] : swatches)
+  for (auto& [id, swatch] : m_swatches)
     if (swatch) swatch->Destroy();
-  swatches.clear();
+  m_swatches.clear();
   if (engine::Toggle* eraser = m_eraser.get()) eraser->SetIsOn(true);
 }
 
 engine::Element* TilePalette::Swatch(const data::Guid& tile) const {
-  auto it = swatches.find(tile);
-  return it == swatches.end() ? nullptr : it->second.get();
+  auto it = m_swatches.find(tile);
+  return it == m_swatches.end() ? nullptr : it->second.get();
 }
 
 }  // namespace draw

@@ -55,7 +55,7 @@ class TilePalette : public engine::Component {
   engine::Ref<engine::Element> m_grid;
   data::Guid m_selectedTile;
   engine::Ref<engine::ToggleGroup> m_toggleGroup;
-  std::unordered_map<data::Guid, engine::Ref<engine::Element>, data::GuidHash> swatches;
+  std::unordered_map<data::Guid, engine::Ref<engine::Element>, data::GuidHash> m_swatches;
 };
 
 }  // namespace draw
