@@ -35,10 +35,13 @@ struct LayoutException {
   const char* reason;
 };
 
-// Every visible control under `root` (a pointer handler: button, toggle, slider, text field,
-// drag handler, block...) lies inside the canvas, and no two tappable ones (visible,
-// interactable, not passed through) overlap, a control and one inside it apart. What a mask
-// or a scroll view's viewport clips away is not visible.
+// Every visible control under `root` (an element that handles the pointer: button, toggle,
+// slider, text field, drag handler, card, block; a scroll view is none) lies inside the canvas,
+// and no two tappable ones overlap, a control and one inside it apart. Visible: active, not
+// faded out, within the masks and scroll viewports above. Tappable: visible and interactable,
+// neither passed through by a CanvasGroup nor wholly under a panel drawn in front of it (a
+// folder behind another, what lies behind a popup's tint). `shape` is the window's, in pixels:
+// it names the shape in the exceptions and the messages.
 void ExpectLayoutFits(const engine::Element* root, engine::Vec2 shape, const std::vector<LayoutException>& known = {});
 // The element's whole rectangle lies inside the canvas (for parts that are no controls).
 void ExpectInsideCanvas(const engine::Element* e, const std::string& name);
