@@ -2,9 +2,13 @@
 // The whole app for a benchmark: the engine (offscreen, or in a window), a throwaway data
 // folder, the real resources, the asset store and the screens, logging silenced; and the
 // small builders the benchmarks share.
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -77,6 +81,35 @@ inline data::Guid AnimatedBackground() {
     if (count > bestCount) bestCount = count, best = bg->guid;
   }
   return best;
+}
+
+// Saves once more, after the timed loop, and reports what that save wrote under the data
+// folder: the files it created or replaced and their bytes. Every file is written to a
+// temporary name and renamed into place, so a file written has a new inode (its modification
+// time is carried over and tells nothing). A failed save skips the benchmark.
+template <class Save>
+void ReportSaveWrites(benchmark::State& state, Save save) {
+  namespace fs = std::filesystem;
+  auto inodes = [] {
+    std::map<std::string, ino_t> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(engine::Files::DataPath(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (struct stat st; it->is_regular_file(ec) && ::stat(it->path().c_str(), &st) == 0) found[it->path().string()] = st.st_ino;
+    return found;
+  };
+  const std::map<std::string, ino_t> before = inodes();
+  if (!save()) state.SkipWithError("save failed");
+  int files = 0;
+  uintmax_t bytes = 0;
+  for (const auto& [path, inode] : inodes())
+    if (auto it = before.find(path); it == before.end() || it->second != inode) {
+      std::error_code ec;
+      ++files;
+      bytes += fs::file_size(path, ec);
+    }
+  state.counters["files"] = files;
+  state.counters["bytes"] = double(bytes);
 }
 
 // A command of kind `f` with its default arguments, nested in `parent` (empty: top level).

@@ -29,6 +29,7 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
+#include "shell/MessageMenu.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ constexpr double FRAME_BUDGET_NS = 1e9 / 60.0;
 bool HasDisplay() { return getenv("DISPLAY") != nullptr; }
 
 // The app with a window when there is a display (else offscreen), and the pixel editor open
-// on a new user character.
+// on a new user character. A character that cannot be saved skips the benchmark.
 class App : public bench_support::App {
  public:
-  App() : bench_support::App(true, HasDisplay()) {
+  explicit App(benchmark::State& state) : bench_support::App(true, HasDisplay()) {
     character = data::DataManager::Instance->CreateNewCustomCharacter();
-    data::DataManager::Instance->SaveCharacter(*character);
+    if (!data::DataManager::Instance->SaveCharacter(*character)) state.SkipWithError("save failed");
     draw::PixelEditor::Show(character, 0);
     for (int i = 0; i < 3; ++i) engine().Tick(DT);
   }
@@ -71,7 +72,7 @@ void ReportShare(benchmark::State& state, std::chrono::steady_clock::time_point 
 // uploaded); arg 0: the finger still, the colour changed each frame: the brush's own share.
 void BM_PixelBrushHeldFrame(benchmark::State& state) {
   const bool route = state.range(0) != 0;
-  App app;
+  App app(state);
   draw::PixelEditor& editor = app.editor();
   engine::Input& input = app.engine().input();
   const engine::Element* picture = editor.DrawImage()->element();
@@ -99,7 +100,7 @@ void BM_PixelBrushHeldFrame(benchmark::State& state) {
 }
 
 void BM_TileBrushHeldFrame(benchmark::State& state) {
-  App app;
+  App app(state);
   data::DataManager& store = *data::DataManager::Instance;
   // A canvas full of two-frame tiles, as a painted background is.
   std::vector<data::Guid> tiles;
@@ -174,25 +175,32 @@ void BM_UndoRedoPaste(benchmark::State& state) {
 
 // --- a frame switch and its save -------------------------------------------------------------
 
+// A failed save shows the save-failed message over the editor.
 void BM_FrameSwitchWithSave(benchmark::State& state) {
-  App app;
-  for (auto _ : state) app.editor().FrameRight();
+  App app(state);
+  for (auto _ : state) {
+    app.editor().FrameRight();
+    if (shell::MessageMenu::Instance) state.SkipWithError("save failed");
+  }
 }
 
 void BM_SaveCharacterAlone(benchmark::State& state) {
-  App app;
-  for (auto _ : state) data::DataManager::Instance->SaveCharacter(*app.character);
-  state.counters["files"] = 5;
+  App app(state);
+  data::DataManager& store = *data::DataManager::Instance;
+  for (auto _ : state)
+    if (!store.SaveCharacter(*app.character)) state.SkipWithError("save failed");
+  bench_support::ReportSaveWrites(state, [&] { return store.SaveCharacter(*app.character); });
 }
 
 // One of the five files of that save: written to a temporary name, flushed, renamed over the
 // old one, the folder flushed.
 void BM_WriteOneFrameFile(benchmark::State& state) {
-  App app;
+  App app(state);
   data::DataManager& store = *data::DataManager::Instance;
   const std::string path = store.characterFrameDataPath + "/" + app.character->frames[0];
   const std::vector<uint8_t> bytes = store.GetTexture(app.character->frames[0])->GetRawData();
-  for (auto _ : state) engine::Files::WriteBytes(path, bytes);
+  for (auto _ : state)
+    if (!engine::Files::WriteBytes(path, bytes)) state.SkipWithError("write failed");
 }
 
 // --- history memory ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchApp.h"
 #include "content/AppContent.h"
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
@@ -63,7 +64,7 @@ void BM_BackgroundSave(benchmark::State& state) {
   OpenEditor app;
   for (auto _ : state)
     if (!app.editor->Save()) state.SkipWithError("save failed");
-  state.counters["flushes"] = 2;
+  bench_support::ReportSaveWrites(state, [&] { return app.editor->Save(); });
 }
 
 void BM_CanvasRedraw(benchmark::State& state) {

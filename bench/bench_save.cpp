@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchApp.h"
 #include "data/DataManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -37,7 +38,7 @@ void BM_SaveCharacter(benchmark::State& state) {
     ++stroke;
     if (!dm.SaveCharacter(*c)) state.SkipWithError("save failed");
   }
-  state.counters["files"] = 5;
+  bench_support::ReportSaveWrites(state, [&] { return dm.SaveCharacter(*c); });
   DataManager::DestroyInstance();
   engine::Log::SetSink(nullptr);
 }
@@ -49,7 +50,7 @@ void BM_SaveTile(benchmark::State& state) {
   dm.CreateNewTileFrame(*tile);
   for (auto _ : state)
     if (!dm.SaveTile(tile)) state.SkipWithError("save failed");
-  state.counters["files"] = 4;
+  bench_support::ReportSaveWrites(state, [&] { return dm.SaveTile(tile); });
   DataManager::DestroyInstance();
   engine::Log::SetSink(nullptr);
 }

@@ -1,32 +1,20 @@
-// Screenshots of the code editor at 16:9 and 4:3, for looking at: a program nested to the
+// Screenshots of the code editor at every look shape, for looking at: a program nested to the
 // limit with a Repeat refused over it (ghost and warning), and every argument popup. They also
-// check that the screen's parts stay inside the canvas.
+// check the screen's layout: its parts inside the canvas, no two controls overlapping.
 #include "code/CodeEditorFixture.h"
 
 #include <string>
 
 #include "code/ArgumentPopupManager.h"
+#include "support/LookTest.h"
 
 namespace testing_code {
 namespace {
 
 using K = CommandFunction;
 
-class CodeEditorLook : public CodeEditorTest, public ::testing::WithParamInterface<Vec2> {
+class CodeEditorLook : public testing_support::LookTest<CodeEditorTest> {
  protected:
-  engine::EngineOptions Options() const override {
-    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
-  }
-  std::string Name(const std::string& what) const {
-    return "code_" + what + "_" + std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y)) + ".png";
-  }
-  void ExpectInsideCanvas(const std::string& name) {
-    Element* e = Find(name);
-    ASSERT_NE(e, nullptr) << name;
-    const Rect r = e->WorldRect();
-    const Vec2 canvas = app().engine().CanvasSize();
-    EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y) << name;
-  }
   // A program that uses every kind, nested four deep.
   std::vector<CommandData> DeepProgram() {
     Program p;
@@ -52,7 +40,7 @@ TEST_P(CodeEditorLook, DeepProgramWithARefusedRepeatHeldOverIt) {
   Open(0);
   for (const char* part : {"BackButton", "Character0", "Character3", "PlayButton", "ClearButton", "Palette", "CodeArea"})
     ExpectInsideCanvas(part);
-  Shot(Name("program"));
+  Look("code_program");
 
   // Scrolled with a finger on the paper beside the code, then a new Repeat over the lower part
   // of the empty Repeat at depth 3.
@@ -67,11 +55,12 @@ TEST_P(CodeEditorLook, DeepProgramWithARefusedRepeatHeldOverIt) {
   MoveHeld(strip, strip + Vec2{0, view.center().y - Lower(deepest).y}, 10, 30);  // held still: no fling
   LetGo();
   StepSeconds(0.5);
+  ExpectLayoutFits();  // the blocks scrolled away are clipped by the code area
   const Vec2 from = PaletteItem(K::Repeat);
   PickUp(from);
   FollowHeld(from + Vec2{60, 0}, [&] { return Lower(deepest); });
   EXPECT_TRUE(Editor()->NestWarningShown());
-  Shot(Name("refused"));
+  Shot(Name("code_refused"));  // mid-drag: the held block lies over the code
   LetGo();
 }
 
@@ -89,16 +78,13 @@ TEST_P(CodeEditorLook, EveryPopup) {
     code::ArgumentPanel* popup = Editor()->ArgumentManager()->OpenPopup();
     ASSERT_NE(popup, nullptr);
     ExpectInsideCanvas(popup->element()->name);
-    Shot(Name("popup_" + code::CommandFunctionName(kind)));
+    Look("code_popup_" + code::CommandFunctionName(kind));
     Editor()->ArgumentManager()->Close();
     Step();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodeWindows, CodeEditorLook, ::testing::Values(Vec2{1920, 1080}, Vec2{1024, 768}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(CodeWindows, CodeEditorLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace
 }  // namespace testing_code

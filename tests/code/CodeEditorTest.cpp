@@ -384,7 +384,7 @@ TEST_F(CodeEditorTest, AFailedWriteIsShownToTheChildAtADropAndOnLeaving) {
   Step();
   ASSERT_NE(shell::MessageMenu::Instance, nullptr);
   EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
-  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, CodeEditor::SAVE_FAILED_MESSAGE);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, "Your program could not be saved. Please try again.");
   Tap("ConfirmButton");
   Step();
   ASSERT_EQ(TopScreen(), Editor());

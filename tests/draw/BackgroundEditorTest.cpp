@@ -369,7 +369,7 @@ TEST_F(BackgroundEditorTest, AFailedWriteIsShownOncePerChange) {
   std::filesystem::create_directory(file);
   Stroke({{5, 5}});
   ASSERT_NE(shell::MessageMenu::Instance, nullptr);
-  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, draw::PixelEditor::SAVE_FAILED_MESSAGE);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, "Your picture could not be saved. Please try again.");
   Tap("ConfirmButton");
   Step(5);
   EXPECT_EQ(shell::MessageMenu::Instance, nullptr);  // not asked again for the same picture

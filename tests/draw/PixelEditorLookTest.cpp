@@ -1,5 +1,6 @@
-// Screenshots of the pixel editor on a character and on a tile, at 16:9, 4:3 and a long
-// phone's 19.5:9, for looking at; every part stays inside the canvas at every shape.
+// Screenshots of the pixel editor on a character and on a tile, at every look shape, for
+// looking at; each also checks the screen's layout: its parts inside the canvas, no two
+// controls overlapping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,25 +8,11 @@
 #include "content/Theme.h"
 #include "draw/PixelEditorFixture.h"
 #include "engine/Math.h"
+#include "support/LookTest.h"
 
 namespace {
 
-class PixelEditorLook : public testing_draw::PixelEditorFixture, public ::testing::WithParamInterface<engine::Vec2> {
- protected:
-  engine::EngineOptions Options() const override {
-    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
-  }
-  std::string Name(const std::string& what) const {
-    return "pixel_editor_" + what + "_" + std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y)) + ".png";
-  }
-  void ExpectInsideCanvas(const char* name) {
-    const engine::Element* e = Find(name);
-    ASSERT_NE(e, nullptr) << name;
-    const engine::Rect r = e->WorldRect();
-    const engine::Vec2 canvas = app().engine().CanvasSize();
-    EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y) << name;
-  }
-};
+class PixelEditorLook : public testing_support::LookTest<testing_draw::PixelEditorFixture> {};
 
 TEST_P(PixelEditorLook, Character) {
   data::CharacterPtr c = NewCharacter();
@@ -39,7 +26,7 @@ TEST_P(PixelEditorLook, Character) {
   EXPECT_EQ(Pixel(4, 2), content::Theme::CHARACTER_PALETTE[8]);
   EXPECT_EQ(Pixel(9, 10), content::Theme::CHARACTER_PALETTE[14]);  // mirrored from (3, 10)
   for (const char* name : {"BackButton", "TitleRow", "ToolPanel", "ColourPanel", "Board"}) ExpectInsideCanvas(name);
-  Shot(Name("character"));
+  Look("pixel_editor_character");
 }
 
 TEST_P(PixelEditorLook, TileZoomedWithOnionSkin) {
@@ -54,13 +41,9 @@ TEST_P(PixelEditorLook, TileZoomedWithOnionSkin) {
   Tap(FindElement(Find("TilePalette"), "Swatch13"));
   Stroke({{0, 12}, {1, 12}, {2, 11}});
   EXPECT_EQ(Pixel(2, 11), content::Theme::TILE_PALETTE[13]);
-  Shot(Name("tile"));
+  Look("pixel_editor_tile");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PixelEditorLook,
-                         ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, PixelEditorLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

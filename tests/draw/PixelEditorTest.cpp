@@ -503,7 +503,7 @@ TEST_F(PixelEditorTest, AFailedSaveIsShownToTheChild) {
   Step();
   ASSERT_NE(shell::MessageMenu::Instance, nullptr);
   EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
-  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, draw::PixelEditor::SAVE_FAILED_MESSAGE);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, "Your picture could not be saved. Please try again.");
 }
 
 // --- documents that cannot be painted ------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "draw/TileEditor.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/FileIcon.h"
+#include "support/LookTest.h"
 
 namespace {
 
@@ -248,12 +249,9 @@ TEST_F(TileEditorTest, ShownAgainWhileOpenShowsTheNewTileOnly) {
   EXPECT_EQ(Editor()->TileData(), second);
 }
 
-class TileEditorLook : public TileEditorTest, public ::testing::WithParamInterface<engine::Vec2> {
- protected:
-  engine::EngineOptions Options() const override {
-    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
-  }
-};
+// The editor and its delete question at every look shape, for looking at, each screen's layout
+// checked.
+class TileEditorLook : public testing_support::LookTest<TileEditorTest> {};
 
 TEST_P(TileEditorLook, TwoFramesAndTheAddCard) {
   data::BackgroundPtr bg = UserBackground();
@@ -265,21 +263,13 @@ TEST_P(TileEditorLook, TwoFramesAndTheAddCard) {
   Open(bg, water);
   ASSERT_EQ(TopScreen(), Editor());
   StepSeconds(0.7);
-  const std::string size = std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y));
-  for (const char* name : {"BackButton", "Header", "PreviewPanel", "AddFrameCard"}) {
-    const engine::Rect r = Find(name)->WorldRect();
-    const engine::Vec2 canvas = app().engine().CanvasSize();
-    EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y) << name;
-  }
-  Shot("tile_editor_" + size + ".png");
+  for (const char* name : {"BackButton", "Header", "PreviewPanel", "AddFrameCard"}) ExpectInsideCanvas(name);
+  Look("tile_editor");
   TapDelete(1);
   StepSeconds(0.5);
-  Shot("tile_editor_confirm_" + size + ".png");
+  Look("tile_editor_confirm");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TileEditorLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, TileEditorLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// One screenshot of every widget together, to look at: shots/widget_gallery.png.
+// One screenshot of every widget together, to look at: shots/widget_gallery.png. The widgets
+// lie inside the canvas and apart, the list's rows only within its viewport.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
 #include "support/HeadlessApp.h"
+#include "support/LookTest.h"
 
 using namespace engine;
 using testing_support::HeadlessApp;
@@ -214,6 +216,8 @@ TEST(EngineDrawGallery, WidgetGallery) {
   EXPECT_LT(scroll->normalizedPosition().y, 1);
   EXPECT_TRUE(named->isFocused());
   EXPECT_LT(fitted->FittedFontSize(), 40);
+  const engine::EngineOptions window = HeadlessApp::DefaultOptions();
+  testing_support::ExpectLayoutFits(root, {float(window.windowWidth), float(window.windowHeight)});
   EXPECT_TRUE(app.Screenshot(testing_support::ShotPath("widget_gallery.png")));
 }
 

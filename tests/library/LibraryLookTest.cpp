@@ -1,5 +1,5 @@
-// Screenshots of the library and story screens at 16:9, 4:3 and a long phone's 19.5:9, for
-// looking at; each also checks that the screen's controls stay inside the canvas.
+// Screenshots of the library and story screens at every look shape, for looking at; each also
+// checks the screen's layout: its parts inside the canvas, no two controls overlapping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "library/StoryBrowser.h"
 #include "library/StoryEditor.h"
 #include "support/AppTest.h"
+#include "support/LookTest.h"
 #include "library/LibraryTestData.h"
 
 using data::DataManager;
@@ -19,21 +20,8 @@ using namespace library_test;
 
 namespace {
 
-class LibraryLook : public AppTest, public ::testing::WithParamInterface<engine::Vec2> {
+class LibraryLook : public testing_support::LookTest<AppTest> {
  protected:
-  engine::EngineOptions Options() const override {
-    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
-  }
-  std::string Name(const std::string& what) const {
-    return "library_" + what + "_" + std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y)) + ".png";
-  }
-  void ExpectInside(const std::string& name) {
-    engine::Element* e = Find(name);
-    ASSERT_NE(e, nullptr) << name;
-    const engine::Rect r = e->WorldRect();
-    const engine::Vec2 canvas = app().engine().CanvasSize();
-    EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y) << name;
-  }
   void SetUp() override {
     AppTest::SetUp();
     StepSeconds(1);  // the main menu's intro
@@ -46,9 +34,9 @@ class LibraryLook : public AppTest, public ::testing::WithParamInterface<engine:
 TEST_P(LibraryLook, CharacterLibrary) {
   library::AssetBrowser::Show(data::FileType::Character);
   StepSeconds(0.5);
-  ExpectInside("BackButton");
-  ExpectInside("Header");
-  Shot(Name("characters"));
+  ExpectInsideCanvas("BackButton");
+  ExpectInsideCanvas("Header");
+  Look("library_characters");
 }
 
 TEST_P(LibraryLook, CharacterLibraryInSelectMode) {
@@ -56,13 +44,13 @@ TEST_P(LibraryLook, CharacterLibraryInSelectMode) {
   DataManager::OpenStory = story;
   library::AssetBrowser::Show(data::FileType::Character);
   StepSeconds(0.5);
-  Shot(Name("characters_select"));
+  Look("library_characters_select");
 }
 
 TEST_P(LibraryLook, BackgroundLibrary) {
   library::AssetBrowser::Show(data::FileType::Background);
   StepSeconds(0.5);
-  Shot(Name("backgrounds"));
+  Look("library_backgrounds");
 }
 
 TEST_P(LibraryLook, DeleteMidAnimation) {
@@ -72,7 +60,7 @@ TEST_P(LibraryLook, DeleteMidAnimation) {
   StepSeconds(0.5);
   Tap("ConfirmButton");
   StepSeconds(0.25);
-  Shot(Name("characters_deleting"));
+  Look("library_characters_deleting");
 }
 
 TEST_P(LibraryLook, Trash) {
@@ -80,20 +68,20 @@ TEST_P(LibraryLook, Trash) {
   Store().DeleteCharacter(*UserCharacter("Dino", "Ember"));
   library::AssetBrowser::Show(data::FileType::Character);
   StepSeconds(0.3);
-  ExpectInside("TrashButton");
+  ExpectInsideCanvas("TrashButton");
   Tap("TrashButton");
   StepSeconds(0.5);
-  ExpectInside("Box");
-  Shot(Name("trash"));
+  ExpectInsideCanvas("Box");
+  Look("library_trash");
 }
 
 TEST_P(LibraryLook, CharacterEditor) {
   library::CharacterEditor::Show(kitty->guid);
   StepSeconds(0.6);
-  ExpectInside("NameEntry");
-  ExpectInside("Frame3");
-  ExpectInside("Stage");
-  Shot(Name("character_editor"));
+  ExpectInsideCanvas("NameEntry");
+  ExpectInsideCanvas("Frame3");
+  ExpectInsideCanvas("Stage");
+  Look("library_character_editor");
 }
 
 TEST_P(LibraryLook, StoryList) {
@@ -102,18 +90,18 @@ TEST_P(LibraryLook, StoryList) {
   MakeStory("Dragon Day", {Premade("Knight")}, false);
   library::StoryBrowser::Show();
   StepSeconds(0.5);
-  Shot(Name("stories_starred"));
+  Look("library_stories_starred");
   Tap(Find("AllFolder")->Find("TopTab"));
   StepSeconds(0.3);
-  ExpectInside("AllFolder");
-  Shot(Name("stories_all"));
+  ExpectInsideCanvas("AllFolder");
+  Look("library_stories_all");
 }
 
 TEST_P(LibraryLook, StoryListHint) {
   MakeStory("Dragon Day", {Premade("Knight")}, false);
   library::StoryBrowser::Show();
   StepSeconds(0.5);
-  Shot(Name("stories_hint"));
+  Look("library_stories_hint");
 }
 
 TEST_P(LibraryLook, StoryEditor) {
@@ -122,11 +110,11 @@ TEST_P(LibraryLook, StoryEditor) {
   AddScene(story, Store().PremadeBackgrounds.back()->guid, {{Premade("Bolt"), {6, 4}}});
   library::StoryEditor::Show(story);
   StepSeconds(0.5);
-  ExpectInside("Title");
-  ExpectInside("StarToggle");
-  ExpectInside("PlayButton");
-  ExpectInside("CastButton");
-  Shot(Name("story_editor"));
+  ExpectInsideCanvas("Title");
+  ExpectInsideCanvas("StarToggle");
+  ExpectInsideCanvas("PlayButton");
+  ExpectInsideCanvas("CastButton");
+  Look("library_story_editor");
 }
 
 TEST_P(LibraryLook, CastChoice) {
@@ -134,14 +122,10 @@ TEST_P(LibraryLook, CastChoice) {
   DataManager::OpenStory = story;
   library::CharacterSelect::Show(story, true);
   StepSeconds(0.5);
-  ExpectInside("FinishedButton");
-  Shot(Name("cast"));
+  ExpectInsideCanvas("FinishedButton");
+  Look("library_cast");
 }
 
-INSTANTIATE_TEST_SUITE_P(LibraryWindows, LibraryLook,
-                         ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(LibraryWindows, LibraryLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

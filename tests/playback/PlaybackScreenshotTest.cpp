@@ -1,24 +1,19 @@
-// Screenshots of a run at 16:9, 4:3 and a long phone's 19.5:9, to look at: closed curtains,
-// the countdown, a busy scene, the closing title. The theatre fills every shape.
+// Screenshots of a run at every look shape, to look at: closed curtains, the countdown, a busy
+// scene, the closing title. The theatre fills every shape, its controls inside the canvas and
+// apart.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "playback/PlaybackFixture.h"
+#include "support/LookTest.h"
 
 namespace {
 
 using namespace testing_playback;
 
-class PlaybackScreenshotTest : public PlaybackTest, public ::testing::WithParamInterface<engine::Vec2> {
+class PlaybackScreenshotTest : public testing_support::LookTest<PlaybackTest> {
  protected:
-  engine::EngineOptions Options() const override {
-    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
-  }
-  void Shot(const std::string& what) {
-    PlaybackTest::Shot("playback_" + what + "_" + std::to_string(int(GetParam().x)) + "x" +
-                       std::to_string(int(GetParam().y)) + ".png");
-  }
   // The stage stays square, whole and in the middle of the screen.
   void ExpectStageOnScreen() {
     const engine::Rect stage = Find("Stage")->WorldRect();
@@ -69,27 +64,23 @@ TEST_P(PlaybackScreenshotTest, ARunFromCurtainsToTheEnd) {
   auto story = MakeStory("The Big Day Out", {scene});
   playback::StoryPlayer::Show(story, scene);
   Step(10);
-  Shot("curtains_closed");
+  Look("playback_curtains_closed");
   Step(62 - 10);
-  Shot("countdown");
+  Look("playback_countdown");
   Step(SCENE_START - 62 + 50);
   ASSERT_EQ(TextBoxes().size(), 3u);
   ExpectStageOnScreen();
-  Shot("scene");
+  Look("playback_scene");
   Step(60 * 3 + 20);
-  Shot("scene_later");
+  Look("playback_scene_later");
   while (IntroText()->text != "The End") Step();
   Step(30);
-  Shot("the_end");
+  Look("playback_the_end");
   Step(120 - 30 + 22);  // the curtains half-way in
   ASSERT_TRUE(Player()->IsStopping());
-  Shot("closing");
+  Look("playback_closing");
 }
 
-INSTANTIATE_TEST_SUITE_P(PlaybackWindows, PlaybackScreenshotTest,
-                         ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(PlaybackWindows, PlaybackScreenshotTest, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/LayoutGroup.h"
 #include "shell/FileIcon.h"
 #include "support/AppTest.h"
+#include "support/LookTest.h"
 
 namespace {
 
@@ -130,14 +131,11 @@ TEST_F(FileIconTest, AHiddenButtonLeavesNoGap) {
   EXPECT_NEAR(centre - left, right - centre, 0.5f);  // the two left stand centred
 }
 
-class FileIconLook : public FileIconTest {
- protected:
-  engine::EngineOptions Options() const override { return testing_support::WindowOptions(1920, 1080); }
-};
+class FileIconLook : public testing_support::LookTest<FileIconTest> {};
 
 // Cards as the screens use them: a tile frame, a character in browsing mode, a background in
 // select mode, the chosen one with a long name.
-TEST_F(FileIconLook, Cards) {
+TEST_P(FileIconLook, Cards) {
   auto* store = data::DataManager::Instance;
   ASSERT_NE(store, nullptr);
   ASSERT_FALSE(store->PremadeBackgrounds.empty());
@@ -166,7 +164,10 @@ TEST_F(FileIconLook, Cards) {
   chosen->SetSelected(true);
   chosen->DeleteButton()->element()->SetActive(false);
   StepSeconds(0.2);
-  Shot("card_file_icons_1920x1080.png");
+  testing_support::ExpectLayoutFits(Row(), GetParam());
+  Shot(Name("card_file_icons"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, FileIconLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Screenshots of the main menu and the dialogs at 16:9, 4:3 and a long phone's 19.5:9, for
-// looking at. They also check that the screens stay inside the canvas at every shape.
+// Screenshots of the main menu and the dialogs at every look shape, for looking at. They also
+// check each screen's layout: its parts inside the canvas, no two controls overlapping.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/AppContent.h"
 #include "content/MainMenuTemplate.h"
@@ -15,64 +16,53 @@
 #include "shell/MainMenu.h"
 #include "shell/MessageMenu.h"
 #include "support/AppTest.h"
+#include "support/LookTest.h"
 
 using testing_support::AppTest;
 
 namespace {
 
-class ShellLook : public AppTest, public ::testing::WithParamInterface<engine::Vec2> {
- protected:
-  engine::EngineOptions Options() const override {
-    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
-  }
-  std::string Name(const std::string& what) const {
-    return "shell_" + what + "_" + std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y)) + ".png";
-  }
-  bool InsideCanvas(const engine::Element* e) {
-    const engine::Rect r = e->WorldRect();
-    const engine::Vec2 canvas = app().engine().CanvasSize();
-    return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y;
-  }
-};
+class ShellLook : public testing_support::LookTest<AppTest> {};
 
 TEST_P(ShellLook, MainMenuAfterItsIntro) {
   StepSeconds(1);
-  for (auto& button : shell::MainMenu::Instance->Buttons()) EXPECT_TRUE(InsideCanvas(button.get())) << button->name;
-  EXPECT_TRUE(InsideCanvas(Find("TitleText")));
-  Shot(Name("main_menu"));
+  ExpectInsideCanvas("TitleText");
+  Look("shell_main_menu");
 }
+
+// Each button slides in from beyond the right edge in turn.
+const std::vector<testing_support::LayoutException> NOT_IN_YET = {
+    {"", "StoriesButton", "", "the intro's last button, not set off yet"},
+};
 
 TEST_P(ShellLook, MainMenuDuringItsIntro) {
   StepSeconds(0.25);
-  Shot(Name("main_menu_intro"));
+  Look("shell_main_menu_intro", NOT_IN_YET);
 }
 
 TEST_P(ShellLook, Dialogs) {
   StepSeconds(1);
   shell::ConfirmMenu::Show("Are you sure you want to delete this character?", "Yes", "Cancel", [] {});
   StepSeconds(0.5);
-  EXPECT_TRUE(InsideCanvas(Find("Box")));
-  Shot(Name("confirm"));
+  ExpectInsideCanvas("Box");
+  Look("shell_confirm");
   BackKey();
 
   shell::MessageMenu::Show("Cannot delete a backgground that is used in a story", "OK");
   StepSeconds(0.5);
-  EXPECT_TRUE(InsideCanvas(Find("Box")));
-  Shot(Name("message"));
+  ExpectInsideCanvas("Box");
+  Look("shell_message");
   BackKey();
 
   shell::ColorSelectMenu::Show();
   StepSeconds(0.5);
-  EXPECT_TRUE(InsideCanvas(Find("Box")));
+  ExpectInsideCanvas("Box");
   Tap("Swatch4");
   StepSeconds(0.2);
-  Shot(Name("color_select"));
+  Look("shell_color_select");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShellWindows, ShellLook, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(ShellWindows, ShellLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 // The window's first frame, drawn before the library loads: the main menu's sky and its title,
 // where the menu then puts its own. Its own app: AppTest's engine draws no frames.
@@ -100,18 +90,15 @@ TEST_P(FirstFrame, ShowsTheSkyAndTheTitleBeforeTheLibraryLoads) {
   engine::Element* menuTitle = Named(shell::MainMenu::Instance->element(), "TitleText");
   ASSERT_NE(menuTitle, nullptr);
   EXPECT_EQ(Named(first, "TitleText")->WorldRect(), menuTitle->WorldRect());
+  testing_support::ExpectInsideCanvas(Named(first, "TitleText"), "TitleText");
   // Alone, as the window showed it.
   shell::MainMenu::Instance->element()->SetActive(false);
-  const std::string name = "shell_first_frame_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-  EXPECT_TRUE(window.Screenshot(testing_support::ShotPath(name)));
+  EXPECT_TRUE(window.Screenshot(testing_support::ShotPath(testing_support::ShotName("shell_first_frame", GetParam()))));
   shell::MainMenu::Instance->element()->SetActive(true);
   window.Step();
   EXPECT_EQ(Named(window.root(), "FirstFrame"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShellWindows, FirstFrame, ::testing::Values(engine::Vec2{1920, 1080}, engine::Vec2{1024, 768}, engine::Vec2{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(ShellWindows, FirstFrame, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

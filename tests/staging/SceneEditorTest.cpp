@@ -26,6 +26,7 @@
 #include "staging/DragToken.h"
 #include "staging/SceneEditor.h"
 #include "support/AppTest.h"
+#include "support/LookTest.h"
 #include "support/Program.h"
 
 namespace {
@@ -350,7 +351,7 @@ TEST_F(SceneEditorTest, AFailedWriteIsShownToTheChildAtADropAndOnLeaving) {
   Step();
   ASSERT_NE(shell::MessageMenu::Instance, nullptr);
   EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
-  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, SceneEditor::SAVE_FAILED_MESSAGE);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, "Your scene could not be saved. Please try again.");
   Tap("ConfirmButton");
   Step();
   ASSERT_EQ(TopScreen(), Editor());
@@ -446,18 +447,9 @@ TEST_F(SceneEditorTest, NoSceneShowsNothing) {
 
 namespace {
 
-// The editor mid-drag at 16:9, 4:3 and a long phone's 19.5:9, for looking at; every part stays
-// on the canvas and the grid keeps its full size.
-class SceneEditorLook : public SceneEditorTest, public ::testing::WithParamInterface<Vec2> {
- protected:
-  engine::EngineOptions Options() const override {
-    return testing_support::WindowOptions(int(GetParam().x), int(GetParam().y));
-  }
-  std::string Name(const std::string& what) const {
-    return "scene_editor_" + what + "_" + std::to_string(int(GetParam().x)) + "x" + std::to_string(int(GetParam().y)) +
-           ".png";
-  }
-};
+// The editor mid-drag at every look shape, for looking at; every part stays on the canvas, no
+// two controls overlap and the grid keeps its full size.
+class SceneEditorLook : public testing_support::LookTest<SceneEditorTest> {};
 
 TEST_P(SceneEditorLook, MidDrag) {
   OpenNewStory();
@@ -472,27 +464,19 @@ TEST_P(SceneEditorLook, MidDrag) {
   StepSeconds(0.3);
   ASSERT_TRUE(Find("CellMarker")->activeInHierarchy());
 
-  const Vec2 canvas = app().engine().CanvasSize();
-  for (const char* part : {"BackButton", "Header", "Cast", "PlayButton", "GridFrame"}) {
-    const engine::Rect r = Find(part)->WorldRect();
-    EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y) << part;
-  }
+  for (const char* part : {"BackButton", "Header", "Cast", "PlayButton", "GridFrame"}) ExpectInsideCanvas(part);
   EXPECT_FALSE(Find("Cast")->WorldRect().Overlaps(Find("GridFrame")->WorldRect()));
   EXPECT_GE(Grid()->WorldRect().width, 988);
-  Shot(Name("mid_drag"));
+  Look("scene_editor_mid_drag");
 
   // And off the grid, floating large under the finger.
   app().MoveTo(Find("Cast")->WorldRect().center().x, Find("Cast")->WorldRect().yMax() + 120);
   Step();
-  Shot(Name("off_grid"));
+  Look("scene_editor_off_grid");
   app().Release();
   Step();
 }
 
-INSTANTIATE_TEST_SUITE_P(SceneEditorWindows, SceneEditorLook,
-                         ::testing::Values(Vec2{1920, 1080}, Vec2{1024, 768}, Vec2{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(SceneEditorWindows, SceneEditorLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

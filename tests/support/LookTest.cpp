@@ -1,0 +1,163 @@
+#include "support/LookTest.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+#include "engine/Input.h"
+#include "engine/ScrollView.h"
+#include "engine/Selectable.h"
+
+namespace testing_support {
+
+using engine::Element;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+struct Control {
+  const Element* element;
+  Rect shown;  // its world rectangle within the masks and viewports above
+  bool tappable;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const Vec2 mn{std::max(a.xMin(), b.xMin()), std::max(a.yMin(), b.yMin())};
+  const Vec2 mx{std::min(a.xMax(), b.xMax()), std::min(a.yMax(), b.yMax())};
+  return Rect::MinMax(mn, {std::max(mn.x, mx.x), std::max(mn.y, mx.y)});
+}
+
+// A scroll view passes the taps on its content to the controls there: it is no control itself.
+bool HandlesPointer(const engine::Component* c) {
+  if (dynamic_cast<const engine::ScrollView*>(c)) return false;
+  return dynamic_cast<const engine::IPointerClickHandler*>(c) || dynamic_cast<const engine::IPointerDownHandler*>(c) ||
+         dynamic_cast<const engine::IBeginDragHandler*>(c) || dynamic_cast<const engine::IDragHandler*>(c);
+}
+
+bool Interactable(const engine::Component* c) {
+  auto* s = dynamic_cast<const engine::Selectable*>(c);
+  return !s || s->IsInteractable();
+}
+
+// A mask clips what lies inside it, and so does a scroll view's viewport (the scroll view's own
+// element unless it names another).
+bool Clips(const Element* e) {
+  for (auto& c : e->components())
+    if (c->enabled() && c->kind() == engine::Component::Kind::Mask) return true;
+  for (const Element* a = e; a; a = a->parent())
+    for (auto& c : a->components())
+      if (auto* scroll = dynamic_cast<const engine::ScrollView*>(c.get());
+          scroll && scroll->enabled() && (scroll->viewport ? scroll->viewport.get() == e : a == e))
+        return true;
+  return false;
+}
+
+constexpr Rect UNCLIPPED{-1e9f, -1e9f, 2e9f, 2e9f};
+
+struct Walk {
+  Rect canvas;
+  std::vector<Control> controls;
+};
+
+bool Contains(const Rect& outer, const Rect& inner) {
+  return outer.xMin() <= inner.xMin() && outer.yMin() <= inner.yMin() && outer.xMax() >= inner.xMax() &&
+         outer.yMax() >= inner.yMax();
+}
+
+// Depth-first, in drawing order. `inControl`: e lies inside a control.
+void Collect(const Element* e, Rect view, float alpha, bool passThrough, bool inControl, Walk& walk) {
+  if (!e->activeSelf()) return;
+  bool control = false, interactable = false, hit = false;
+  for (auto& c : e->components()) {
+    if (!c->enabled()) continue;
+    if (c->kind() == engine::Component::Kind::Canvas) view = UNCLIPPED;  // a layer of its own
+    if (c->kind() == engine::Component::Kind::CanvasGroup) {
+      auto* group = static_cast<const engine::CanvasGroup*>(c.get());
+      alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+      passThrough = passThrough || !group->blocksRaycasts;
+    }
+    if (c->kind() == engine::Component::Kind::Graphic && static_cast<const engine::Graphic*>(c.get())->raycastTarget) hit = true;
+    if (HandlesPointer(c.get())) {
+      control = true;
+      interactable = interactable || Interactable(c.get());
+    }
+  }
+  if (alpha <= 0) return;  // faded out, and all inside it
+  const Rect shown = Intersect(e->WorldRect(), view);
+  const bool seen = shown.width > 0 && shown.height > 0;
+  // What a panel drawn in front covers takes no taps: the panel gets them (a folder behind
+  // another). So with a backdrop over the whole canvas (a popup's tint), which itself takes
+  // only the taps beside what lies in front of it.
+  const bool backdrop = hit && !passThrough && Contains(shown, walk.canvas);
+  if (seen && hit && !passThrough && (backdrop || !(control || inControl)))
+    for (Control& c : walk.controls)
+      if (Contains(shown, c.shown)) c.tappable = false;
+  if (control && seen) walk.controls.push_back({e, shown, interactable && !passThrough && !backdrop});
+  if (Clips(e)) {
+    if (!seen) return;  // all inside it is clipped away
+    view = shown;
+  }
+  for (auto& child : e->children()) Collect(child.get(), view, alpha, passThrough, inControl || control, walk);
+}
+
+bool Known(const std::vector<LayoutException>& known, const std::string& shape, const Element* a, const Element* b) {
+  for (const LayoutException& k : known) {
+    if (!k.shape.empty() && k.shape != shape) continue;
+    if (!b && k.control == a->name && k.other.empty()) return true;
+    if (b && ((k.control == a->name && k.other == b->name) || (k.control == b->name && k.other == a->name))) return true;
+  }
+  return false;
+}
+
+std::string Describe(const Rect& r) {
+  std::ostringstream s;
+  s << "(" << r.xMin() << ", " << r.yMin() << ") - (" << r.xMax() << ", " << r.yMax() << ")";
+  return s.str();
+}
+
+}  // namespace
+
+std::string ShapeName(Vec2 shape) { return std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y)); }
+
+std::string ShotName(const std::string& what, Vec2 shape) { return what + "_" + ShapeName(shape) + ".png"; }
+
+void ExpectInsideCanvas(const Element* e, const std::string& name) {
+  ASSERT_NE(e, nullptr) << "no element named " << name;
+  const Rect r = e->WorldRect();
+  const Vec2 canvas = engine::Engine::Instance().CanvasSize();
+  EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y)
+      << name << " at " << Describe(r) << " reaches outside the canvas (" << canvas.x << " x " << canvas.y << ")";
+}
+
+void ExpectLayoutFits(const Element* root, Vec2 shape, const std::vector<LayoutException>& known) {
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->activeInHierarchy());
+  const std::string shapeName = ShapeName(shape);
+  const Vec2 canvas = engine::Engine::Instance().CanvasSize();
+  constexpr float slack = 0.01f;  // rounding in the layout's sums
+  Walk walk{Rect{0, 0, canvas.x, canvas.y}, {}};
+  Collect(root, UNCLIPPED, 1, false, false, walk);
+  const std::vector<Control>& controls = walk.controls;
+  for (const Control& c : controls) {
+    const Rect& r = c.shown;
+    const bool inside = r.xMin() >= -slack && r.yMin() >= -slack && r.xMax() <= canvas.x + slack && r.yMax() <= canvas.y + slack;
+    if (!inside && !Known(known, shapeName, c.element, nullptr))
+      ADD_FAILURE() << c.element->name << " at " << Describe(r) << " reaches outside the canvas (" << canvas.x << " x "
+                    << canvas.y << ") at " << shapeName;
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const Control &a = controls[i], &b = controls[j];
+      if (!a.tappable || !b.tappable) continue;
+      if (b.element->IsChildOf(a.element) || a.element->IsChildOf(b.element)) continue;
+      const Rect both = Intersect(a.shown, b.shown);
+      if (both.width <= slack || both.height <= slack) continue;
+      if (Known(known, shapeName, a.element, b.element)) continue;
+      ADD_FAILURE() << a.element->name << " at " << Describe(a.shown) << " and " << b.element->name << " at "
+                    << Describe(b.shown) << " overlap by " << both.width << " x " << both.height << " at " << shapeName;
+    }
+}
+
+}  // namespace testing_support
