@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,7 +36,9 @@ class App {
     std::string pattern = (std::filesystem::temp_directory_path() / "storystage-bench-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (mkdtemp(buf.data())) m_dataPath = buf.data();
+    // Never the user's own library: without a scratch folder there is nothing to measure.
+    if (!mkdtemp(buf.data())) throw std::runtime_error("no scratch data folder under " + pattern);
+    m_dataPath = buf.data();
     engine::Files::SetDataPath(m_dataPath);
     engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
     engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
