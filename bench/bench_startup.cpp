@@ -249,10 +249,10 @@ void BM_Startup(benchmark::State& state) {
   state.counters["records"] = double(records);
 }
 
-// The start-up sweep for temporary files a killed save left: a listing of the seven folders.
+// What the start-up sweep for temporary files a killed save left costs beyond the listings that
+// find the documents (they sweep their folders as they go): a listing of the picture folders.
 void BM_LeftoverSweep(benchmark::State& state) {
-  const char* folders[] = {"myCharacters", "myCharacters/images", "myBackgrounds", "myBackgrounds/tiles",
-                           "myBackgrounds/tiles/images", "myStories", "myStories/scenes"};
+  const char* folders[] = {"myCharacters/images", "myBackgrounds/tiles/images"};
   for (auto _ : state)
     for (const char* folder : folders) benchmark::DoNotOptimize(engine::Files::RemoveTemporaryLeftovers(g_root + "/" + folder));
 }

@@ -81,12 +81,12 @@ void DataManager::BuildPaths() {
 }
 
 // Every folder is made at start-up. A save killed part-way leaves its temporary file behind;
-// nothing else removes it.
+// nothing else removes it. The load's one listing of each document folder removes them there;
+// the picture folders, which the load never lists, are swept here.
 void DataManager::PrepareFolders() const {
-  for (const std::string& folder : m_files.Folders()) {
-    engine::Files::RemoveTemporaryLeftovers(folder);
-    engine::Files::CreateDirectory(folder);
-  }
+  for (const std::string& folder : m_files.Folders()) engine::Files::CreateDirectory(folder);
+  for (DocumentKind kind : {DocumentKind::Character, DocumentKind::Tile})
+    engine::Files::RemoveTemporaryLeftovers(m_files.PictureFolder(kind));
 }
 
 std::string DataManager::CharacterFrameName(const Guid& character, int index) {

@@ -17,8 +17,9 @@ namespace {
 
 const Color32 kDarkReplacement{28, 23, 23, 255};
 
+// The one listing of a document folder at start-up, which also sweeps it (see PrepareFolders).
 std::vector<engine::Files::Entry> ListDocuments(const StorageLayout& files, DocumentKind kind) {
-  return engine::Files::List(files.Folder(kind), StorageLayout::Pattern(kind));
+  return engine::Files::ListRemovingLeftovers(files.Folder(kind), StorageLayout::Pattern(kind));
 }
 
 std::vector<engine::Files::Entry> ListOldestFirst(const StorageLayout& files, DocumentKind kind) {

@@ -1,5 +1,6 @@
 #include "data/DocumentModel.h"
 
+#include <array>
 #include <random>
 #include <stdexcept>
 
@@ -7,29 +8,38 @@ namespace data {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Byte -> hex digit value; 0x10 marks every byte that is not a digit of either case.
+constexpr std::array<uint8_t, 256> kHexValue = [] {
+  std::array<uint8_t, 256> table{};
+  for (auto& v : table) v = 0x10;
+  for (int c = '0'; c <= '9'; ++c) table[size_t(c)] = uint8_t(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) table[size_t(c)] = uint8_t(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) table[size_t(c)] = uint8_t(c - 'A' + 10);
+  return table;
+}();
 
-// Parses exactly 32 hex digits, with hyphens allowed only at the 8-4-4-4-12 positions when
-// `hyphens` is set.
-std::optional<Guid> ParseDigits(std::string_view text, bool hyphens) {
+// Where the 32 digits stand in 8-4-4-4-12 text, and in 32 digits without hyphens.
+constexpr std::array<uint8_t, 32> kHyphenatedDigits = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11,
+                                                       12, 14, 15, 16, 17, 19, 20, 21, 22, 24, 25,
+                                                       26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+constexpr std::array<uint8_t, 32> kPlainDigits = [] {
+  std::array<uint8_t, 32> at{};
+  for (size_t i = 0; i < at.size(); ++i) at[i] = uint8_t(i);
+  return at;
+}();
+
+// A million GUIDs are read at start-up: one table look-up a digit, one test for the lot.
+std::optional<Guid> ParseDigits(const char* text, const std::array<uint8_t, 32>& at) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
   Guid g;
-  size_t pos = 0;
-  for (int i = 0; i < 16; ++i) {
-    if (hyphens && (i == 4 || i == 6 || i == 8 || i == 10)) {
-      if (text[pos] != '-') return std::nullopt;
-      ++pos;
-    }
-    int hi = HexValue(text[pos]);
-    int lo = HexValue(text[pos + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    g.bytes[size_t(i)] = uint8_t(hi * 16 + lo);
-    pos += 2;
+  unsigned bad = 0;
+  for (size_t i = 0; i < 16; ++i) {
+    const unsigned hi = kHexValue[s[at[2 * i]]];
+    const unsigned lo = kHexValue[s[at[2 * i + 1]]];
+    bad |= hi | lo;
+    g.bytes[i] = uint8_t(hi << 4 | lo);
   }
+  if (bad & 0x10) return std::nullopt;
   return g;
 }
 
@@ -58,8 +68,11 @@ Guid Guid::NewGuid() {
 std::optional<Guid> Guid::Parse(std::string_view text) {
   if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
     text = text.substr(1, 36);
-  if (text.size() == 36) return ParseDigits(text, true);
-  if (text.size() == 32) return ParseDigits(text, false);
+  if (text.size() == 36) {
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return std::nullopt;
+    return ParseDigits(text.data(), kHyphenatedDigits);
+  }
+  if (text.size() == 32) return ParseDigits(text.data(), kPlainDigits);
   return std::nullopt;
 }
 

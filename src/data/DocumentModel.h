@@ -56,23 +56,29 @@ class OrderedMap {
   bool empty() const { return m_items.empty(); }
   void clear() { m_items.clear(); }
 
-  V* Find(const K& key) {
+  // `key` may be anything that compares with K, such as a std::string_view for std::string
+  // keys, so that a reader looks names up without building a key first.
+  template <class Key = K>
+  V* Find(const Key& key) {
     for (auto& kv : m_items)
       if (kv.first == key) return &kv.second;
     return nullptr;
   }
-  const V* Find(const K& key) const {
+  template <class Key = K>
+  const V* Find(const Key& key) const {
     for (auto& kv : m_items)
       if (kv.first == key) return &kv.second;
     return nullptr;
   }
   bool Contains(const K& key) const { return Find(key) != nullptr; }
   // Assigns under `key`, appending the key when it is new.
-  V& Set(const K& key, V value) {
+  template <class Key = K>
+  V& Set(const Key& key, V value) {
     if (V* v = Find(key)) return *v = std::move(value);
-    m_items.emplace_back(key, std::move(value));
+    m_items.emplace_back(K(key), std::move(value));
     return m_items.back().second;
   }
+  void Reserve(size_t n) { m_items.reserve(n); }
   V& operator[](const K& key) {
     if (V* v = Find(key)) return *v;
     m_items.emplace_back(key, V{});

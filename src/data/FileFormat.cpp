@@ -311,16 +311,19 @@ void Expect(Value v, Kind kind, const char* what) {
   if (k != kind) Fail(std::string(what) + " should be " + KindName(kind) + ", not " + KindName(k));
 }
 
-// ASCII case-insensitive equality against a lower-case name.
-bool KeyIs(std::string_view key, const char* lower) {
-  size_t n = std::strlen(lower);
-  if (key.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = key[i];
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
+// ASCII case-insensitive equality against a lower-case name of letters only: for a letter,
+// setting bit 0x20 of the byte lowers an upper-case one and matches nothing else.
+template <size_t N>
+bool KeyIs(std::string_view key, const char (&lower)[N]) {
+  if (key.size() != N - 1) return false;
+  for (size_t i = 0; i + 1 < N; ++i)
+    if (char(key[i] | 0x20) != lower[i]) return false;
   return true;
+}
+
+size_t ObjectSize(Value v) {
+  simdjson::dom::object object = v.get_object().value_unsafe();
+  return object.size();
 }
 
 bool IsNull(Value v) { return KindOf(v) == Kind::Null; }
@@ -432,12 +435,12 @@ CommandData ReadCommand(Value v) {
       c.function = CommandFunction(ReadInt(m, "command function"));
     } else if (KeyIs(key, "intargs")) {
       Expect(m, Kind::Object, "intArgs");
-      ForEachMember(m, [&](std::string_view k, Value a) { c.intArgs.Set(std::string(k), ReadInt(a, "an int argument")); });
+      c.intArgs.Reserve(ObjectSize(m));
+      ForEachMember(m, [&](std::string_view k, Value a) { c.intArgs.Set(k, ReadInt(a, "an int argument")); });
     } else if (KeyIs(key, "stringargs")) {
       Expect(m, Kind::Object, "stringArgs");
-      ForEachMember(m, [&](std::string_view k, Value a) {
-        c.stringArgs.Set(std::string(k), ReadString(a, "a string argument"));
-      });
+      c.stringArgs.Reserve(ObjectSize(m));
+      ForEachMember(m, [&](std::string_view k, Value a) { c.stringArgs.Set(k, ReadString(a, "a string argument")); });
     }
   });
   return c;
@@ -525,6 +528,7 @@ std::shared_ptr<SceneData> ReadScene(std::string_view json, std::string* error) 
     } else if (KeyIs(key, "actordata")) {
       Expect(v, Kind::Object, "actorData");
       doc.actorData.clear();
+      doc.actorData.Reserve(ObjectSize(v));
       ForEachMember(v, [&](std::string_view k, Value a) {
         Guid id = ReadGuidText(k, "an actorData key");
         if (IsNull(a)) return;

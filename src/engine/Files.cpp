@@ -257,18 +257,29 @@ bool Delete(const std::string& path) {
   return false;
 }
 
-std::vector<Entry> List(const std::string& folder, const std::string& pattern) {
+namespace {
+
+// One pass over `folder`: the regular files matching `pattern` (when one is given) and, when
+// `removed` is given, the temporary files a killed write left, removed after the pass and
+// counted there.
+std::vector<Entry> ListPass(const std::string& folder, const char* pattern, int* removed) {
   std::vector<Entry> entries;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return entries;
-  int dirFd = ::dirfd(dir);
+  const int dirFd = ::dirfd(dir);
+  std::vector<std::string> leftovers;
   while (dirent* de = ::readdir(dir)) {
     if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
-    if (!Matches(pattern.c_str(), de->d_name)) continue;
+    struct stat st {};
+    if (removed && IsTemporaryName(de->d_name) &&
+        ::fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      leftovers.push_back(de->d_name);
+      continue;
+    }
+    if (!pattern || !Matches(pattern, de->d_name)) continue;
     Entry e;
     e.name = de->d_name;
     e.path = Join(folder, e.name);
-    struct stat st {};
     if (::fstatat(dirFd, de->d_name, &st, 0) != 0) {
       Log::Warning("Skipping " + e.path + ": " + std::strerror(errno));
       continue;
@@ -281,8 +292,26 @@ std::vector<Entry> List(const std::string& folder, const std::string& pattern) {
     e.createdNs = int64_t(modified.tv_sec) * 1000000000 + modified.tv_nsec;
     entries.push_back(std::move(e));
   }
+  // Removed after the pass, so that the folder does not change while it is read.
+  for (const std::string& name : leftovers) {
+    if (::unlinkat(dirFd, name.c_str(), 0) == 0) {
+      ++*removed;
+      Log::Info("Removed the leftover temporary file " + Join(folder, name));
+    }
+  }
   ::closedir(dir);
   return entries;
+}
+
+}  // namespace
+
+std::vector<Entry> List(const std::string& folder, const std::string& pattern) {
+  return ListPass(folder, pattern.c_str(), nullptr);
+}
+
+std::vector<Entry> ListRemovingLeftovers(const std::string& folder, const std::string& pattern) {
+  int removed = 0;
+  return ListPass(folder, pattern.c_str(), &removed);
 }
 
 bool IsTemporaryName(std::string_view name) {
@@ -301,24 +330,8 @@ bool IsTemporaryName(std::string_view name) {
 }
 
 int RemoveTemporaryLeftovers(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
-  const int dirFd = ::dirfd(dir);
-  std::vector<std::string> leftovers;
-  while (dirent* de = ::readdir(dir)) {
-    if (!IsTemporaryName(de->d_name)) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      leftovers.push_back(de->d_name);
-  }
   int removed = 0;
-  for (const std::string& name : leftovers) {
-    if (::unlinkat(dirFd, name.c_str(), 0) == 0) {
-      ++removed;
-      Log::Info("Removed the leftover temporary file " + Join(folder, name));
-    }
-  }
-  ::closedir(dir);
+  ListPass(folder, nullptr, &removed);
   return removed;
 }
 

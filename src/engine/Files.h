@@ -74,6 +74,9 @@ struct Entry {
 // The creation time is the file's modification time, which WriteText/WriteBytes carry over when
 // they replace a file, so a document keeps its place when it is saved again.
 std::vector<Entry> List(const std::string& folder, const std::string& pattern);
+// List, removing on the way what RemoveTemporaryLeftovers removes: one pass over the folder
+// for both. The removed files are not listed.
+std::vector<Entry> ListRemovingLeftovers(const std::string& folder, const std::string& pattern);
 
 // The folders directly in `folder`, with their listing times (as List gives files), in the
 // file system's order. A missing folder lists nothing.

@@ -76,6 +76,32 @@ TEST_F(StartupTest, EachFolderFieldNamesItsFolder) {
   for (const auto& [field, folder] : fields) EXPECT_EQ(*field, files() / folder);
 }
 
+// A save killed part-way leaves its temporary file; start-up removes those, in every folder,
+// and nothing else.
+TEST_F(StartupTest, LeftoversOfKilledSavesGoFromEveryFolderAndNothingElseDoes) {
+  const Guid hero = Guid::NewGuid();
+  WriteCharacter(files(), hero, "Hero", 1);
+  const std::string folders[] = {"myCharacters", "myCharacters/images", "myBackgrounds", "myBackgrounds/tiles",
+                                 "myBackgrounds/tiles/images", "myStories", "myStories/scenes"};
+  for (const std::string& folder : folders) {
+    files().Write(folder + "/.a.json.tmp12_0", "{");
+    files().Write(folder + "/a.json.tmp12_0", "kept");
+    std::filesystem::create_directories(files() / (folder + "/.b.json.tmp12_1"));
+  }
+  engine::LogCapture log;
+  DataManager& dm = Create();
+  for (const std::string& folder : folders) {
+    const std::string leftover = files() / (folder + "/.a.json.tmp12_0");
+    EXPECT_FALSE(std::filesystem::exists(leftover)) << folder;
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Removed the leftover temporary file " + leftover)) << folder;
+    EXPECT_TRUE(files().Exists(folder + "/a.json.tmp12_0")) << folder;
+    EXPECT_TRUE(std::filesystem::is_directory(files() / (folder + "/.b.json.tmp12_1"))) << folder;
+  }
+  EXPECT_TRUE(dm.customCharacters.count(hero));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(dm.GetCharacterFrame(hero, i)) << i;
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(StartupTest, SecondStoreLoadsNothingAndKeepsTheFirst) {
   DataManager& dm = Create();
   WriteCharacter(files(), Guid::NewGuid(), "Late", 5);

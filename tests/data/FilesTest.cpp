@@ -151,31 +151,52 @@ TEST(Files, LeftoverTemporariesOfTheirOwnFormOnly) {
   ASSERT_EQ(temporaries.size(), 1u);
   EXPECT_EQ(temporaries[0].rfind(".doc.story.tmp", 0), 0u) << temporaries[0];
 
-  // Temporary names, as killed writes leave them.
-  f.Write(".3f2a.character.tmp4242_0", "x");
-  f.Write(".a.tmp1_17", "x");
-  // Near misses, and things that are not regular files.
-  const std::vector<std::string> kept = {"a.json.tmp1_2", ".a.json.tmp_2", ".a.json.tmp1_", ".a.json.tmp1_2x",
-                                         ".tmp1_2", ".a.json.tmpx1_2", ".a.json", "b.json"};
-  for (const std::string& name : kept) f.Write(name, "x");
-  std::filesystem::create_directories(f / ".dir.tmp1_2");
-  std::filesystem::create_symlink(f / "b.json", f / ".link.tmp1_2");
+  // The sweep on its own, and the listing that sweeps as it goes, over the same folder.
+  for (const bool listing : {false, true}) {
+    SCOPED_TRACE(listing ? "listing" : "sweep");
+    TempFolder g;
+    g.Write("doc.story", "{}");
+    // Temporary names, as killed writes leave them.
+    g.Write(".3f2a.character.tmp4242_0", "x");
+    g.Write(".a.tmp1_17", "x");
+    // Near misses, and things that are not regular files.
+    const std::vector<std::string> kept = {"a.json.tmp1_2", ".a.json.tmp_2", ".a.json.tmp1_", ".a.json.tmp1_2x",
+                                           ".tmp1_2", ".a.json.tmpx1_2", ".a.json", "b.json"};
+    for (const std::string& name : kept) g.Write(name, "x");
+    std::filesystem::create_directories(g / ".dir.tmp1_2");
+    std::filesystem::create_symlink(g / "b.json", g / ".link.tmp1_2");
 #ifndef __EMSCRIPTEN__  // the browser's in-memory file system makes no FIFOs
-  ASSERT_EQ(::mkfifo((f / ".pipe.tmp1_2").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((g / ".pipe.tmp1_2").c_str(), 0644), 0);
 #endif
 
-  EXPECT_TRUE(Files::IsTemporaryName(".b.json.tmp99_3"));
-  EXPECT_EQ(Files::RemoveTemporaryLeftovers(f.path()), 2);
-  EXPECT_FALSE(f.Exists(".3f2a.character.tmp4242_0"));
-  EXPECT_FALSE(f.Exists(".a.tmp1_17"));
-  for (const std::string& name : kept) EXPECT_TRUE(f.Exists(name)) << name;
-  EXPECT_TRUE(f.Exists("doc.story"));
-  EXPECT_TRUE(std::filesystem::is_directory(f / ".dir.tmp1_2"));
-  EXPECT_TRUE(std::filesystem::is_symlink(f / ".link.tmp1_2"));
+    LogCapture log;
+    if (listing) {
+      // Everything left is listed as ever, the link that is named like a leftover too.
+      std::vector<std::string> names;
+      for (const Files::Entry& e : Files::ListRemovingLeftovers(g.path(), "*")) names.push_back(e.name);
+      std::vector<std::string> expected = kept;
+      expected.push_back("doc.story");
+      expected.push_back(".link.tmp1_2");
+      std::sort(names.begin(), names.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected);
+      EXPECT_TRUE(Files::ListRemovingLeftovers(g / "missing", "*").empty());
+    } else {
+      EXPECT_EQ(Files::RemoveTemporaryLeftovers(g.path()), 2);
+      EXPECT_EQ(Files::RemoveTemporaryLeftovers(g / "missing"), 0);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Removed the leftover temporary file " + (g / ".a.tmp1_17")));
+    EXPECT_FALSE(g.Exists(".3f2a.character.tmp4242_0"));
+    EXPECT_FALSE(g.Exists(".a.tmp1_17"));
+    for (const std::string& name : kept) EXPECT_TRUE(g.Exists(name)) << name;
+    EXPECT_TRUE(g.Exists("doc.story"));
+    EXPECT_TRUE(std::filesystem::is_directory(g / ".dir.tmp1_2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(g / ".link.tmp1_2"));
 #ifndef __EMSCRIPTEN__
-  EXPECT_TRUE(std::filesystem::is_fifo(f / ".pipe.tmp1_2"));
+    EXPECT_TRUE(std::filesystem::is_fifo(g / ".pipe.tmp1_2"));
 #endif
-  EXPECT_EQ(Files::RemoveTemporaryLeftovers(f / "missing"), 0);
+  }
+  EXPECT_TRUE(Files::IsTemporaryName(".b.json.tmp99_3"));
 }
 
 TEST(FilesMove, MovesARegularFileIntoNewFoldersKeepingItsTimeAndRefusesAFolder) {
