@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/BackgroundWriter.h"
+
 namespace engine {
 namespace App {
 
@@ -27,6 +29,11 @@ void ResetQuit() { g_quit = false; }
 Event<>& GoingAway() {
   static Event<> event;
   return event;
+}
+
+void GoAway() {
+  GoingAway().Invoke();
+  BackgroundWriter::Drain(BackgroundWriter::DRAIN_SECONDS);
 }
 
 const std::string& ActiveScreenGroup() { return g_activeGroup; }

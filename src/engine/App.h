@@ -22,6 +22,9 @@ void ResetQuit();  // tests, and the browser build (a page cannot close itself)
 // open editor saves what it holds here. Subscribe while shown and keep the Subscription:
 //   m_away = engine::App::GoingAway().Subscribe([this] { Save(); });
 Event<>& GoingAway();
+// Raises GoingAway, then waits (at most BackgroundWriter::DRAIN_SECONDS) until what it saved is
+// on the disk: the process may end at any moment after.
+void GoAway();
 
 const std::string& ActiveScreenGroup();
 // Makes `name` the active group and runs the installed loader for it (if any).

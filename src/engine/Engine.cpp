@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/App.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/DrawOrder.h"
@@ -296,10 +297,13 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
   root->anchorMin = root->anchorMax = root->pivot = {0, 0};
   root->anchoredPosition = {0, 0};
   UpdateDisplayMetrics();
+  // A window's frames must not wait on the disk; saves go to the writer thread.
+  if (!m_options.headless) BackgroundWriter::SetThreaded(true);
 }
 
 Engine::~Engine() {
   Impl& im = *m_impl;
+  BackgroundWriter::SetThreaded(false);  // what the app saved is on the disk before it ends
   if (im.root) {
     // The whole tree goes the way of a destroyed element: OnDisable, OnDestroy and the end of
     // its routines for all of it before anything is deleted, so it goes ahead of what waits.
@@ -395,6 +399,7 @@ void Engine::Advance(float dt, float tweenDt) {
   if (m_input.HasPending()) im.work = true;
   m_input.BeginFrame();
   m_input.ProcessEvents();
+  BackgroundWriter::Deliver();  // what the writer finished: a failed save is shown
   m_phase = PHASE_UPDATE;
   UpdateComponents(dt);
   m_phase = PHASE_ROUTINES;

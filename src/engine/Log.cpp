@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 #ifdef __ANDROID__
 #include <SDL.h>
@@ -13,6 +14,12 @@ namespace {
 Log::Sink& CurrentSink() {
   static Log::Sink sink;
   return sink;
+}
+
+// The writer thread logs too (a failed write); one line at a time.
+std::mutex& SinkMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 const char* LevelName(LogLevel level) {
@@ -40,6 +47,7 @@ void WriteToPlatform(LogLevel level, const std::string& message) {
 namespace Log {
 
 void Write(LogLevel level, const std::string& message) {
+  std::lock_guard<std::mutex> lock(SinkMutex());
   Sink& sink = CurrentSink();
   if (sink)
     sink(level, message);
@@ -52,6 +60,7 @@ void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
 void Error(const std::string& message) { Write(LogLevel::Error, message); }
 
 Sink SetSink(Sink sink) {
+  std::lock_guard<std::mutex> lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

@@ -33,12 +33,12 @@ SdlEvents::Outcome SdlEvents::Handle(const SDL_Event& ev, SDL_Window* window, Re
   switch (ev.type) {
     case SDL_QUIT:  // the window closed
     case SDL_APP_TERMINATING:
-      App::GoingAway().Invoke();
+      App::GoAway();
       out.open = false;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       m_background = true;
-      App::GoingAway().Invoke();
+      App::GoAway();
       break;
     case SDL_APP_DIDENTERBACKGROUND: m_background = true; break;
     case SDL_APP_WILLENTERFOREGROUND:

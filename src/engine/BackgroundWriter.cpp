@@ -1,0 +1,188 @@
+#include "engine/BackgroundWriter.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <deque>
+
+#include "engine/Files.h"
+
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace engine {
+
+namespace BackgroundWriter {
+
+namespace {
+
+bool Write(const std::vector<File>& files) {
+  for (const File& f : files)
+    if (!Files::WriteBytes(f.path, f.bytes)) return false;
+  return true;
+}
+
+#ifndef __EMSCRIPTEN__
+
+struct Batch {
+  std::vector<File> files;
+  std::vector<Done> done;  // a batch that took another's place runs both callbacks
+  bool written = false;
+};
+
+void RunCallbacks(std::vector<Batch>& finished) {
+  for (Batch& b : finished)
+    for (Done& done : b.done)
+      if (done) done(b.written);
+}
+
+bool SamePaths(const std::vector<File>& a, const std::vector<File>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].path != b[i].path) return false;
+  return true;
+}
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable wake;      // the writer waits for batches
+  std::condition_variable finished;  // Drain waits for the writer
+  std::deque<Batch> waiting;         // not started yet
+  bool busy = false;                 // the writer holds a batch
+  std::vector<Batch> results;        // finished, for Deliver
+  std::thread thread;
+  bool threaded = false;
+  uint64_t generation = 0;  // a writer whose generation is over leaves once its batches are done
+};
+
+// Never destroyed: a writer still finishing when the process ends must find it.
+State& S() {
+  static State* state = new State;
+  return *state;
+}
+
+bool Idle(const State& s) { return s.waiting.empty() && !s.busy; }
+
+void Run(State& s, uint64_t generation) {
+  std::unique_lock<std::mutex> lock(s.mutex);
+  for (;;) {
+    s.wake.wait(lock, [&] { return s.generation != generation || !s.waiting.empty(); });
+    if (s.generation != generation) return;
+    Batch batch = std::move(s.waiting.front());
+    s.waiting.pop_front();
+    s.busy = true;
+    lock.unlock();
+    batch.written = Write(batch.files);
+    lock.lock();
+    s.busy = false;
+    const bool failed = !batch.written;
+    s.results.push_back(std::move(batch));
+    s.finished.notify_all();
+    // A failure must reach the child though the app may be resting: wake its loop.
+    if (failed && SDL_WasInit(SDL_INIT_EVENTS)) {
+      SDL_Event event{};
+      event.type = SDL_USEREVENT;
+      SDL_PushEvent(&event);
+    }
+  }
+}
+
+#endif
+
+}  // namespace
+
+#ifndef __EMSCRIPTEN__
+
+bool Submit(std::vector<File> batch, Done done) {
+  State& s = S();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  if (!s.threaded) {
+    lock.unlock();
+    const bool written = Write(batch);
+    if (done) done(written);
+    return written;
+  }
+  if (!s.thread.joinable()) s.thread = std::thread([&s, generation = s.generation] { Run(s, generation); });
+  if (!s.waiting.empty() && SamePaths(s.waiting.back().files, batch)) {
+    s.waiting.back().files = std::move(batch);
+    s.waiting.back().done.push_back(std::move(done));
+  } else {
+    s.waiting.push_back(Batch{std::move(batch), {std::move(done)}});
+  }
+  s.wake.notify_one();
+  return true;
+}
+
+void Deliver() {
+  State& s = S();
+  std::vector<Batch> finished;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    finished.swap(s.results);
+  }
+  RunCallbacks(finished);
+}
+
+bool Drain(double seconds) {
+  State& s = S();
+  bool idle = false;
+  {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    idle = s.finished.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return Idle(s); });
+  }
+  Deliver();
+  return idle;
+}
+
+void SetThreaded(bool threaded) {
+  State& s = S();
+  if (threaded == Threaded()) return;
+  if (threaded) {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.threaded = true;  // the thread starts with the first batch
+    return;
+  }
+  const bool drained = Drain(DRAIN_SECONDS);
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.threaded = false;
+    ++s.generation;
+    s.wake.notify_one();
+  }
+  if (!s.thread.joinable()) return;
+  // A writer stuck on a disk that does not answer is left to it; what it had not started
+  // stays unwritten, and a later writer does not run beside it.
+  if (drained)
+    s.thread.join();
+  else
+    s.thread.detach();
+  Deliver();
+}
+
+bool Threaded() {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.threaded;
+}
+
+#else  // no threads in the browser build: every batch is written at once
+
+bool Submit(std::vector<File> batch, Done done) {
+  const bool written = Write(batch);
+  if (done) done(written);
+  return written;
+}
+
+void Deliver() {}
+bool Drain(double) { return true; }
+void SetThreaded(bool) {}
+bool Threaded() { return false; }
+
+#endif
+
+}  // namespace BackgroundWriter
+
+}  // namespace engine

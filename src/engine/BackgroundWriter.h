@@ -1,0 +1,50 @@
+#pragma once
+// The app's file writes, off the main thread. The main thread hands over the files of one save
+// as a batch and goes on; one writer thread writes the batches in the order they came, each
+// file atomically and flushed (Files::WriteBytes), and a batch stops at its first failure, so
+// what a batch writes last (a document) is never written after a file before it (a picture it
+// names) failed. A batch that comes while the newest one still waiting holds the same files in
+// the same order takes its place: only the newest content is written.
+//
+// What became of each batch comes back on the main thread, in Deliver (the engine calls it
+// every frame). Without a thread (the browser build, and wherever SetThreaded(false) holds)
+// each batch is written at once, inside Submit, and its callback runs there.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace BackgroundWriter {
+
+struct File {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+
+// Runs on the main thread with whether every file of the batch was written.
+using Done = std::function<void(bool written)>;
+
+// Hands a batch over. Returns false only when it was written at once and failed.
+bool Submit(std::vector<File> batch, Done done = {});
+
+// Main thread: the callbacks of the batches finished since the last call, in their order.
+void Deliver();
+
+// Waits until every batch handed over is finished, at most `seconds`, then delivers. True when
+// nothing is left waiting.
+bool Drain(double seconds);
+
+// Whether batches go to the writer thread (started when the first one comes). Switching drains
+// first. Off in the browser build, where it cannot be switched on.
+void SetThreaded(bool threaded);
+bool Threaded();
+
+// The longest the app waits for the writer when it goes away or ends, and before a file is
+// deleted or moved (which must not overtake the writes before it).
+constexpr double DRAIN_SECONDS = 5;
+
+}  // namespace BackgroundWriter
+
+}  // namespace engine
