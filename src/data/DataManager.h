@@ -12,16 +12,19 @@
 // Files go where StorageLayout says. DataManager.cpp holds creation and the lookups; the rest
 // is split by concern into DataManagerLoad, Save (creating, duplicating, saving), Delete (with
 // the reference checks), Trash, Pictures and Navigation (screen groups).
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/DocumentModel.h"
 #include "data/StorageLayout.h"
 #include "data/Trash.h"
 #include "engine/Audio.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Color.h"
 #include "engine/Texture.h"
 
@@ -124,9 +127,11 @@ class DataManager {
   CharacterPtr DuplicateCharacter(const CharacterData& source);
   BackgroundPtr DuplicateBackground(const BackgroundData& source);
 
-  // --- saving: atomic per file; false when a file could not be written (logged) ----------
+  // --- saving: atomic per file, through the background writer (engine/BackgroundWriter.h) --
   // A document is written after the frame files it names, and only when they were all
-  // written, so a document on disk never names a frame that is not there.
+  // written, so a document on disk never names a frame that is not there. False when a file
+  // could not be written (logged); with the writer on its thread that is known only later,
+  // and goes to WhenSavesFail.
   bool SaveCharacter(const CharacterData& c);
   bool SaveBackground(const BackgroundData& bg);
   // Throws std::invalid_argument naming "tile" when the tile is null.
@@ -187,6 +192,10 @@ class DataManager {
   void GotoStoryEditor();
   void GotoNewStory();
 
+  // Every save handed to the background writer since the last call that fails later runs
+  // `failed` (once, on the main thread). The save-failed dialog hangs on this.
+  void WhenSavesFail(std::function<void()> failed);
+
   // Frame name of a character's frame i: "<guid>_<i>.frame".
   static std::string CharacterFrameName(const Guid& character, int index);
 
@@ -225,8 +234,36 @@ class DataManager {
   Guid m_trashing;  // the document whose deletion goes into the trash, while it runs
 
   CharacterPtr NewCharacter();
-  bool WritePictures(DocumentKind kind, std::span<const std::string> frames);
-  bool WriteDocument(DocumentKind kind, const Guid& id, const std::string& text);
+
+  // --- storing ---------------------------------------------------------------------------
+  // A save writes only what differs from what this run last stored: a frame picture whose
+  // image was applied (Texture::Apply) since, a document whose text changed. Its files go to
+  // the background writer as one batch, pictures before the document naming them.
+  struct Batch {
+    std::vector<engine::BackgroundWriter::File> files;
+    std::vector<std::pair<std::string, uint64_t>> versions;  // frame name, image version
+    std::vector<std::pair<std::string, std::string>> texts;  // document path, text
+  };
+  void AddPictures(Batch& batch, DocumentKind kind, std::span<const std::string> frames);
+  void AddDocument(Batch& batch, DocumentKind kind, const Guid& id, std::string text);
+  // Hands the batch over; false when it was written at once and failed.
+  bool Store(Batch batch);
+  // Before a file is deleted or moved: waits for the writes handed over before it; false when
+  // they are not all written (then nothing may go).
+  bool EarlierSavesWritten();
+  void Forget(const std::string& path);  // the file is gone: its next save writes it again
+  // A user frame's picture as read from its file: in the texture table, and stored as it is.
+  void KeepLoaded(const std::string& frame, engine::TexturePtr picture);
+  struct Stored {
+    std::unordered_map<std::string, uint64_t> versions;  // frame name -> image version on disk
+    std::unordered_map<std::string, std::string> texts;  // document path -> text on disk
+    uint64_t lastBatch = 0;
+    std::vector<uint64_t> unclaimed;                             // handed over, no one to tell
+    std::unordered_map<uint64_t, std::function<void()>> claims;  // whom to tell of a failure
+    uint64_t failures = 0;
+  };
+  // Shared with the writer's answers, which may come after the store is gone.
+  std::shared_ptr<Stored> m_stored = std::make_shared<Stored>();
 };
 
 }  // namespace data

@@ -46,6 +46,8 @@ class DataManager::TrashScope {
 };
 
 bool DataManager::Discard(const std::string& path) {
+  if (!EarlierSavesWritten()) return false;
+  Forget(path);
   if (m_trashing.IsEmpty()) return engine::Files::Delete(path);
   if (!engine::Files::Exists(path)) return true;
   return m_trash.Discard(m_trashing, path);
@@ -59,6 +61,7 @@ void DataManager::DeleteFrame(DocumentKind kind, const std::string& frame) {
   }
   if (engine::Files::IsPlainFileName(frame)) Discard(m_files.PicturePath(kind, frame));
   textureTable.erase(frame);
+  m_stored->versions.erase(frame);
 }
 
 bool DataManager::DeleteCharacter(const CharacterData& c) {
@@ -126,12 +129,14 @@ bool DataManager::DeleteTileFrame(TileData& tile, int frame) {
   const std::string name = tile.frames[size_t(frame)];
   tile.frames.erase(tile.frames.begin() + frame);
   // The file goes only once the tile on disk no longer names it.
-  if (!SaveTile(&tile)) {
+  if (!SaveTile(&tile) || !EarlierSavesWritten()) {
     tile.frames.insert(tile.frames.begin() + frame, name);
     return false;
   }
-  if (engine::Files::IsPlainFileName(name) && !IsFrameNamed(name))
+  if (engine::Files::IsPlainFileName(name) && !IsFrameNamed(name)) {
     engine::Files::Delete(m_files.PicturePath(DocumentKind::Tile, name));
+    m_stored->versions.erase(name);
+  }
   return true;
 }
 

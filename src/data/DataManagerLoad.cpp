@@ -81,7 +81,7 @@ CharacterPtr DataManager::LoadCharacterFile(const std::string& path) {
   CharacterPtr c = ReadDocumentFile<CharacterData>(path, "character", FileFormat::ReadCharacter);
   if (!c) return nullptr;
   customCharacters[c->guid] = c;
-  for (const std::string& frame : c->frames) textureTable[frame] = LoadPicture(m_files, DocumentKind::Character, frame);
+  for (const std::string& frame : c->frames) KeepLoaded(frame, LoadPicture(m_files, DocumentKind::Character, frame));
   return c;
 }
 
@@ -89,7 +89,7 @@ TilePtr DataManager::LoadTileFile(const std::string& path) {
   TilePtr tile = ReadDocumentFile<TileData>(path, "tile", FileFormat::ReadTile);
   if (!tile) return nullptr;
   tileTable[tile->guid] = tile;
-  for (const std::string& frame : tile->frames) textureTable[frame] = LoadPicture(m_files, DocumentKind::Tile, frame);
+  for (const std::string& frame : tile->frames) KeepLoaded(frame, LoadPicture(m_files, DocumentKind::Tile, frame));
   return tile;
 }
 

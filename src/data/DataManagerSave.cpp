@@ -1,9 +1,12 @@
 // Creating, duplicating and saving documents.
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -150,11 +153,11 @@ BackgroundPtr DataManager::DuplicateBackground(const BackgroundData& source) {
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-// Writes the pictures of the frames that have one, their folder made first; false when one
-// could not be written.
-bool DataManager::WritePictures(DocumentKind kind, std::span<const std::string> frames) {
+// The pictures of the frames that have one and changed since they were stored.
+void DataManager::AddPictures(Batch& batch, DocumentKind kind, std::span<const std::string> frames) {
+  // The folders are made here, so the writer never waits on one; a folder that could not be
+  // made fails the write that needs it.
   engine::Files::CreateDirectory(m_files.PictureFolder(kind));
-  bool ok = true;
   for (const std::string& frame : frames) {
     if (!engine::Files::IsPlainFileName(frame)) {
       Warning("Not writing frame image " + frame + ": not a plain file name");
@@ -162,32 +165,98 @@ bool DataManager::WritePictures(DocumentKind kind, std::span<const std::string> 
     }
     engine::TexturePtr texture = GetTexture(frame);
     if (!texture) continue;  // no image, nothing to store
-    texture->Apply();
-    ok = engine::Files::WriteBytes(m_files.PicturePath(kind, frame), texture->GetRawData()) && ok;
+    auto stored = m_stored->versions.find(frame);
+    if (stored != m_stored->versions.end() && stored->second == texture->Version()) continue;
+    batch.files.push_back({m_files.PicturePath(kind, frame), texture->GetRawData()});
+    batch.versions.emplace_back(frame, texture->Version());
   }
-  return ok;
 }
 
-bool DataManager::WriteDocument(DocumentKind kind, const Guid& id, const std::string& text) {
+void DataManager::AddDocument(Batch& batch, DocumentKind kind, const Guid& id, std::string text) {
   engine::Files::CreateDirectory(m_files.Folder(kind));
-  return engine::Files::WriteText(m_files.DocumentPath(kind, id), text);
+  std::string path = m_files.DocumentPath(kind, id);
+  auto stored = m_stored->texts.find(path);
+  if (stored != m_stored->texts.end() && stored->second == text) return;
+  batch.files.push_back({path, std::vector<uint8_t>(text.begin(), text.end())});
+  batch.texts.emplace_back(std::move(path), std::move(text));
+}
+
+bool DataManager::Store(Batch batch) {
+  if (batch.files.empty()) return true;  // nothing changed since it was stored
+  Stored& stored = *m_stored;
+  std::vector<std::string> frames, paths;
+  for (auto& [frame, version] : batch.versions) {
+    stored.versions[frame] = version;
+    frames.push_back(frame);
+  }
+  for (auto& [path, text] : batch.texts) {
+    paths.push_back(path);
+    stored.texts[path] = std::move(text);
+  }
+  const uint64_t id = ++stored.lastBatch;
+  stored.unclaimed.push_back(id);
+  std::weak_ptr<Stored> weak = m_stored;
+  return engine::BackgroundWriter::Submit(std::move(batch.files), [weak, id, frames, paths](bool written) {
+    std::shared_ptr<Stored> s = weak.lock();
+    if (!s) return;
+    s->unclaimed.erase(std::remove(s->unclaimed.begin(), s->unclaimed.end(), id), s->unclaimed.end());
+    std::function<void()> claim;
+    if (auto it = s->claims.find(id); it != s->claims.end()) {
+      claim = std::move(it->second);
+      s->claims.erase(it);
+    }
+    if (written) return;
+    // Not on the disk after all: the next save writes them again.
+    ++s->failures;
+    for (const std::string& frame : frames) s->versions.erase(frame);
+    for (const std::string& path : paths) s->texts.erase(path);
+    if (claim) claim();
+  });
+}
+
+void DataManager::WhenSavesFail(std::function<void()> failed) {
+  Stored& stored = *m_stored;
+  for (uint64_t id : stored.unclaimed) stored.claims[id] = failed;
+  stored.unclaimed.clear();
+}
+
+bool DataManager::EarlierSavesWritten() {
+  const uint64_t failures = m_stored->failures;
+  if (!engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS)) {
+    Error("Earlier saves are still being written");
+    return false;
+  }
+  return m_stored->failures == failures;
+}
+
+void DataManager::Forget(const std::string& path) { m_stored->texts.erase(path); }
+
+void DataManager::KeepLoaded(const std::string& frame, engine::TexturePtr picture) {
+  if (picture) m_stored->versions[frame] = picture->Version();
+  textureTable[frame] = std::move(picture);
 }
 
 bool DataManager::SaveCharacter(const CharacterData& c) {
-  return WritePictures(DocumentKind::Character, c.frames) &&
-         WriteDocument(DocumentKind::Character, c.guid, FileFormat::Write(c));
+  Batch batch;
+  AddPictures(batch, DocumentKind::Character, c.frames);
+  AddDocument(batch, DocumentKind::Character, c.guid, FileFormat::Write(c));
+  return Store(std::move(batch));
 }
 
 bool DataManager::SaveBackground(const BackgroundData& bg) {
   // Its tiles are saved on their own; the folder they go in is made with the background's.
   engine::Files::CreateDirectory(m_files.Folder(DocumentKind::Tile));
-  return WriteDocument(DocumentKind::Background, bg.guid, FileFormat::Write(bg));
+  Batch batch;
+  AddDocument(batch, DocumentKind::Background, bg.guid, FileFormat::Write(bg));
+  return Store(std::move(batch));
 }
 
 bool DataManager::SaveTile(const TileData* tile) {
   if (!tile) throw std::invalid_argument("tile");
-  return WritePictures(DocumentKind::Tile, tile->frames) &&
-         WriteDocument(DocumentKind::Tile, tile->guid, FileFormat::Write(*tile));
+  Batch batch;
+  AddPictures(batch, DocumentKind::Tile, tile->frames);
+  AddDocument(batch, DocumentKind::Tile, tile->guid, FileFormat::Write(*tile));
+  return Store(std::move(batch));
 }
 
 bool DataManager::SaveStory(const StoryPtr& story) {
@@ -198,11 +267,15 @@ bool DataManager::SaveStory(const StoryPtr& story) {
   if (std::find(sortedStoryList.begin(), sortedStoryList.end(), story) == sortedStoryList.end())
     sortedStoryList.push_back(story);
   if (!storyTable.count(story->guid)) storyTable[story->guid] = story;
-  return WriteDocument(DocumentKind::Story, story->guid, FileFormat::Write(*story));
+  Batch batch;
+  AddDocument(batch, DocumentKind::Story, story->guid, FileFormat::Write(*story));
+  return Store(std::move(batch));
 }
 
 bool DataManager::SaveScene(const SceneData& scene) {
-  return WriteDocument(DocumentKind::Scene, scene.guid, FileFormat::Write(scene));
+  Batch batch;
+  AddDocument(batch, DocumentKind::Scene, scene.guid, FileFormat::Write(scene));
+  return Store(std::move(batch));
 }
 
 }  // namespace data

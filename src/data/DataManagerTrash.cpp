@@ -59,7 +59,7 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     Error("Nothing in the trash for " + id.ToString());
     return false;
   }
-  if (!m_trash.PutBack(id)) return false;
+  if (!EarlierSavesWritten() || !m_trash.PutBack(id)) return false;
 
   if (entry->kind == TrashKind::Character) {
     CharacterPtr c = LoadCharacterFile(m_files.DocumentPath(DocumentKind::Character, id));

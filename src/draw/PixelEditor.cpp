@@ -212,8 +212,11 @@ bool PixelEditor::SaveTexture() {
   if (!HasDocument()) return true;
   m_texture->Apply();
   engine::Texture& frame = *m_frames[size_t(m_currentFrame)];
-  frame.CopyFrom(*m_texture);
-  frame.Apply();
+  // A frame changes (and is written) only when the picture does: the store writes what changed.
+  if (frame.Pixels() != m_texture->Pixels()) {
+    frame.CopyFrom(*m_texture);
+    frame.Apply();
+  }
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return false;
   if (m_openFileType == data::FileType::Background) return m_openTile && store->SaveTile(m_openTile);

@@ -4,7 +4,8 @@
 
 namespace shell {
 
-// Shows `message` in the message dialog when `saved` is false and no message is up yet.
+// Shows `message` in the message dialog when `saved` is false and no message is up yet, and
+// again when a save handed to the background writer since the last call fails later.
 void ShowIfSaveFailed(bool saved, const std::string& message);
 
 }  // namespace shell

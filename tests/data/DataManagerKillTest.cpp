@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "data/DataTestContent.h"
+#include "engine/BackgroundWriter.h"
 
 using namespace data;
 using namespace testing_data;
@@ -88,9 +89,12 @@ void ExpectWhole(const DataManager& dm) {
 
 }  // namespace
 
-class KillDuringSaveTest : public StoreTest {};
+// Saves written at once, and saves handed to the writer thread (the window's way), where the
+// session goes on while the files are written and a kill finds some of them still waiting.
+class KillDuringSaveTest : public StoreTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
+TEST_P(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
+  const bool threaded = GetParam();
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "The browser build runs no other process to kill";
 #endif
@@ -106,7 +110,9 @@ TEST_F(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
       engine::Files::SetChangeHook([&](const std::string&) {
         if (changes++ == killAt) ::raise(SIGKILL);
       });
+      engine::BackgroundWriter::SetThreaded(threaded);
       Session(dm);
+      engine::BackgroundWriter::SetThreaded(false);  // as the app ends: what is waiting is written
       ::_exit(0);
     }
     int status = 0;
@@ -137,3 +143,6 @@ TEST_F(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
   EXPECT_GE(killed, 50);
   EXPECT_GE(leftovers, 30);  // kills before a replace leave a temporary file behind
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, KillDuringSaveTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OnTheWriterThread" : "AtOnce"; });

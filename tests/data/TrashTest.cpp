@@ -44,6 +44,7 @@ TEST_F(TrashTest, ADeletedCharacterComesBackToItsPlaceWithItsFilesAndPictures) {
   auto cast = ThreeCharacters(dm);
   const CharacterPtr gone = cast[1];
   dm.GetTexture(gone->frames[2])->SetPixel(3, 4, {1, 2, 3, 255});
+  dm.GetTexture(gone->frames[2])->Apply();
   dm.SaveCharacter(*gone);
   files().SetTime(CharFile(gone->guid), 10);
   const std::string document = files().Read(CharFile(gone->guid));

@@ -5,16 +5,19 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/Theme.h"
 #include "draw/PixelEditorFixture.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Toggle.h"
 #include "shell/MessageMenu.h"
@@ -78,17 +81,23 @@ TEST_F(PixelEditorTest, OpensACharacterFrameWithItsNameItsPixelsAndTheCharacterP
   EXPECT_EQ(Editor()->DrawImage()->element()->WorldRect(), Editor()->GetCanvasInput()->element()->WorldRect());
 }
 
-TEST_F(PixelEditorTest, FrameArrowsWrapAndEverySwitchWritesTheDocument) {
+TEST_F(PixelEditorTest, FrameArrowsWrapAndASwitchWritesOnlyWhatChanged) {
   data::CharacterPtr c = NewCharacter();
   draw::PixelEditor::Show(c, 3);
   Step();
-  const std::string file = app().dataPath() + "/myCharacters/" + c->guid.ToString() + ".character";
-  std::filesystem::remove(file);
+  std::vector<std::string> written;
+  engine::Files::SetChangeHook([&](const std::string& path) { written.push_back(path); });
+  struct Unhook {
+    ~Unhook() { engine::Files::SetChangeHook(nullptr); }
+  } unhook;
   Tap("FrameRightButton");
   EXPECT_EQ(Title(), "Standing 1");
-  EXPECT_TRUE(std::filesystem::exists(file));  // written though nothing was painted
+  EXPECT_TRUE(written.empty());  // nothing was painted: nothing to write
+  TapPixel(4, 4);
   Tap("FrameLeftButton");
   EXPECT_EQ(Title(), "Walking 2");
+  // The painted frame alone: the document names the same frames as before.
+  EXPECT_EQ(written, (std::vector<std::string>{app().dataPath() + "/myCharacters/images/" + c->frames[0]}));
 
   struct TileCase {
     int frames, open;
@@ -343,8 +352,8 @@ TEST_F(PixelEditorTest, AStepIsWrittenWhenItFinishesAndOnlyWhenItChangedWhatWasW
   draw::PixelEditor::Show(c, 0);
   Step();
   Tap("ClearButton");
-  int writes = 0;
-  engine::Files::SetChangeHook([&](const std::string& path) { writes += path.ends_with(".character"); });
+  int writes = 0;  // of the painted frame's picture
+  engine::Files::SetChangeHook([&](const std::string& path) { writes += path.ends_with(c->frames[0]); });
   struct Unhook {
     ~Unhook() { engine::Files::SetChangeHook(nullptr); }
   } unhook;
@@ -494,16 +503,42 @@ TEST_F(PixelEditorTest, AFailedSaveIsShownToTheChild) {
   data::CharacterPtr c = NewCharacter();
   draw::PixelEditor::Show(c, 0);
   Step();
-  TapPixel(1, 1);
   // A folder where the frame file must go: the write cannot succeed.
   const std::string frameFile = app().dataPath() + "/myCharacters/images/" + c->frames[0];
   std::filesystem::remove(frameFile);
   std::filesystem::create_directory(frameFile);
-  Tap("BackButton");
+  TapPixel(1, 1);
   Step();
   ASSERT_NE(shell::MessageMenu::Instance, nullptr);
   EXPECT_EQ(TopScreen(), shell::MessageMenu::Instance);
   EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, "Your picture could not be saved. Please try again.");
+}
+
+// In a window saves go to the writer thread: the stroke's frame ends at once, and a write that
+// fails there still reaches the child, a few frames later; the next stroke tries again.
+TEST_F(PixelEditorTest, AWriteThatFailsOnTheWriterThreadIsShownAndTriedAgain) {
+  data::CharacterPtr c = NewCharacter();
+  draw::PixelEditor::Show(c, 0);
+  Step();
+  engine::BackgroundWriter::SetThreaded(true);
+  const std::string frameFile = app().dataPath() + "/myCharacters/images/" + c->frames[0];
+  std::filesystem::remove(frameFile);
+  std::filesystem::create_directory(frameFile);
+  TapPixel(1, 1);
+  for (int frame = 0; frame < 1000 && !shell::MessageMenu::Instance; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Step();
+  }
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(Find("Message")->GetComponent<engine::Text>()->text, "Your picture could not be saved. Please try again.");
+
+  Tap("ConfirmButton");
+  std::filesystem::remove(frameFile);
+  TapPixel(2, 2);
+  ASSERT_TRUE(engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS));
+  EXPECT_EQ(WrittenPixel(c->frames[0], 1, 1), Pixel(1, 1));  // the first stroke too
+  EXPECT_EQ(WrittenPixel(c->frames[0], 2, 2), Pixel(2, 2));
+  engine::BackgroundWriter::SetThreaded(false);
 }
 
 // --- documents that cannot be painted ------------------------------------------------------
