@@ -28,6 +28,9 @@ std::string Read(const std::string& path) { return engine::Files::ReadText(path)
 class WriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "The browser build has no writer thread";
+#endif
     engine::Files::SetChangeHook([this](const std::string& path) {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_changed.push_back(path);
