@@ -142,6 +142,10 @@ class DataManager {
   bool DeleteCharacter(const CharacterData& c);
   bool DeleteBackground(const BackgroundData& bg);
   bool DeleteTile(const TileData& tile);
+  // Takes back a tile deleted with DeleteTile whose record and frame images (in frame order)
+  // are still held, as the background editor's undo does: both go back into the tables and
+  // the tile is saved. The background naming it is the caller's to save, after it.
+  bool RestoreTile(const TilePtr& tile, std::span<const engine::TexturePtr> images);
   // Saves the tile without the frame, then deletes the frame's file; when the save fails the
   // tile keeps the frame and the file stays.
   bool DeleteTileFrame(TileData& tile, int frame);

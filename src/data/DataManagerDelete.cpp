@@ -1,6 +1,7 @@
 // Deleting documents, what the trash keeps of them, and the reference checks that refuse a
 // deletion.
 #include <algorithm>
+#include <stdexcept>
 
 #include "data/DataManager.h"
 #include "engine/Files.h"
@@ -116,6 +117,13 @@ bool DataManager::DeleteTile(const TileData& tile) {
   tileTable.erase(id);
   for (const std::string& frame : frames) DeleteFrame(DocumentKind::Tile, frame);
   return true;
+}
+
+bool DataManager::RestoreTile(const TilePtr& tile, std::span<const engine::TexturePtr> images) {
+  if (!tile) throw std::invalid_argument("tile");
+  tileTable[tile->guid] = tile;
+  for (size_t i = 0; i < tile->frames.size() && i < images.size(); ++i) textureTable[tile->frames[i]] = images[i];
+  return SaveTile(tile);
 }
 
 bool DataManager::DeleteTileFrame(TileData& tile, int frame) {

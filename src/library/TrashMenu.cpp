@@ -16,11 +16,12 @@ void TrashMenu::Bind(const Parts& parts) {
   m_emptyNote = parts.emptyNote;
 }
 
-void TrashMenu::Show(data::TrashKind kind, std::function<void()> restored) {
+void TrashMenu::Show(data::TrashKind kind, std::function<void()> restored, const data::Guid& story) {
   Open();
   TrashMenu* menu = Instance;
   if (!menu) return;
   menu->m_kind = kind;
+  menu->m_story = story;
   menu->m_restored = std::move(restored);
   shell::dialog::Punch(menu->m_box.get());
   menu->Load();
@@ -33,6 +34,7 @@ void TrashMenu::Load() {
   data::DataManager* store = data::DataManager::Instance;
   if (store && m_row)
     for (const data::Trash::Entry& entry : store->GetTrash(m_kind)) {
+      if (m_kind == data::TrashKind::Scene && entry.story != m_story) continue;
       auto* card = m_cardTemplate.InstantiateAs<shell::FileIcon>(m_row.get());
       if (!card) continue;
       card->SetPicture(store->CreateTrashPicture(entry));
@@ -41,8 +43,7 @@ void TrashMenu::Load() {
         if (button) button->element()->SetActive(false);
       card->SetSelectable(true);
       engine::Ref<shell::FileIcon> self = card;
-      const data::Guid id = entry.id;
-      card->SetActions({.select = [this, self, id] { Undo(self, id); }});
+      card->SetActions({.select = [this, self, entry] { Undo(self, entry); }});
       m_cards.emplace_back(card);
     }
   ShowEmptyNote();
@@ -52,11 +53,15 @@ void TrashMenu::ShowEmptyNote() {
   if (m_emptyNote) m_emptyNote->SetActive(m_cards.empty());
 }
 
-void TrashMenu::Undo(engine::Ref<shell::FileIcon> card, const data::Guid& id) {
+void TrashMenu::Undo(engine::Ref<shell::FileIcon> card, const data::Trash::Entry& entry) {
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return;
-  if (!store->RestoreFromTrash(id)) {
-    shell::MessageMenu::Show("This one could not be brought back.", "OK");
+  if (entry.kind == data::TrashKind::Scene && !data::DataManager::storyTable.count(entry.story)) {
+    shell::MessageMenu::Show(STORY_GONE_MESSAGE, "OK");
+    return;
+  }
+  if (!store->RestoreFromTrash(entry.id)) {
+    shell::MessageMenu::Show(RESTORE_FAILED_MESSAGE, "OK");
     return;
   }
   m_cards.erase(std::remove(m_cards.begin(), m_cards.end(), card), m_cards.end());

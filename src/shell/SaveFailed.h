@@ -7,4 +7,7 @@ namespace shell {
 // Shows `message` in the message dialog when `saved` is false and no message is up yet.
 void ShowIfSaveFailed(bool saved, const std::string& message);
 
+// A delete that could not be done (the disk full, the trash unable to take it).
+inline const std::string DELETE_FAILED_MESSAGE = "This could not be deleted. Please try again.";
+
 }  // namespace shell
