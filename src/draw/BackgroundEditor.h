@@ -8,7 +8,8 @@
 // The background is written at each step a child counts as done: a stroke or a fill, clear,
 // undo and redo, a sky chosen, the name confirmed (Return, a tap elsewhere, back or the field
 // switched off), a tile added or deleted, before the tile editor opens, on back and when the
-// app goes away. Cells whose tile is not in the background's tile set are written empty. A write that fails is shown to the child, once per change.
+// app goes away. Cells whose tile is not in the background's tile set are written empty. A
+// write that fails is shown to the child, once per change.
 // A missing or built-in background is no document: the error is logged, nothing paints, the
 // tile buttons are off, back only closes and nothing is written.
 #include <vector>

@@ -43,7 +43,8 @@ void TrashMenu::Load() {
         if (button) button->element()->SetActive(false);
       card->SetSelectable(true);
       engine::Ref<shell::FileIcon> self = card;
-      card->SetActions({.select = [this, self, entry] { Undo(self, entry); }});
+      const data::Guid id = entry.id;
+      card->SetActions({.select = [this, self, id] { Undo(self, id); }});
       m_cards.emplace_back(card);
     }
   ShowEmptyNote();
@@ -53,15 +54,11 @@ void TrashMenu::ShowEmptyNote() {
   if (m_emptyNote) m_emptyNote->SetActive(m_cards.empty());
 }
 
-void TrashMenu::Undo(engine::Ref<shell::FileIcon> card, const data::Trash::Entry& entry) {
+void TrashMenu::Undo(engine::Ref<shell::FileIcon> card, const data::Guid& id) {
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return;
-  if (entry.kind == data::TrashKind::Scene && !data::DataManager::storyTable.count(entry.story)) {
-    shell::MessageMenu::Show(STORY_GONE_MESSAGE, "OK");
-    return;
-  }
-  if (!store->RestoreFromTrash(entry.id)) {
-    shell::MessageMenu::Show(RESTORE_FAILED_MESSAGE, "OK");
+  if (!store->RestoreFromTrash(id)) {
+    shell::MessageMenu::Show("This one could not be brought back.", "OK");
     return;
   }
   m_cards.erase(std::remove(m_cards.begin(), m_cards.end(), card), m_cards.end());

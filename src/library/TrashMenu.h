@@ -3,7 +3,6 @@
 // cards, newest first, each with a big Undo that brings the document back to its place. A
 // dialog over the screen that opened it, which hears of each document brought back.
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "data/DocumentModel.h"
@@ -28,14 +27,11 @@ class TrashMenu : public shell::Menu<TrashMenu> {
   };
   void Bind(const Parts& parts);
 
-  static inline const std::string RESTORE_FAILED_MESSAGE = "This one could not be brought back.";
-  static inline const std::string STORY_GONE_MESSAGE = "This scene's story is gone. It cannot come back.";
-
   // Opens the trash on the deletions of `kind` (for scenes, those of `story`); `restored` runs
   // after each one came back.
   static void Show(data::TrashKind kind, std::function<void()> restored, const data::Guid& story = {});
   // The Undo of a card: the document comes back and its card goes.
-  void Undo(engine::Ref<shell::FileIcon> card, const data::Trash::Entry& entry);
+  void Undo(engine::Ref<shell::FileIcon> card, const data::Guid& id);
 
   const std::vector<engine::Ref<shell::FileIcon>>& Cards() const { return m_cards; }
 
