@@ -32,18 +32,19 @@ double ThreadCpuSeconds() {
 }
 
 // The whole app on the character library, its trash holding `deleted` real deletions and
-// `planted` trash folders written beside them.
+// `planted` trash folders written beside them afterwards.
 class App {
  public:
   App(int deleted, int planted, bool window) : m_app(true, window) {
     data::DataManager& store = *data::DataManager::Instance;
-    for (int i = 0; i < planted; ++i) Plant(data::Guid::NewGuid());
     for (int i = 0; i < deleted; ++i) {
       data::CharacterPtr c = store.CreateNewCustomCharacter();
       c->name = "Deleted number " + std::to_string(i + 1);
       store.SaveCharacter(*c);
       store.DeleteCharacter(*c);
     }
+    // After the deletions, whose purges would remove them.
+    for (int i = 0; i < planted; ++i) Plant(data::Guid::NewGuid());
     for (int i = 0; i < 90; ++i) Tick();  // the main menu's intro
     Tap(shell::MenuManager::Instance->element()->FindDeep("CharactersButton"));
     for (int i = 0; i < 30; ++i) Tick();
