@@ -322,11 +322,18 @@ TEST_F(TrashHostileTest, NothingPlantedInTheTrashReachesOutsideOrALiveDocument) 
     const auto liveBefore = LiveFiles(world);
     alarm(120);  // a trash that waits on a FIFO fails the test instead of hanging it
 
-    std::vector<Guid> listed;
-    for (TrashKind kind : {TrashKind::Character, TrashKind::Background, TrashKind::Story})
-      for (const Trash::Entry& e : dm->GetTrash(kind)) listed.push_back(e.id);
+    auto listing = [&] {
+      std::vector<Guid> listed;
+      for (TrashKind kind : {TrashKind::Character, TrashKind::Background, TrashKind::Story})
+        for (const Trash::Entry& e : dm->GetTrash(kind)) listed.push_back(e.id);
+      return listed;
+    };
+    const std::vector<Guid> listed = listing();
     EXPECT_EQ(listed, world.expected);
     for (const Guid& id : listed) EXPECT_EQ(dm->RestoreFromTrash(id), c.restores);
+    if (!c.restores) {
+      EXPECT_EQ(listing(), listed);  // what could not come back stays
+    }
 
     EXPECT_EQ(dm->TryDeleteCharacter(*world.v), c.deletes);
     if (c.deletes) {
