@@ -51,6 +51,7 @@ engine::Prefab StoryEditorTemplate() {
     ui::Backdrop(root.get(), T::BACKDROP);
     auto* screen = root->AddComponent<library::StoryEditor>();
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
+    ui::TrashButton(root.get())->onClick.AddListener([screen] { screen->OpenTrash(); });
 
     engine::TextInput* title = ui::NameField(root.get(), "Title", IconId::Stories, TITLE_WIDTH,
                                              library::StoryEditor::TITLE_LIMIT, "Title");

@@ -57,6 +57,7 @@ DataManager::DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharac
   LoadCharacters();
   LoadBackgrounds();
   LoadStories();
+  SweepTrash();
   LoadSounds();
   sceneStack.clear();
   sceneStack.push_back(engine::App::ActiveScreenGroup());

@@ -147,6 +147,10 @@ class DataManager {
   bool DeleteCharacter(const CharacterData& c);
   bool DeleteBackground(const BackgroundData& bg);
   bool DeleteTile(const TileData& tile);
+  // Takes back a tile deleted with DeleteTile whose record and frame images (in frame order)
+  // are still held, as the background editor's undo does: both go back into the tables and
+  // the tile is saved. The background naming it is the caller's to save, after it.
+  bool RestoreTile(const TilePtr& tile, std::span<const engine::TexturePtr> images);
   // Saves the tile without the frame, then deletes the frame's file; when the save fails the
   // tile keeps the frame and the file stays.
   bool DeleteTileFrame(TileData& tile, int frame);
@@ -154,13 +158,18 @@ class DataManager {
   bool DeleteScene(const SceneData& scene);
 
   // --- the trash -------------------------------------------------------------------------
-  // DeleteCharacter, DeleteBackground (its tiles with it) and DeleteStory (its scenes with it)
-  // move the files into the trash instead of deleting them; a tile or scene deleted on its own
-  // is gone for good.
+  // DeleteCharacter, DeleteBackground (its tiles with it), DeleteStory (its scenes with it) and
+  // DeleteSceneFromStory move the files into the trash instead of deleting them; a tile or
+  // scene deleted on its own (DeleteTile, DeleteScene) is gone for good.
+  // Takes the scene out of the story into the trash: the story is stored without it before the
+  // scene's file goes. False (logged), the story and the scene as they were, when the trash
+  // could not take it or the story could not be stored.
+  bool DeleteSceneFromStory(const StoryPtr& story, const Guid& scene);
   // The deletions of one kind in the trash, newest first.
   std::vector<Trash::Entry> GetTrash(TrashKind kind) const;
   // Brings a deleted document back from the trash, files and tables, in its old place in the
-  // listings; false (logged) when it could not come back.
+  // listings (a scene into its story, at its index there, the story stored with it); false
+  // (logged) when it could not come back: a scene whose story is gone, a file of it in the way.
   bool RestoreFromTrash(const Guid& id);
 
   // --- reference checks ------------------------------------------------------------------
@@ -178,7 +187,7 @@ class DataManager {
   engine::TexturePtr CreateSceneTexture(const SceneData& scene) const;
   engine::TexturePtr GetCharacterFrame(const Guid& charID, int index) const;
   // A picture of a deleted document for the trash: a character's first frame, a background's
-  // picture, a story's first character; none when there is nothing to show.
+  // or a scene's picture, a story's first character; none when there is nothing to show.
   engine::TexturePtr CreateTrashPicture(const Trash::Entry& entry) const;
 
   // --- screen groups -----------------------------------------------------------------------
@@ -228,6 +237,10 @@ class DataManager {
   // else deleted. A file that is not there is no error.
   bool Discard(const std::string& path);
   class TrashScope;
+  // Whether the library holds a document (its trash entry is then not listed).
+  Trash::LiveTest Live() const;
+  // What a kill left in the trash, cleared at start-up.
+  void SweepTrash();
 
   StorageLayout m_files;  // under the data folder
   Trash m_trash;

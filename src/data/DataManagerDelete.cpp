@@ -1,6 +1,7 @@
 // Deleting documents, what the trash keeps of them, and the reference checks that refuse a
 // deletion.
 #include <algorithm>
+#include <stdexcept>
 
 #include "data/DataManager.h"
 #include "engine/Files.h"
@@ -35,7 +36,7 @@ class DataManager::TrashScope {
   ~TrashScope() {
     if (!m_outer) return;
     m_dm.m_trashing = Guid::Empty();
-    m_dm.m_trash.Purge();
+    m_dm.m_trash.Purge(m_dm.Live());
   }
   TrashScope(const TrashScope&) = delete;
   TrashScope& operator=(const TrashScope&) = delete;
@@ -121,6 +122,13 @@ bool DataManager::DeleteTile(const TileData& tile) {
   return true;
 }
 
+bool DataManager::RestoreTile(const TilePtr& tile, std::span<const engine::TexturePtr> images) {
+  if (!tile) throw std::invalid_argument("tile");
+  tileTable[tile->guid] = tile;
+  for (size_t i = 0; i < tile->frames.size() && i < images.size(); ++i) textureTable[tile->frames[i]] = images[i];
+  return SaveTile(tile);
+}
+
 bool DataManager::DeleteTileFrame(TileData& tile, int frame) {
   if (frame < 0 || size_t(frame) >= tile.frames.size()) {
     Error("Invalid tile frame " + std::to_string(frame) + " of tile " + tile.guid.ToString());
@@ -155,6 +163,39 @@ bool DataManager::DeleteStory(const StoryData& story) {
     const ScenePtr scene = it->second;
     DeleteScene(*scene);
   }
+  return true;
+}
+
+bool DataManager::DeleteSceneFromStory(const StoryPtr& story, const Guid& scene) {
+  if (!story) {
+    Error("Story cannot be null");
+    return false;
+  }
+  auto at = std::find(story->scenes.begin(), story->scenes.end(), scene);
+  if (at == story->scenes.end()) {
+    Error("Scene " + scene.ToString() + " is not in the story");
+    return false;
+  }
+  const size_t index = size_t(at - story->scenes.begin());
+  TrashScope trash(*this, scene);
+  // Its place goes first: a kill after the story is stored leaves the scene's file in the
+  // library, and the next start puts it where its place waits (Trash::Sweep).
+  if (!m_trash.WritePlace(scene, story->guid, index)) return false;
+  story->scenes.erase(at);
+  const auto putBack = [&] {
+    story->scenes.insert(story->scenes.begin() + std::ptrdiff_t(index), scene);
+    m_trash.Forget(scene);
+  };
+  if (!SaveStory(story)) {
+    putBack();
+    return false;
+  }
+  if (!Discard(m_files.DocumentPath(DocumentKind::Scene, scene))) {
+    putBack();
+    SaveStory(story);
+    return false;
+  }
+  sceneTable.erase(scene);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Pictures that stand for whole documents: a background, a scene, a deleted document in the
 // trash.
 #include <functional>
+#include <unordered_map>
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
@@ -97,27 +98,40 @@ engine::TexturePtr DataManager::GetCharacterFrame(const Guid& charID, int index)
 }
 
 engine::TexturePtr DataManager::CreateTrashPicture(const Trash::Entry& entry) const {
+  const StorageLayout inside;  // paths in the entry's folder
   const StorageLayout trashed(entry.folder);
-  auto read = [&](auto reader, const std::string& path) {
-    std::optional<std::string> text = engine::Files::ReadText(path, MAX_DOCUMENT_BYTES);
+  auto read = [&](auto reader, DocumentKind kind, const Guid& id) {
+    std::optional<std::string> text = m_trash.ReadText(entry, inside.DocumentPath(kind, id), MAX_DOCUMENT_BYTES);
     return text ? reader(*text, nullptr) : nullptr;
+  };
+  auto picture = [&](DocumentKind kind, const std::string& frame) -> engine::TexturePtr {
+    if (!engine::Files::IsPlainFileName(frame) || !Trash::Holds(entry, inside.PicturePath(kind, frame))) return nullptr;
+    return LoadPicture(trashed, kind, frame);
   };
   switch (entry.kind) {
     case TrashKind::Character:
-      return LoadPicture(trashed, DocumentKind::Character, CharacterFrameName(entry.id, 0));
+      return picture(DocumentKind::Character, CharacterFrameName(entry.id, 0));
     case TrashKind::Background: {
-      BackgroundPtr bg = read(FileFormat::ReadBackground, Trash::DocumentPath(entry.folder, entry.kind, entry.id));
+      BackgroundPtr bg = read(FileFormat::ReadBackground, DocumentKind::Background, entry.id);
       if (!bg) return nullptr;
+      // Many cells show one tile: each is read once.
+      std::unordered_map<Guid, engine::TexturePtr, GuidHash> firstFrames;
       return ComposeBackground(*bg, [&](const Guid& tileId) -> engine::TexturePtr {
-        TilePtr tile = read(FileFormat::ReadTile, trashed.DocumentPath(DocumentKind::Tile, tileId));
-        if (!tile || tile->frames.empty() || !engine::Files::IsPlainFileName(tile->frames[0])) return nullptr;
-        return LoadPicture(trashed, DocumentKind::Tile, tile->frames[0]);
+        auto [at, added] = firstFrames.try_emplace(tileId);
+        if (!added) return at->second;
+        TilePtr tile = read(FileFormat::ReadTile, DocumentKind::Tile, tileId);
+        if (tile && !tile->frames.empty()) at->second = picture(DocumentKind::Tile, tile->frames[0]);
+        return at->second;
       });
     }
     case TrashKind::Story: {
-      StoryPtr story = read(FileFormat::ReadStory, Trash::DocumentPath(entry.folder, entry.kind, entry.id));
+      StoryPtr story = read(FileFormat::ReadStory, DocumentKind::Story, entry.id);
       if (!story || story->characters.empty() || !GetCharacter(story->characters[0])) return nullptr;
       return GetCharacterFrame(story->characters[0], 0);
+    }
+    case TrashKind::Scene: {
+      ScenePtr scene = read(FileFormat::ReadScene, DocumentKind::Scene, entry.id);
+      return scene ? CreateSceneTexture(*scene) : nullptr;
     }
   }
   return nullptr;

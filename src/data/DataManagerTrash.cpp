@@ -1,4 +1,5 @@
-// The trash: what it holds, and bringing a deleted document back to its tables and listings.
+// The trash: what it holds, bringing a deleted document back to its tables and listings, and
+// clearing what a kill left there.
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
@@ -44,22 +45,52 @@ class FileTimes {
 
 }  // namespace
 
+Trash::LiveTest DataManager::Live() const {
+  return [this](TrashKind kind, const Guid& id) {
+    switch (kind) {
+      case TrashKind::Character: return customCharacters.count(id) > 0 || IsCharacterPremade(id);
+      case TrashKind::Background: return backgroundTable.count(id) > 0 || IsBackgroundPremade(id);
+      case TrashKind::Story: return storyTable.count(id) > 0;
+      case TrashKind::Scene: return sceneTable.count(id) > 0;
+    }
+    return true;
+  };
+}
+
+void DataManager::SweepTrash() {
+  const auto named = [](const Guid& scene) {
+    for (const auto& [id, story] : storyTable)
+      if (std::find(story->scenes.begin(), story->scenes.end(), scene) != story->scenes.end()) return true;
+    return false;
+  };
+  for (const Guid& scene : m_trash.Sweep(named)) sceneTable.erase(scene);
+}
+
 std::vector<Trash::Entry> DataManager::GetTrash(TrashKind kind) const {
   std::vector<Trash::Entry> out;
-  for (Trash::Entry& e : m_trash.List())
+  for (Trash::Entry& e : m_trash.List(Live()))
     if (e.kind == kind) out.push_back(std::move(e));
   return out;
 }
 
 bool DataManager::RestoreFromTrash(const Guid& id) {
   std::optional<Trash::Entry> entry;
-  for (Trash::Entry& e : m_trash.List())
+  for (Trash::Entry& e : m_trash.List(Live()))
     if (e.id == id) entry = std::move(e);
   if (!entry) {
     Error("Nothing in the trash for " + id.ToString());
     return false;
   }
-  if (!EarlierSavesWritten() || !m_trash.PutBack(id)) return false;
+  StoryPtr story;
+  if (entry->kind == TrashKind::Scene) {
+    auto it = storyTable.find(entry->story);
+    if (it == storyTable.end()) {
+      Error("The story of scene " + id.ToString() + " is gone");
+      return false;
+    }
+    story = it->second;
+  }
+  if (!EarlierSavesWritten() || !m_trash.PutBack(*entry)) return false;
 
   if (entry->kind == TrashKind::Character) {
     CharacterPtr c = LoadCharacterFile(m_files.DocumentPath(DocumentKind::Character, id));
@@ -73,19 +104,35 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     backgroundTable[id] = bg;
     const FileTimes times(m_files, DocumentKind::Background);
     InsertByTime(sortedBGList, id, times.At(id), [&](const Guid& other) { return times.Of(other); });
-  } else {
-    StoryPtr story = ReadStoryFile(m_files.DocumentPath(DocumentKind::Story, id));
-    if (!story) return false;
-    for (const Guid& sceneId : story->scenes) {
+  } else if (entry->kind == TrashKind::Story) {
+    StoryPtr restored = ReadStoryFile(m_files.DocumentPath(DocumentKind::Story, id));
+    if (!restored) return false;
+    for (const Guid& sceneId : restored->scenes) {
       const std::string scenePath = m_files.DocumentPath(DocumentKind::Scene, sceneId);
       if (!engine::Files::Exists(scenePath)) continue;
       if (ScenePtr scene = ReadSceneFile(scenePath)) sceneTable[sceneId] = scene;
     }
-    storyTable[id] = story;
+    storyTable[id] = restored;
     const FileTimes times(m_files, DocumentKind::Story);
-    InsertByTime(sortedStoryList, story, times.At(id),
+    InsertByTime(sortedStoryList, restored, times.At(id),
                  [&](const StoryPtr& other) { return other ? times.Of(other->guid) : std::nullopt; });
+  } else {
+    const std::string path = m_files.DocumentPath(DocumentKind::Scene, id);
+    ScenePtr scene = ReadSceneFile(path);
+    if (!scene) return false;
+    std::vector<Guid>& scenes = story->scenes;
+    const bool listed = std::find(scenes.begin(), scenes.end(), id) != scenes.end();
+    if (!listed) scenes.insert(scenes.begin() + std::ptrdiff_t(std::min(entry->index, scenes.size())), id);
+    // The story names the scene only once its file is back; stored without it, the scene
+    // goes back into the trash.
+    if (!SaveStory(story)) {
+      if (!listed) scenes.erase(std::find(scenes.begin(), scenes.end(), id));
+      m_trash.Discard(id, path);
+      return false;
+    }
+    sceneTable[id] = scene;
   }
+  m_trash.Forget(id);
   return true;
 }
 

@@ -29,6 +29,7 @@ const std::vector<KindLayout>& Table() {
 }
 
 constexpr char kTrashFolder[] = "trash";
+constexpr char kPlaceFile[] = "place";
 
 const KindLayout& Of(DocumentKind kind) {
   const auto& table = Table();
@@ -81,6 +82,8 @@ std::vector<std::string> StorageLayout::Folders() const {
 }
 
 std::string StorageLayout::TrashFolder() const { return engine::Files::Join(m_root, kTrashFolder); }
+
+std::string StorageLayout::PlacePath() const { return engine::Files::Join(m_root, kPlaceFile); }
 
 std::string StorageLayout::FileName(DocumentKind kind, const Guid& id) { return id.ToString() + Of(kind).ending; }
 

@@ -28,6 +28,8 @@ class StorageLayout {
   std::vector<std::string> Folders() const;
   // Where deleted documents are kept, one folder each.
   std::string TrashFolder() const;
+  // In a deleted scene's trash folder: where the scene stood (its story and its place there).
+  std::string PlacePath() const;
 
   // "<guid><ending>".
   static std::string FileName(DocumentKind kind, const Guid& id);

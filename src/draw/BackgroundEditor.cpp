@@ -19,6 +19,63 @@ namespace draw {
 using data::Guid;
 using engine::Log::Error;
 
+// A tile taken out of the background: its swatch goes, its cells empty, the background is
+// written without it and then its files go. The step keeps the tile and its pictures, so undo
+// writes them again and puts all back; once the editor is closed the tile is gone for good.
+class BackgroundEditor::DeleteTileCommand : public ICommand {
+ public:
+  DeleteTileCommand(BackgroundEditor* editor, data::TilePtr tile) : m_editor(editor), m_tile(std::move(tile)) {
+    for (const std::string& frame : m_tile->frames) m_pictures.push_back(data::DataManager::Instance->GetTexture(frame));
+  }
+
+  void Execute() override {
+    BackgroundEditor* editor = m_editor.get();
+    data::DataManager* store = data::DataManager::Instance;
+    if (!editor || !editor->m_background || !editor->m_tilemap || !store) return;
+    const Guid id = m_tile->guid;
+    if (TilePalette* palette = editor->m_tilePalette.get()) palette->DeleteSwatch(id);  // selects a neighbour
+    TileCanvas* canvas = editor->m_tilemap.get();
+    m_cells = canvas->GetTiles();
+    std::vector<Guid> cells = m_cells;
+    std::replace(cells.begin(), cells.end(), id, Guid::Empty());
+    canvas->SetTiles(cells);
+    canvas->Apply();
+    std::vector<Guid>& tileset = editor->m_background->tileset;
+    m_index = size_t(std::find(tileset.begin(), tileset.end(), id) - tileset.begin());
+    tileset.erase(std::remove(tileset.begin(), tileset.end(), id), tileset.end());
+    // The background without the tile is written before the tile's files go, so the files never
+    // hold a background naming a tile that is gone; when that write fails the files stay.
+    const bool saved = editor->Save();
+    if (saved) store->DeleteTile(*m_tile);
+    PixelEditor::ShowIfSaveFailed(saved);
+  }
+
+  void Undo() override {
+    BackgroundEditor* editor = m_editor.get();
+    data::DataManager* store = data::DataManager::Instance;
+    if (!editor || !editor->m_background || !editor->m_tilemap || !store) return;
+    // The tile's files first, then the background naming it.
+    const bool stored = store->RestoreTile(m_tile, m_pictures);
+    std::vector<Guid>& tileset = editor->m_background->tileset;
+    m_index = std::min(m_index, tileset.size());
+    tileset.insert(tileset.begin() + std::ptrdiff_t(m_index), m_tile->guid);
+    editor->m_tilemap->SetTiles(m_cells);
+    editor->m_tilemap->Apply();
+    // Swatches run from the newest tile to the oldest, after the eraser.
+    if (TilePalette* palette = editor->m_tilePalette.get()) palette->AddNewSwatch(m_tile, int(tileset.size() - m_index));
+    PixelEditor::ShowIfSaveFailed(stored && editor->Save());
+  }
+
+  void Redo() override { Execute(); }
+
+ private:
+  engine::Ref<BackgroundEditor> m_editor;
+  data::TilePtr m_tile;
+  std::vector<engine::TexturePtr> m_pictures;  // by frame
+  std::vector<Guid> m_cells;                   // the grid before
+  size_t m_index = 0;                          // in the tile set
+};
+
 void BackgroundEditor::Bind(const Parts& parts) {
   m_sky = parts.sky;
   m_tilemap = parts.tilemap;
@@ -239,7 +296,7 @@ void BackgroundEditor::EditTile() {
 void BackgroundEditor::TryDeleteTile() {
   if (!m_background || !m_tilePalette || m_tilePalette->SelectedTile().IsEmpty()) return;
   engine::Ref<BackgroundEditor> self = this;
-  shell::ConfirmMenu::Show("Are you sure you want to delete this tile? This cannot be undone.", "Yes", "Cancel", [self] {
+  shell::ConfirmMenu::Show("Are you sure you want to delete this tile?", "Yes", "Cancel", [self] {
     if (self) self->DeleteTile();
   });
 }
@@ -247,30 +304,10 @@ void BackgroundEditor::TryDeleteTile() {
 void BackgroundEditor::DeleteTile() {
   data::DataManager* store = data::DataManager::Instance;
   TilePalette* palette = m_tilePalette.get();
-  TileCanvas* canvas = m_tilemap.get();
-  if (!store || !m_background || !palette || !canvas) return;
-  const Guid id = palette->SelectedTile();
-  if (id.IsEmpty()) return;
-  palette->DeleteSwatch(id);  // selects a neighbour or the eraser
-
-  std::vector<Guid> cells = canvas->GetTiles();
-  std::replace(cells.begin(), cells.end(), id, Guid::Empty());
-  canvas->SetTiles(cells);
-  canvas->Apply();
-  m_background->drawnTiles = cells;
-
-  auto& tileset = m_background->tileset;
-  tileset.erase(std::remove(tileset.begin(), tileset.end(), id), tileset.end());
-  // The background is written without the tile before the tile's files go, so the files never
-  // hold a background naming a tile that is gone; when that write fails the tile's files stay.
-  const bool saved = Save();
-  if (auto it = store->tileTable.find(id); saved && it != store->tileTable.end()) {
-    const data::TilePtr tile = it->second;
-    store->DeleteTile(*tile);
-  }
-  PixelEditor::ShowIfSaveFailed(saved);
-  // The history stays: undoing an older stroke may bring the id back into a cell, where it
-  // draws nothing and is written empty.
+  if (!store || !m_background || !palette) return;
+  auto it = store->tileTable.find(palette->SelectedTile());
+  if (it == store->tileTable.end()) return;
+  m_commandStack.Execute(std::make_unique<DeleteTileCommand>(this, it->second));
 }
 
 void BackgroundEditor::OnBackPressed() {

@@ -2,13 +2,14 @@
 // The screen on which a child paints a background: a 13 x 13 grid of tiles (a TileCanvas) over
 // a sky colour, with the tile brush, fill and pan, undo and redo, clear and zoom. The child
 // renames the background, picks its sky in the colour dialog and manages its own tiles: adds
-// one, opens the selected one in the tile editor, deletes it after confirming.
+// one, opens the selected one in the tile editor, deletes it after confirming. A deleted tile
+// is one step of the history: undo brings it back, in its place, while the editor is open.
 //
 // The background is written at each step a child counts as done: a stroke or a fill, clear,
 // undo and redo, a sky chosen, the name confirmed (Return, a tap elsewhere, back or the field
 // switched off), a tile added or deleted, before the tile editor opens, on back and when the
-// app goes away. Cells whose tile is not in the background's tile set (a deleted tile brought
-// back by undo) are written empty. A write that fails is shown to the child, once per change.
+// app goes away. Cells whose tile is not in the background's tile set are written empty. A
+// write that fails is shown to the child, once per change.
 // A missing or built-in background is no document: the error is logged, nothing paints, the
 // tile buttons are off, back only closes and nothing is written.
 #include <vector>
@@ -73,6 +74,7 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
   void AddNewTile();
   void EditTile();
   void TryDeleteTile();
+  // Deletes the selected tile as one step of the history.
   void DeleteTile();
   void OnBackPressed() override;
 
@@ -102,6 +104,8 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
   // step (see FollowHistory), each sky chosen and the load. A step that changes neither (a
   // fill on its own tile, an undone stroke over a deleted tile) writes nothing.
   void SaveIfChanged();
+
+  class DeleteTileCommand;
 
   engine::Ref<engine::Image> m_sky;
   engine::Ref<TileCanvas> m_tilemap;

@@ -1,5 +1,7 @@
 #include "draw/TilePalette.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "draw/AnimatedTile.h"
 #include "engine/Image.h"
@@ -38,11 +40,11 @@ void TilePalette::LoadTiles(const data::BackgroundData& bgData) {
   }
 }
 
-void TilePalette::AddNewSwatch(const data::TilePtr& tile) {
+void TilePalette::AddNewSwatch(const data::TilePtr& tile, int position) {
   engine::Element* grid = m_grid.get();
   if (!tile || !grid || !m_swatchTemplate) return;
   engine::Element* swatch = m_swatchTemplate.Instantiate(grid);
-  swatch->SetSiblingIndex(1);
+  swatch->SetSiblingIndex(std::max(position, 1));
 
   const data::DataManager* store = data::DataManager::Instance;
   if (engine::Element* image = swatch->Find("Image"))

@@ -34,8 +34,8 @@ class TilePalette : public engine::Component {
   // One swatch per tile of the background's tile set that the asset store holds, in order, so
   // the last one ends up selected.
   void LoadTiles(const data::BackgroundData& bgData);
-  // Adds a swatch directly after the eraser and selects it.
-  void AddNewSwatch(const data::TilePtr& tile);
+  // Adds a swatch at `position` in the grid (1: directly after the eraser) and selects it.
+  void AddNewSwatch(const data::TilePtr& tile, int position = 1);
   // Removes the tile's swatch, selecting the next one (the one before when it was the last).
   void DeleteSwatch(const data::Guid& tile);
   // Removes every swatch and selects the eraser (a palette shown for another background).

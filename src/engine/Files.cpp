@@ -10,8 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/Log.h"
 
@@ -229,9 +227,14 @@ bool Exists(const std::string& path) {
 }
 
 bool CreateDirectory(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  return std::filesystem::is_directory(path, ec);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const std::string parent = ParentOf(path);
+  if (parent != path && !CreateDirectory(parent)) return false;
+  BeforeChange(path);
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  SyncFolder(parent);  // a new folder is lost with its files unless its parent is flushed
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, std::string* error) {
@@ -354,12 +357,42 @@ bool Move(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFolder(const std::string& path) {
-  std::error_code ec;
-  for (const std::string& file : ListTree(path)) BeforeChange(Join(path, file));
-  std::filesystem::remove_all(path, ec);
-  if (!ec) return true;
-  Log::Error("Failed to delete " + path + ": " + ec.message());
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode)) {
+    Log::Warning("Leaving the link " + path);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) return Delete(path);
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(path.c_str())) {
+    while (dirent* de = ::readdir(dir))
+      if (std::strcmp(de->d_name, ".") != 0 && std::strcmp(de->d_name, "..") != 0) names.push_back(de->d_name);
+    ::closedir(dir);
+  }
+  bool emptied = true;
+  for (const std::string& name : names) emptied = DeleteFolder(Join(path, name)) && emptied;
+  if (!emptied) return false;
+  BeforeChange(path);
+  if (::rmdir(path.c_str()) == 0 || errno == ENOENT) return true;
+  Log::Error("Failed to delete " + path + ": " + std::strerror(errno));
   return false;
+}
+
+Node NodeBelow(const std::string& root, const std::string& relative) {
+  std::string path = root;
+  for (size_t start = 0;;) {
+    const size_t end = relative.find_first_of("/\\", start);
+    const std::string part = relative.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!IsPlainFileName(part)) return Node::Other;
+    path = Join(path, part);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Node::Missing : Node::Other;
+    if (S_ISLNK(st.st_mode)) return Node::Link;
+    if (end == std::string::npos) return S_ISREG(st.st_mode) ? Node::File : S_ISDIR(st.st_mode) ? Node::Folder : Node::Other;
+    if (!S_ISDIR(st.st_mode)) return Node::Other;
+    start = end + 1;
+  }
 }
 
 std::vector<Entry> ListFolders(const std::string& folder) {
@@ -370,28 +403,18 @@ std::vector<Entry> ListFolders(const std::string& folder) {
   while (dirent* de = ::readdir(dir)) {
     if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0) continue;
     struct stat st {};
-    if (::fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
+    if (::fstatat(dirFd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     Entry e;
     e.name = de->d_name;
     e.path = Join(folder, e.name);
+    if (S_ISLNK(st.st_mode)) Log::Warning("Skipping " + e.path + ": a link");
+    if (!S_ISDIR(st.st_mode)) continue;
     const timespec modified = ModifiedTime(st);
     e.createdNs = int64_t(modified.tv_sec) * 1000000000 + modified.tv_nsec;
     entries.push_back(std::move(e));
   }
   ::closedir(dir);
   return entries;
-}
-
-std::vector<std::string> ListTree(const std::string& folder) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code statError;
-    if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
-    files.push_back(std::filesystem::relative(it->path(), folder, statError).string());
-  }
-  return files;
 }
 
 void SetChangeHook(std::function<void(const std::string& path)> hook) { ChangeHook() = std::move(hook); }

@@ -24,7 +24,8 @@ char Separator();
 std::string Join(const std::string& a, const std::string& b);
 
 bool Exists(const std::string& path);
-// Creates the folder and any missing parents. True when the folder exists afterwards.
+// Creates the folder and any missing parents, each flushed into its parent. True when the
+// folder exists afterwards.
 bool CreateDirectory(const std::string& path);
 
 // Whole-file reads of regular files only: a FIFO, device or folder is never waited on. A file
@@ -49,8 +50,17 @@ bool Delete(const std::string& path);
 // it goes into first. A file already at `to` is replaced. False (logged) when `from` is not a
 // regular file or the move failed; the file is then where it was.
 bool Move(const std::string& from, const std::string& to);
-// Removes a folder and everything in it. A folder that does not exist is not an error.
+// Removes a folder and everything in it, each file before the folder holding it. A link in it
+// is not followed: it stays where it is (with a warning), and so do the folders holding it.
+// A folder that does not exist is not an error.
 bool DeleteFolder(const std::string& path);
+
+// What `relative` names under `root`, no link followed. Its parts, joined with '/' or '\\', must
+// be plain file names. Link: it or a folder on the way is a link. Missing: it, or a folder on
+// the way, is not there. Other: a part is no plain name, a folder on the way is not a folder,
+// or it is neither a regular file, a folder nor a link (a FIFO, a device).
+enum class Node { Missing, File, Folder, Link, Other };
+Node NodeBelow(const std::string& root, const std::string& relative);
 
 // True for the name of a write's temporary file: ".<name>.tmp<pid>_<n>".
 bool IsTemporaryName(std::string_view name);
@@ -58,8 +68,8 @@ bool IsTemporaryName(std::string_view name);
 // temporary name only). Returns how many were removed.
 int RemoveTemporaryLeftovers(const std::string& folder);
 
-// Test seam: called with the path just before a write replaces its file and before a delete
-// removes one. Empty by default.
+// Test seam: called with the path just before each change: a write replacing its file, a
+// delete or a move (with both paths), and a folder made or removed. Empty by default.
 void SetChangeHook(std::function<void(const std::string& path)> hook);
 
 struct Entry {
@@ -79,12 +89,9 @@ std::vector<Entry> List(const std::string& folder, const std::string& pattern);
 std::vector<Entry> ListRemovingLeftovers(const std::string& folder, const std::string& pattern);
 
 // The folders directly in `folder`, with their listing times (as List gives files), in the
-// file system's order. A missing folder lists nothing.
+// file system's order; a link is left out with a warning naming it. A missing folder lists
+// nothing.
 std::vector<Entry> ListFolders(const std::string& folder);
-// Every regular file under `folder`, in its folders too, as paths from `folder` joined with the
-// separator. A missing folder lists nothing.
-std::vector<std::string> ListTree(const std::string& folder);
-
 // True when `name` is a plain file name: not empty, not "." or "..", no '/' or '\\'.
 bool IsPlainFileName(const std::string& name);
 

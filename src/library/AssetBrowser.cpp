@@ -13,6 +13,7 @@
 #include "library/TrashMenu.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
+#include "shell/SaveFailed.h"
 #include "staging/SceneEditor.h"
 
 namespace library {
@@ -307,7 +308,12 @@ void AssetBrowser::ConfirmDelete(engine::Ref<shell::FileIcon> file, bool used, c
   }
   engine::Ref<AssetBrowser> self = this;
   shell::ConfirmMenu::Show(question, "Yes", "Cancel", [self, file, remove] {
-    if (self && remove()) self->StartRoutine(self->WaitForDelete(file));
+    if (!self) return;
+    if (!remove()) {
+      shell::ShowIfSaveFailed(false, shell::DELETE_FAILED_MESSAGE);
+      return;
+    }
+    self->StartRoutine(self->WaitForDelete(file));
   });
 }
 

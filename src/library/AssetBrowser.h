@@ -80,7 +80,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   static void Arrive(shell::FileIcon* card);
   engine::Routine WaitForDelete(engine::Ref<shell::FileIcon> card);
   // A document used in a story is refused with `refusal`; otherwise `question` is asked and on
-  // "Yes" `remove` runs, and the card goes when it succeeded.
+  // "Yes" `remove` runs, and the card goes when it succeeded; when it failed the child is told.
   void ConfirmDelete(engine::Ref<shell::FileIcon> file, bool used, const char* refusal, const char* question,
                      std::function<bool()> remove);
   static void Leave();

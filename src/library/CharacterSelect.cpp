@@ -12,6 +12,7 @@
 #include "library/StoryEditor.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
+#include "shell/SaveFailed.h"
 
 namespace library {
 
@@ -55,7 +56,8 @@ void CharacterSelect::OnEnable() {
   LoadStory();
   // The cast of a stored story changes in memory here; it is written when the app goes away.
   m_away = engine::App::GoingAway().Subscribe([this] {
-    if (m_story && DataManager::storyTable.count(m_story->guid)) StoryEditor::SaveStoryAndScenes(m_story);
+    if (m_story && DataManager::storyTable.count(m_story->guid))
+      shell::ShowIfSaveFailed(StoryEditor::SaveStoryAndScenes(m_story), StoryEditor::SAVE_FAILED_MESSAGE);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "library/TrashMenu.h"
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
+#include "shell/SaveFailed.h"
 
 namespace library {
 
@@ -239,7 +240,11 @@ void StoryBrowser::TryDeleteStory(const data::StoryPtr& story) {
   engine::Ref<StoryBrowser> self = this;
   shell::ConfirmMenu::Show("Are you sure you want to delete this story?", "Yes", "Cancel", [self, story] {
     data::DataManager* store = data::DataManager::Instance;
-    if (!self || !store || !store->DeleteStory(*story)) return;
+    if (!self || !store) return;
+    if (!store->DeleteStory(*story)) {
+      shell::ShowIfSaveFailed(false, shell::DELETE_FAILED_MESSAGE);
+      return;
+    }
     auto it = self->m_storyCards.find(story->guid);
     if (it == self->m_storyCards.end()) return;
     const std::shared_ptr<CardList> cards = it->second;

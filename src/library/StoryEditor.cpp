@@ -9,13 +9,21 @@
 #include "library/CardAnimations.h"
 #include "library/CharacterSelect.h"
 #include "library/Pictures.h"
+#include "library/TrashMenu.h"
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
+#include "shell/SaveFailed.h"
 #include "staging/SceneEditor.h"
 
 namespace library {
 
 using data::DataManager;
+
+namespace {
+
+void ShowIfSaveFailed(bool saved) { shell::ShowIfSaveFailed(saved, StoryEditor::SAVE_FAILED_MESSAGE); }
+
+}  // namespace
 
 void StoryEditor::Bind(const Parts& parts) {
   m_title = parts.title;
@@ -48,7 +56,7 @@ void StoryEditor::LoadStory(const data::StoryPtr& story) {
 
   m_story = story;
   DataManager::OpenStory = story;
-  store->SaveStory(story);
+  ShowIfSaveFailed(store->SaveStory(story));
   if (m_title) m_title->SetTextWithoutNotify(story->name);
   if (m_starToggle) m_starToggle->SetIsOnWithoutNotify(story->starred);
   UpdateCharacterPictures();
@@ -95,27 +103,29 @@ void StoryEditor::CommitTitle() {
 void StoryEditor::ConfirmName() {
   if (!m_story || !m_title) return;
   m_story->name = m_title->text();
-  if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+  if (DataManager* store = DataManager::Instance) ShowIfSaveFailed(store->SaveStory(m_story));
 }
 
 void StoryEditor::ToggleStarred(bool on) {
   if (!m_story) return;
   m_story->starred = on;
-  if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+  if (DataManager* store = DataManager::Instance) ShowIfSaveFailed(store->SaveStory(m_story));
 }
 
-void StoryEditor::SaveStoryAndScenes(const data::StoryPtr& story) {
+bool StoryEditor::SaveStoryAndScenes(const data::StoryPtr& story) {
   DataManager* store = DataManager::Instance;
-  if (!store || !story) return;
-  store->SaveStory(story);
+  if (!store || !story) return true;
+  bool saved = store->SaveStory(story);
   for (const data::Guid& id : story->scenes)
-    if (auto it = DataManager::sceneTable.find(id); it != DataManager::sceneTable.end()) store->SaveScene(*it->second);
+    if (auto it = DataManager::sceneTable.find(id); it != DataManager::sceneTable.end())
+      saved = store->SaveScene(*it->second) && saved;
+  return saved;
 }
 
 void StoryEditor::EditCharacters() {
   if (!m_story) return;
   CommitTitle();
-  if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+  if (DataManager* store = DataManager::Instance) ShowIfSaveFailed(store->SaveStory(m_story));
   m_castOpen = true;
   CharacterSelect::Show(m_story, false);
 }
@@ -126,9 +136,14 @@ void StoryEditor::AddNewScene() {
   CommitTitle();
   data::ScenePtr scene = store->CreateNewScene();
   scene->name = SceneName(m_story->scenes.size());
+  // The story names the scene only once the scene is stored.
+  if (!store->SaveScene(*scene)) {
+    DataManager::sceneTable.erase(scene->guid);
+    ShowIfSaveFailed(false);
+    return;
+  }
   m_story->scenes.push_back(scene->guid);
-  store->SaveScene(*scene);
-  store->SaveStory(m_story);
+  ShowIfSaveFailed(store->SaveStory(m_story));
   MakeSceneCard(scene);
 }
 
@@ -136,9 +151,14 @@ void StoryEditor::OpenScene(engine::Ref<shell::FileIcon> card, const data::Scene
   DataManager* store = DataManager::Instance;
   if (!m_story || !store) return;
   CommitTitle();
+  // The scene editor starts from what is stored: when that fails, the child stays here and
+  // is told.
+  const bool saved = store->SaveScene(*scene);
+  if (!store->SaveStory(m_story) || !saved) {
+    ShowIfSaveFailed(false);
+    return;
+  }
   m_lastOpenedScene = SceneEntryPair{scene, card};
-  store->SaveScene(*scene);
-  store->SaveStory(m_story);
   DataManager::OpenScene = scene;
   if (!scene->background.IsEmpty()) {
     staging::SceneEditor::Show(m_story, scene);
@@ -153,12 +173,13 @@ void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::Sce
   shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", [self, card, scene] {
     DataManager* store = DataManager::Instance;
     if (!self || !self->m_story || !store) return;
-    data::StoryData& story = *self->m_story;
-    story.scenes.erase(std::remove(story.scenes.begin(), story.scenes.end(), scene->guid), story.scenes.end());
-    // The story goes to storage without the scene before the scene's file goes: a stored story
-    // never names a scene that is not there.
-    store->SaveStory(self->m_story);
-    store->DeleteScene(*scene);
+    // Into the trash, the story stored without the scene first; when that cannot be done both
+    // stay as they are.
+    if (!store->DeleteSceneFromStory(self->m_story, scene->guid)) {
+      shell::ShowIfSaveFailed(false, shell::DELETE_FAILED_MESSAGE);
+      return;
+    }
+    const data::StoryData& story = *self->m_story;
     auto& cards = self->m_sceneCards;
     cards.erase(std::remove(cards.begin(), cards.end(), card), cards.end());
     if (card) self->StartRoutine(WaitForCardRemoval(card->element()));
@@ -171,21 +192,33 @@ void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::Sce
   });
 }
 
+void StoryEditor::OpenTrash() {
+  if (!m_story) return;
+  engine::Ref<StoryEditor> self = this;
+  TrashMenu::Show(
+      data::TrashKind::Scene,
+      [self] {
+        if (self && self->m_story) self->LoadStory(self->m_story);
+      },
+      m_story->guid);
+}
+
 void StoryEditor::PlayStory() {
   if (m_story) playback::StoryPlayer::Show(m_story, nullptr);
 }
 
 void StoryEditor::OnBackPressed() {
   CommitTitle();
-  if (m_story)
-    if (DataManager* store = DataManager::Instance) store->SaveStory(m_story);
+  DataManager* store = DataManager::Instance;
+  const bool saved = !m_story || !store || store->SaveStory(m_story);
   Close();
+  ShowIfSaveFailed(saved);  // over the screen below
 }
 
 void StoryEditor::OnEnable() {
   m_away = engine::App::GoingAway().Subscribe([this] {
     CommitTitle();
-    SaveStoryAndScenes(m_story);
+    ShowIfSaveFailed(SaveStoryAndScenes(m_story));
   });
   if (!m_story) return;
   DataManager* store = DataManager::Instance;
@@ -193,7 +226,7 @@ void StoryEditor::OnEnable() {
   if (m_castOpen) {
     // The cast choice changes the story and its scenes in memory only.
     m_castOpen = false;
-    SaveStoryAndScenes(m_story);
+    ShowIfSaveFailed(SaveStoryAndScenes(m_story));
   }
   if (m_lastOpenedScene) {
     const SceneEntryPair& opened = *m_lastOpenedScene;
@@ -203,7 +236,7 @@ void StoryEditor::OnEnable() {
     }
     // The scene editor's back key leaves its changes in memory: they are kept now.
     if (store) {
-      store->SaveScene(*opened.sceneData);
+      ShowIfSaveFailed(store->SaveScene(*opened.sceneData));
       opened.fileIcon->SetPicture(store->CreateSceneTexture(*opened.sceneData));
     }
   }

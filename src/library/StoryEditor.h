@@ -1,9 +1,12 @@
 #pragma once
 // One story: its title, its star, the pictures of its characters (the cast button leads to the
 // character choice), a row of scene cards ending in the "+" card, and play. Scenes are
-// numbered by their place ("Scene 1", "Scene 2", ...) and renumbered when one is deleted.
+// numbered by their place ("Scene 1", "Scene 2", ...) and renumbered when one is deleted; a
+// deleted scene waits in the story's trash (the trash button), which puts it back in its place.
+// A write that fails is shown to the child.
 // Opening a scene without a background goes through the background library first.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/DocumentModel.h"
@@ -23,6 +26,7 @@ class StoryEditor : public shell::Menu<StoryEditor> {
  public:
   static constexpr const char* TYPE_NAME = "StoryEditor";
   static constexpr int TITLE_LIMIT = 24;
+  static inline const std::string SAVE_FAILED_MESSAGE = "Your story could not be saved. Please try again.";
 
   struct SceneEntryPair {
     data::ScenePtr sceneData;
@@ -44,6 +48,8 @@ class StoryEditor : public shell::Menu<StoryEditor> {
   void ToggleStarred(bool on);    // bound to the star
   void EditCharacters();          // the cast button
   void AddNewScene();             // the "+" card
+  // The story's trash: its deleted scenes, each brought back to its place.
+  void OpenTrash();
   void PlayStory();
   void OnBackPressed() override;  // saves the story, then closes
 
@@ -55,8 +61,8 @@ class StoryEditor : public shell::Menu<StoryEditor> {
   void OnDisable() override { m_away.Reset(); }
 
   static std::string SceneName(size_t index);  // "Scene " and the place, from 1
-  // Saves the story and those of its scenes that exist.
-  static void SaveStoryAndScenes(const data::StoryPtr& story);
+  // Saves the story and those of its scenes that exist; false when one could not be written.
+  static bool SaveStoryAndScenes(const data::StoryPtr& story);
 
  private:
   void LoadStory(const data::StoryPtr& story);

@@ -16,11 +16,12 @@ void TrashMenu::Bind(const Parts& parts) {
   m_emptyNote = parts.emptyNote;
 }
 
-void TrashMenu::Show(data::TrashKind kind, std::function<void()> restored) {
+void TrashMenu::Show(data::TrashKind kind, std::function<void()> restored, const data::Guid& story) {
   Open();
   TrashMenu* menu = Instance;
   if (!menu) return;
   menu->m_kind = kind;
+  menu->m_story = story;
   menu->m_restored = std::move(restored);
   shell::dialog::Punch(menu->m_box.get());
   menu->Load();
@@ -33,6 +34,7 @@ void TrashMenu::Load() {
   data::DataManager* store = data::DataManager::Instance;
   if (store && m_row)
     for (const data::Trash::Entry& entry : store->GetTrash(m_kind)) {
+      if (m_kind == data::TrashKind::Scene && entry.story != m_story) continue;
       auto* card = m_cardTemplate.InstantiateAs<shell::FileIcon>(m_row.get());
       if (!card) continue;
       card->SetPicture(store->CreateTrashPicture(entry));

@@ -1,7 +1,7 @@
 #pragma once
-// The trash of one library (or of the story list): the last deletions as cards, newest first,
-// each with a big Undo that brings the document back to its place. A dialog over the screen
-// that opened it, which hears of each document brought back.
+// The trash of one library, of the story list or of one story's scenes: the last deletions as
+// cards, newest first, each with a big Undo that brings the document back to its place. A
+// dialog over the screen that opened it, which hears of each document brought back.
 #include <functional>
 #include <vector>
 
@@ -27,8 +27,9 @@ class TrashMenu : public shell::Menu<TrashMenu> {
   };
   void Bind(const Parts& parts);
 
-  // Opens the trash on the deletions of `kind`; `restored` runs after each one came back.
-  static void Show(data::TrashKind kind, std::function<void()> restored);
+  // Opens the trash on the deletions of `kind` (for scenes, those of `story`); `restored` runs
+  // after each one came back.
+  static void Show(data::TrashKind kind, std::function<void()> restored, const data::Guid& story = {});
   // The Undo of a card: the document comes back and its card goes.
   void Undo(engine::Ref<shell::FileIcon> card, const data::Guid& id);
 
@@ -43,7 +44,8 @@ class TrashMenu : public shell::Menu<TrashMenu> {
   engine::Prefab m_cardTemplate;
   engine::Ref<engine::Element> m_emptyNote;
   data::TrashKind m_kind = data::TrashKind::Character;
-  std::function<void()> m_restored;  // per showing
+  data::Guid m_story;                // per showing, as the restored action
+  std::function<void()> m_restored;
   std::vector<engine::Ref<shell::FileIcon>> m_cards;
 };
 

@@ -8,4 +8,7 @@ namespace shell {
 // again when a save handed to the background writer since the last call fails later.
 void ShowIfSaveFailed(bool saved, const std::string& message);
 
+// A delete that could not be done (the disk full, the trash unable to take it).
+inline const std::string DELETE_FAILED_MESSAGE = "This could not be deleted. Please try again.";
+
 }  // namespace shell

@@ -2,6 +2,8 @@
 // document whole, everything it names there, and no temporary file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,7 +103,8 @@ TEST_P(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
   int killed = 0, leftovers = 0;
   for (int killAt = 0;; ++killAt) {
     SCOPED_TRACE("killed before file change " + std::to_string(killAt));
-    for (const char* top : {"myCharacters", "myBackgrounds", "myStories"}) std::filesystem::remove_all(files() / top);
+    // The trash too: each child makes the same ids, from the random state it was forked with.
+    for (const char* top : {"myCharacters", "myBackgrounds", "myStories", "trash"}) std::filesystem::remove_all(files() / top);
     DataManager& dm = Create();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -146,3 +149,147 @@ TEST_P(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, KillDuringSaveTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OnTheWriterThread" : "AtOnce"; });
+
+// The trash killed at any file change: each document deleted, brought back or purged is whole
+// in the library or whole in the trash, never both and never half, and the next start leaves
+// no trash folder without its document.
+class KillDuringTrashTest : public StoreTest {
+ protected:
+  // An old deletion, as the trash holds it, at `seconds` after the test clock's start.
+  void PlantOldEntry(const Guid& id, int seconds) const {
+    const std::string entry = "trash/" + id.ToString() + "/";
+    CharacterData c;
+    c.guid = id;
+    c.name = "Old";
+    for (int i = 0; i < 4; ++i) {
+      c.frames[size_t(i)] = DataManager::CharacterFrameName(id, i);
+      files().Write(entry + "myCharacters/images/" + c.frames[size_t(i)], FrameBytes({1, 2, 3, 255}));
+    }
+    files().Write(entry + "myCharacters/" + id.ToString() + ".character", FileFormat::Write(c));
+    files().SetTime(entry, seconds);
+  }
+  // The document file of `id` in its trash folder.
+  bool InTrashFolder(DocumentKind kind, const Guid& id) const {
+    return files().Exists("trash/" + id.ToString() + "/" + StorageLayout().DocumentPath(kind, id));
+  }
+};
+
+TEST_F(KillDuringTrashTest, EveryDocumentIsWholeInTheLibraryOrInTheTrashAfterAKillAtAnyFileChange) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "The browser build runs no other process to kill";
+#endif
+  int killed = 0;
+  for (int killAt = 0;; ++killAt) {
+    SCOPED_TRACE("killed before file change " + std::to_string(killAt));
+    for (const char* top : {"myCharacters", "myBackgrounds", "myStories", "trash"}) std::filesystem::remove_all(files() / top);
+    // A full trash: each deletion below purges the oldest.
+    std::vector<Guid> old;
+    for (int i = 0; i < int(Trash::KEEP); ++i) {
+      old.push_back(Guid::NewGuid());
+      PlantOldEntry(old.back(), i);
+    }
+    DataManager& dm = Create();
+    CharacterPtr c1 = dm.CreateNewCustomCharacter(), c2 = dm.CreateNewCustomCharacter();
+    dm.SaveCharacter(*c1);
+    dm.SaveCharacter(*c2);
+    BackgroundPtr b1 = dm.CreateNewCustomBackground();
+    TilePtr tile = dm.CreateNewTile();
+    b1->tileset.push_back(tile->guid);
+    dm.SaveBackground(*b1);
+    auto makeStory = [&] {
+      StoryPtr story = DataManager::NewStory();
+      for (int i = 0; i < 2; ++i) {
+        ScenePtr scene = dm.CreateNewScene();
+        scene->background = park.guid;
+        dm.SaveScene(*scene);
+        story->scenes.push_back(scene->guid);
+      }
+      dm.SaveStory(story);
+      return story;
+    };
+    StoryPtr s1 = makeStory(), s2 = makeStory();
+    const Guid z = s2->scenes[1];
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int changes = 0;
+      engine::Files::SetChangeHook([&](const std::string&) {
+        if (changes++ == killAt) ::raise(SIGKILL);
+      });
+      dm.DeleteCharacter(*c1);
+      dm.DeleteBackground(*b1);
+      dm.DeleteStory(*s1);
+      dm.DeleteSceneFromStory(s2, z);
+      dm.RestoreFromTrash(c1->guid);
+      dm.RestoreFromTrash(s1->guid);
+      dm.RestoreFromTrash(z);
+      dm.DeleteCharacter(*c2);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    DataManager::DestroyInstance();
+
+    engine::LogCapture log;
+    DataManager& fresh = Create();
+    ExpectWhole(fresh);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    for (const auto& folder : std::filesystem::directory_iterator(files() / "trash")) {
+      const Guid id = *Guid::Parse(folder.path().filename().string());
+      EXPECT_TRUE(InTrashFolder(DocumentKind::Character, id) || InTrashFolder(DocumentKind::Background, id) ||
+                  InTrashFolder(DocumentKind::Story, id) || InTrashFolder(DocumentKind::Scene, id))
+          << "a trash folder without its document: " << id.ToString();
+    }
+    // An old deletion still listed has all its pictures.
+    for (const Trash::Entry& e : fresh.GetTrash(TrashKind::Character)) {
+      if (std::find(old.begin(), old.end(), e.id) == old.end()) continue;
+      EXPECT_EQ(files().CountFiles("trash/" + e.id.ToString() + "/myCharacters/images"), 4) << e.id.ToString();
+    }
+
+    struct Item {
+      const char* what;
+      TrashKind kind;
+      DocumentKind document;
+      Guid id;
+      bool live;
+    };
+    const Item items[] = {
+        {"c1", TrashKind::Character, DocumentKind::Character, c1->guid, fresh.customCharacters.count(c1->guid) > 0},
+        {"c2", TrashKind::Character, DocumentKind::Character, c2->guid, fresh.customCharacters.count(c2->guid) > 0},
+        {"b1", TrashKind::Background, DocumentKind::Background, b1->guid, fresh.backgroundTable.count(b1->guid) > 0},
+        {"s1", TrashKind::Story, DocumentKind::Story, s1->guid, DataManager::storyTable.count(s1->guid) > 0},
+        {"z", TrashKind::Scene, DocumentKind::Scene, z,
+         DataManager::sceneTable.count(z) > 0 && DataManager::storyTable.at(s2->guid)->scenes == s2->scenes}};
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.what);
+      bool listed = false;
+      for (const Trash::Entry& e : fresh.GetTrash(item.kind)) listed |= e.id == item.id;
+      EXPECT_NE(item.live, listed) << (item.live ? "in the library and in the trash" : "in neither");
+      EXPECT_FALSE(item.live && InTrashFolder(item.document, item.id)) << "its document twice";
+      if (listed) {
+        EXPECT_TRUE(fresh.RestoreFromTrash(item.id));
+      }
+    }
+    // What came back from the trash is whole too.
+    ExpectWhole(fresh);
+    for (const CharacterPtr& c : {c1, c2}) {
+      ASSERT_TRUE(fresh.customCharacters.count(c->guid));
+      for (const std::string& frame : c->frames) EXPECT_TRUE(fresh.GetTexture(frame));
+    }
+    ASSERT_TRUE(fresh.backgroundTable.count(b1->guid));
+    EXPECT_EQ(fresh.backgroundTable.at(b1->guid)->tileset, b1->tileset);
+    ASSERT_TRUE(DataManager::storyTable.count(s1->guid));
+    EXPECT_EQ(DataManager::storyTable.at(s1->guid)->scenes, s1->scenes);
+    EXPECT_EQ(DataManager::storyTable.at(s2->guid)->scenes, s2->scenes);
+
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ++killed;
+    DataManager::DestroyInstance();
+  }
+  EXPECT_GE(killed, 100);
+}

@@ -215,7 +215,6 @@ TEST(FilesMove, MovesARegularFileIntoNewFoldersKeepingItsTimeAndRefusesAFolder) 
   EXPECT_FALSE(engine::Files::Move(f / "b/folder.json", f / "c/folder.json"));
   EXPECT_TRUE(f.Exists("b/folder.json"));
 
-  EXPECT_EQ(engine::Files::ListTree(f / "trash"), std::vector<std::string>{"x/a/doc.json"});
   auto folders = engine::Files::ListFolders(f.path());
   EXPECT_EQ(folders.size(), 3u);  // a, b, trash
   EXPECT_TRUE(engine::Files::DeleteFolder(f / "trash"));

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,9 +74,12 @@ TEST_F(TrashTest, ADeletedCharacterComesBackToItsPlaceWithItsFilesAndPictures) {
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Pixels(), standing);
 
-  // Frames first, the document last; back between the older and the newer, time kept.
+  // Frames first, the document last (its emptied folders go after); back between the older
+  // and the newer, time kept.
   order.clear();
-  engine::Files::SetChangeHook([&](const std::string& path) { order.push_back(path); });
+  engine::Files::SetChangeHook([&](const std::string& path) {
+    if (std::filesystem::path(path).has_extension()) order.push_back(path);
+  });
   ASSERT_TRUE(dm.RestoreFromTrash(gone->guid));
   engine::Files::SetChangeHook(nullptr);
   ASSERT_GE(order.size(), 2u);
@@ -169,6 +174,102 @@ TEST_F(TrashTest, OnlyTheNewestThirtyDeletionsAreKept) {
   EXPECT_EQ(trash.back().id, deleted[2]);
   EXPECT_FALSE(files().Exists("trash/" + deleted[0].ToString()));
   EXPECT_FALSE(files().Exists("trash/" + deleted[1].ToString()));
+}
+
+// A purge takes each old entry's document before its pictures, so one cut short leaves nothing
+// listed that would come back without them; what it leaves goes at the next start.
+TEST_F(TrashTest, APurgeTakesTheDocumentFirstAndTheNextStartSweepsWhatIsLeft) {
+  DataManager& dm = Create();
+  std::vector<std::string> order;
+  std::vector<CharacterPtr> deleted;
+  for (int i = 0; i <= int(Trash::KEEP); ++i) {
+    CharacterPtr c = dm.CreateNewCustomCharacter();
+    dm.SaveCharacter(*c);
+    if (i == int(Trash::KEEP)) engine::Files::SetChangeHook([&](const std::string& path) { order.push_back(path); });
+    ASSERT_TRUE(dm.DeleteCharacter(*c));
+    files().SetTime("trash/" + c->guid.ToString(), i);
+    deleted.push_back(c);
+  }
+  engine::Files::SetChangeHook(nullptr);
+  const std::string purged = files() / ("trash/" + deleted[0]->guid.ToString());
+  auto first = std::find_if(order.begin(), order.end(), [&](const std::string& p) { return p.rfind(purged, 0) == 0; });
+  ASSERT_NE(first, order.end());
+  EXPECT_EQ(*first, files() / InTrash(deleted[0]->guid, CharFile(deleted[0]->guid)));
+  EXPECT_FALSE(files().Exists("trash/" + deleted[0]->guid.ToString()));
+
+  // What a purge cut short after the document leaves: an entry of pictures alone.
+  const Guid left = Guid::NewGuid();
+  files().Write(InTrash(left, "myCharacters/images/" + DataManager::CharacterFrameName(left, 0)), FrameBytes({1, 1, 1, 255}));
+  DataManager::DestroyInstance();
+  Create();
+  EXPECT_FALSE(files().Exists("trash/" + left.ToString()));
+  EXPECT_TRUE(files().Exists(InTrash(deleted[1]->guid, CharFile(deleted[1]->guid))));
+}
+
+// The picture of a deleted background reads each of its tiles once, however many cells use it
+// (a spoilt picture file is logged at each read).
+TEST_F(TrashTest, ATrashedBackgroundReadsEachTileOnce) {
+  DataManager& dm = Create();
+  BackgroundPtr bg = dm.CreateNewCustomBackground();
+  TilePtr tile = dm.CreateNewTile();
+  bg->tileset.push_back(tile->guid);
+  std::fill(bg->drawnTiles.begin(), bg->drawnTiles.end(), tile->guid);
+  dm.SaveBackground(*bg);
+  ASSERT_TRUE(dm.DeleteBackground(*bg));
+  files().Write(InTrash(bg->guid, "myBackgrounds/tiles/images/" + tile->frames[0] + ".txt"), "spoilt");
+  std::vector<Trash::Entry> trash = dm.GetTrash(TrashKind::Background);
+  ASSERT_EQ(trash.size(), 1u);
+  engine::LogCapture log;
+  ASSERT_NE(dm.CreateTrashPicture(trash[0]), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
+// A scene deleted from its story waits in the trash with its place: the story is stored
+// without it before its file goes, and with it again once it is back, at its old index. Its
+// story gone, it cannot come back.
+TEST_F(TrashTest, ASceneLeavesItsStoryForTheTrashAndComesBackToItsPlace) {
+  DataManager& dm = Create();
+  StoryPtr story = DataManager::NewStory();
+  for (int i = 0; i < 3; ++i) {
+    ScenePtr scene = dm.CreateNewScene();
+    dm.SaveScene(*scene);
+    story->scenes.push_back(scene->guid);
+  }
+  dm.SaveStory(story);
+  const std::vector<Guid> scenes = story->scenes;
+  const Guid middle = scenes[1];
+  const std::string storyFile = "myStories/" + story->guid.ToString() + ".story";
+  const std::string sceneFile = "myStories/scenes/" + middle.ToString() + ".scene";
+  std::optional<std::vector<Guid>> storedWhenItGoes;
+  engine::Files::SetChangeHook([&](const std::string& path) {
+    if (path == files() / sceneFile && !storedWhenItGoes) storedWhenItGoes = FileFormat::ReadStory(files().Read(storyFile))->scenes;
+  });
+  ASSERT_TRUE(dm.DeleteSceneFromStory(story, middle));
+  engine::Files::SetChangeHook(nullptr);
+  ASSERT_TRUE(storedWhenItGoes);
+  EXPECT_EQ(*storedWhenItGoes, (std::vector<Guid>{scenes[0], scenes[2]}));
+  EXPECT_EQ(story->scenes, (std::vector<Guid>{scenes[0], scenes[2]}));
+  EXPECT_EQ(DataManager::sceneTable.count(middle), 0u);
+  EXPECT_TRUE(files().Exists(InTrash(middle, sceneFile)));
+
+  DataManager::DestroyInstance();
+  DataManager& again = Create();
+  std::vector<Trash::Entry> trash = again.GetTrash(TrashKind::Scene);
+  ASSERT_EQ(trash.size(), 1u);
+  EXPECT_EQ(trash[0].story, story->guid);
+  EXPECT_EQ(trash[0].index, 1u);
+  EXPECT_NE(again.CreateTrashPicture(trash[0]), nullptr);
+  const StoryPtr loaded = DataManager::storyTable.at(story->guid);
+  ASSERT_TRUE(again.RestoreFromTrash(middle));
+  EXPECT_EQ(loaded->scenes, scenes);
+  EXPECT_EQ(FileFormat::ReadStory(files().Read(storyFile))->scenes, scenes);
+  EXPECT_EQ(DataManager::sceneTable.count(middle), 1u);
+  EXPECT_FALSE(files().Exists("trash/" + middle.ToString()));
+
+  ASSERT_TRUE(again.DeleteSceneFromStory(loaded, middle));
+  ASSERT_TRUE(again.DeleteStory(*loaded));
+  EXPECT_FALSE(again.RestoreFromTrash(middle));
+  EXPECT_EQ(again.GetTrash(TrashKind::Scene).size(), 1u);
 }
 
 }  // namespace

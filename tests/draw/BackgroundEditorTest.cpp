@@ -1,5 +1,5 @@
 // The background editor through its controls: the palette as it opens, painting written when a
-// stroke ends, tiles added and deleted (a deleted tile brought back by undo is written empty),
+// stroke ends, tiles added and deleted (undo brings a deleted tile back while the editor is open),
 // the sky through its dialog, the name, the going-away event, and the cases without a
 // document. After each case a fresh store reads what was written.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/Theme.h"
+#include "data/FileFormat.h"
 #include "draw/BackgroundEditor.h"
 #include "draw/EditorFixture.h"
 #include "draw/PixelEditor.h"
@@ -171,7 +172,9 @@ TEST_F(BackgroundEditorTest, EachFinishedEditIsWritten) {
   EXPECT_EQ(Stored(bg->guid)->drawnTiles, shown);
 }
 
-TEST_F(BackgroundEditorTest, DeletingBOfCBAUndoneBackIntoACellIsWrittenEmpty) {
+// A deleted tile comes back with undo, in its place, while the editor is open; leaving with it
+// deleted, it is gone for good.
+TEST_F(BackgroundEditorTest, DeletingBOfCBAIsUndoneWhileOpenAndGoneForGoodAfter) {
   data::BackgroundPtr bg = NewBackground();
   const data::TilePtr tileB = [&] {
     AddTile(*bg);
@@ -180,11 +183,12 @@ TEST_F(BackgroundEditorTest, DeletingBOfCBAUndoneBackIntoACellIsWrittenEmpty) {
   AddTile(*bg);
   const Guid a = bg->tileset[0], b = bg->tileset[1], c = bg->tileset[2];
   const std::string bFrame = tileB->frames[0];
+  const std::string bFile = engine::Files::Join(Store()->backgroundTileFolderPath, b.ToString() + ".json");
   Open(bg->guid);
   Choose(b);
   Stroke({{1, 1}, {2, 2}});
   Choose(c);
-  Stroke({{1, 1}});  // over B: its undo puts B back
+  Stroke({{1, 1}});
 
   Choose(b);
   Tap("DeleteTileButton");
@@ -201,11 +205,33 @@ TEST_F(BackgroundEditorTest, DeletingBOfCBAUndoneBackIntoACellIsWrittenEmpty) {
   EXPECT_EQ(Editor()->GetBrushColor(), a);
   EXPECT_EQ(Swatches(), (std::vector<Guid>{Guid::Empty(), c, a}));
   EXPECT_TRUE(Cell(2, 2).IsEmpty());
-  EXPECT_EQ(Editor()->GetHistory().UndoCount(), 2);  // the history stays
+  EXPECT_EQ(Cell(1, 1), c);
+  EXPECT_FALSE(engine::Files::Exists(bFile));
 
+  // Undo: B is back in the set, its swatch and cells in their places, its files written before
+  // the background that names it.
+  RecordChanges();
   Tap("UndoButton");
   Step();
-  EXPECT_EQ(Cell(1, 1), b);  // back in the grid, drawing nothing
+  EXPECT_LT(at(b.ToString() + ".json"), at(bg->guid.ToString() + ".json"));
+  EXPECT_EQ(Swatches(), (std::vector<Guid>{Guid::Empty(), c, b, a}));
+  EXPECT_EQ(bg->tileset, (std::vector<Guid>{a, b, c}));
+  EXPECT_EQ(Cell(2, 2), b);
+  EXPECT_EQ(Cell(1, 1), c);
+  EXPECT_TRUE(engine::Files::Exists(bFile));
+  EXPECT_TRUE(FrameFileExists(bFrame));
+  const std::string bgFile = engine::Files::Join(Store()->backgroundFolderPath, bg->guid.ToString() + ".json");
+  EXPECT_EQ(data::FileFormat::ReadBackground(*engine::Files::ReadText(bgFile))->tileset, (std::vector<Guid>{a, b, c}));
+
+  Choose(b);
+  Tap("DeleteTileButton");
+  Tap("ConfirmButton");
+  Step();
+  Tap("UndoButton");
+  Step();
+  Tap("RedoButton");  // deleted again
+  Step();
+  EXPECT_EQ(Swatches(), (std::vector<Guid>{Guid::Empty(), c, a}));
   BackKey();
   Step();
 
@@ -213,10 +239,9 @@ TEST_F(BackgroundEditorTest, DeletingBOfCBAUndoneBackIntoACellIsWrittenEmpty) {
   data::BackgroundPtr stored = store->GetBackground(bg->guid);
   EXPECT_EQ(stored->tileset, (std::vector<Guid>{a, c}));
   EXPECT_EQ(std::count(stored->drawnTiles.begin(), stored->drawnTiles.end(), b), 0);
-  EXPECT_TRUE(stored->drawnTiles[1 + 13].IsEmpty());
   EXPECT_FALSE(store->tileTable.count(b));
   EXPECT_FALSE(FrameFileExists(bFrame));
-  EXPECT_FALSE(engine::Files::Exists(engine::Files::Join(store->backgroundTileFolderPath, b.ToString() + ".json")));
+  EXPECT_FALSE(engine::Files::Exists(bFile));
 }
 
 TEST_F(BackgroundEditorTest, DeletingTheLastSwatchSelectsTheOneBeforeAndTheOnlyOneTheEraser) {

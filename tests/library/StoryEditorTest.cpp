@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "library/CharacterSelect.h"
 #include "library/StoryEditor.h"
 #include "shell/ConfirmMenu.h"
+#include "shell/MessageMenu.h"
+#include "shell/SaveFailed.h"
 #include "staging/SceneEditor.h"
 #include "support/AppTest.h"
 #include "library/LibraryTestData.h"
@@ -255,6 +258,84 @@ TEST_F(StoryEditorTest, ChangesOfTheCastChoiceAreSavedOnReturn) {
   EXPECT_FALSE(Find("Character1")->activeSelf());
   EXPECT_EQ(StoredStory(story->guid)->characters, std::vector<data::Guid>{leo});
   EXPECT_FALSE(StoredScene(scene->guid)->actorData.Contains(mia));
+}
+
+// On a disk too small for a story each save the child makes is shown, and what was tried stays
+// as it was stored: a new scene is not added, a deleted scene stays with its story.
+TEST_F(StoryEditorTest, AFullDiskIsShownAtEachSaveAndADeletedSceneStays) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "The browser build has no file-size limit to fill the disk with";
+#endif
+  const data::Guid leo = Premade("Leo"), mia = Premade("Mia");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::string message = StoryEditor::SAVE_FAILED_MESSAGE;
+  };
+  const std::vector<Case> cases = {
+      {"the star", [&] { Tap("StarToggle"); }},
+      {"the title", [&] {
+         Tap("Title");
+         Type("s");
+         BackKey();
+       }},
+      {"a new scene", [&] { Tap("NewSceneCard"); }},
+      {"a scene deleted", [&] {
+         TapOn(Card(1), Card(1)->DeleteButton());
+         Tap("ConfirmButton");
+       }, shell::DELETE_FAILED_MESSAGE},
+      {"the cast", [&] {
+         Tap("CastButton");
+         Step();
+         Tap(library::CharacterSelect::Instance->Cards()[1]->DeleteButton()->element());
+         Step();
+         Tap("ConfirmButton");
+         Step();
+         Tap("BackButton");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    auto story = MakeStory("Tale", {leo, mia}, false, 2);
+    const std::string stored = FileText(StoryFile(story->guid));
+    const std::vector<data::Guid> scenes = story->scenes;
+    Open(story);
+    {
+      SmallDisk disk(64);  // room for a deleted scene's place in the trash, none for a story
+      c.act();
+      Step();
+    }
+    EXPECT_NE(shell::MessageMenu::Instance, nullptr);
+    if (shell::MessageMenu::Instance) {
+      EXPECT_EQ(FindComponent<engine::Text>("Message")->text, c.message);
+    }
+    EXPECT_EQ(FileText(StoryFile(story->guid)), stored);
+    EXPECT_EQ(story->scenes, scenes);
+    for (const data::Guid& scene : scenes) EXPECT_TRUE(Stored(SceneFile(scene)));
+    if (editor()) {
+      EXPECT_EQ(CardNames(), (std::vector<std::string>{"Scene 1", "Scene 2"}));
+    }
+    EXPECT_EQ(staging::SceneEditor::Instance, nullptr);
+  }
+
+  // What writes nothing cannot fail: with nothing changed, a scene opens and back leaves.
+  Restart();
+  auto story = MakeStory("Tale", {leo, mia}, false, 2);
+  Open(story);
+  {
+    SmallDisk disk(64);
+    TapOn(Card(0), Card(0)->SelectButton());
+    Step();
+    EXPECT_EQ(shell::MessageMenu::Instance, nullptr);
+    EXPECT_NE(staging::SceneEditor::Instance, nullptr);
+    BackKey();
+    Step();
+    Tap("BackButton");
+    Step();
+    EXPECT_EQ(shell::MessageMenu::Instance, nullptr);
+    EXPECT_EQ(editor(), nullptr);
+  }
 }
 
 }  // namespace

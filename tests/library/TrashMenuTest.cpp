@@ -2,15 +2,20 @@
 // trash, tap Undo, and the document is back in its place.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/DataManager.h"
+#include "engine/Files.h"
+#include "engine/Text.h"
 #include "library/AssetBrowser.h"
 #include "library/StoryBrowser.h"
 #include "library/StoryEditor.h"
 #include "library/TrashMenu.h"
 #include "shell/MessageMenu.h"
+#include "shell/SaveFailed.h"
 #include "support/AppTest.h"
 #include "library/LibraryTestData.h"
 
@@ -165,6 +170,94 @@ TEST_F(TrashMenuTest, AStoryEditedThenDeletedComesBackWithCardsOnTheStoredRecord
     Tap("BackButton");
     Step();
   }
+}
+
+// A delete the trash cannot take is shown and the document stays. A file where the trash
+// folder goes refuses it as a disk out of inodes does: no folder can be made there.
+TEST_F(TrashMenuTest, ADeleteTheTrashCannotTakeIsShownAndTheDocumentStays) {
+  struct Case {
+    const char* what;
+    const char* button;
+    std::function<std::string()> make;  // the document's file
+  };
+  const Case cases[] = {
+      {"a character", "CharactersButton", [] { return CharacterFile(UserCharacter("Kept")->guid); }},
+      {"a background", "BackgroundsButton",
+       [] {
+         data::BackgroundPtr bg = Store().CreateNewCustomBackground();
+         bg->name = "Kept";
+         Store().SaveBackground(*bg);
+         return BackgroundFile(bg->guid);
+       }},
+      {"a story", "StoriesButton", [] { return StoryFile(MakeStory("Kept")->guid); }},
+  };
+  std::ofstream(engine::Files::Join(engine::Files::DataPath(), "trash")) << "not a folder";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = c.make();
+    Tap(c.button);
+    Step();
+    if (library::StoryBrowser::Instance) {
+      library::StoryEntry* card = library::StoryBrowser::Instance->CardsIn(library::StoryBrowser::ALL_FOLDER).at(0);
+      Tap(FindElement(Find("AllFolder"), "TopTab"));
+      Reveal(card->element());
+      Step();
+      Tap(card->DeleteButton()->element());
+      Step();
+      Tap("ConfirmButton");
+      StepSeconds(1.5);
+      EXPECT_EQ(library::StoryBrowser::Instance->CardsIn(library::StoryBrowser::ALL_FOLDER).size(), 1u);
+    } else {
+      DeleteCard(CardNamed(AssetBrowser::Instance->Cards(), "Kept"));
+      EXPECT_NE(CardNamed(AssetBrowser::Instance->Cards(), "Kept"), nullptr);
+    }
+    ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+    EXPECT_EQ(FindComponent<engine::Text>("Message")->text, shell::DELETE_FAILED_MESSAGE);
+    EXPECT_TRUE(Stored(file));
+    Tap("ConfirmButton");
+    Step();
+    BackKey();
+    Step();
+  }
+}
+
+// A scene deleted in the story editor waits in the story's own trash and comes back to its
+// place.
+TEST_F(TrashMenuTest, ADeletedSceneComesBackToItsPlaceInTheStory) {
+  auto story = MakeStory("Tale", {}, false, 3);
+  auto other = MakeStory("Other", {}, false, 1);
+  ASSERT_TRUE(Store().DeleteSceneFromStory(other, other->scenes[0]));
+  const std::vector<data::Guid> scenes = story->scenes;
+  library::StoryEditor::Show(story);
+  Step();
+  library::StoryEditor* editor = library::StoryEditor::Instance;
+  shell::FileIcon* middle = editor->SceneCards().at(1).get();
+  DeleteCard(middle);
+  ASSERT_EQ(editor->SceneCards().size(), 2u);
+
+  Tap("TrashButton");
+  Step();
+  ASSERT_EQ(TopScreen(), TrashMenu::Instance);
+  ASSERT_EQ(TrashMenu::Instance->Cards().size(), 1u);  // the other story's scene is not here
+  Tap(TrashMenu::Instance->Cards()[0]->SelectButton()->element());
+  StepSeconds(1.5);
+  EXPECT_EQ(shell::MessageMenu::Instance, nullptr);
+  Tap("CloseButton");
+  Step();
+
+  ASSERT_EQ(TopScreen(), editor);
+  EXPECT_EQ(story->scenes, scenes);
+  EXPECT_EQ(StoredStory(story->guid)->scenes, scenes);
+  std::vector<std::string> names;
+  for (const auto& card : editor->SceneCards()) names.push_back(card->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
+  shell::FileIcon* back = editor->SceneCards().at(1).get();
+  Reveal(back->element());
+  Step();
+  Tap(back->SelectButton()->element());
+  Step();
+  ASSERT_TRUE(editor->LastOpenedScene());
+  EXPECT_EQ(editor->LastOpenedScene()->sceneData->guid, scenes[1]);
 }
 
 }  // namespace
