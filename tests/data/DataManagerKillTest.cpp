@@ -2,11 +2,12 @@
 // document whole, everything it names there, and no temporary file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include "data/DataTestContent.h"
 #include "engine/BackgroundWriter.h"
@@ -109,7 +110,7 @@ TEST_P(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      int changes = 0;
+      std::atomic<int> changes = 0;  // the writer thread and the main thread both change files
       engine::Files::SetChangeHook([&](const std::string&) {
         if (changes++ == killAt) ::raise(SIGKILL);
       });
