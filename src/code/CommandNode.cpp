@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Digest.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
@@ -78,13 +79,22 @@ void PlaceAt(Element* e, Element* list, int index) {
 
 }  // namespace
 
-void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>& out) {
+template <class F>
+bool CommandNode::VisitPreOrder(const Element* list, F&& visit) {
   for (auto& child : list->children()) {
     CommandNode* block = BlockOf(child.get());
     if (!block) continue;
-    out.push_back(block);
-    if (Element* holder = block->Holder()) CollectPreOrder(holder, out);
+    if (visit(block)) return true;
+    if (Element* holder = block->Holder(); holder && VisitPreOrder(holder, visit)) return true;
   }
+  return false;
+}
+
+void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>& out) {
+  VisitPreOrder(list, [&out](CommandNode* block) {
+    out.push_back(block);
+    return false;
+  });
 }
 
 CommandNode* CommandNode::OwnerOf(const Element* list) {
@@ -153,8 +163,28 @@ void CommandNode::OnDestroy() {
   if (Element* g = ghost.get(); g && !GhostParked()) g->Destroy();
 }
 
+uint64_t CommandNode::BodyDigest() const {
+  engine::Digest body;
+  body.Add(engine::TreeVersion());  // which blocks it holds, and how deep it stands
+  body.Add(element()->sizeDelta);
+  if (const Element* holder = m_holder.get()) {
+    body.Add(holder->anchoredPosition);
+    body.Add(holder->sizeDelta);
+    for (auto& child : holder->children()) {
+      body.Add(child->anchorMin);
+      body.Add(child->anchorMax);
+      body.Add(child->sizeDelta);
+    }
+  }
+  return body.value();
+}
+
 void CommandNode::Update(float dt) {
-  UpdateBlockSize(this);
+  // A Repeat grows around its body when the body changed: what it holds, or their sizes.
+  if (IsRepeat() && BodyDigest() != m_laidOutBody) {
+    UpdateBlockSize(this);
+    m_laidOutBody = BodyDigest();
+  }
   if (!m_dragging) return;
   engine::Input& input = Pointer();
   const Vec2 p = input.pointerPosition();
@@ -305,13 +335,12 @@ void CommandNode::PositionGhostInStack() {
   Element* g = ghost.get();
   if (!stack || !g) return;
   const Vec2 p = Pointer().pointerPosition();
-  std::vector<CommandNode*> walk;
-  CollectPreOrder(stack, walk);
+  // The blocks in pre-order until one takes the ghost: it is placed at most once, at the end.
   int i = 0;
-  for (CommandNode* b : walk) {
+  VisitPreOrder(stack, [&](CommandNode* b) {
     Element* be = b->element();
     const engine::Affine toWorld = be->LocalToWorld();
-    if (!toWorld.Invertible()) continue;
+    if (!toWorld.Invertible()) return false;
     const float y = toWorld.Inverse().Apply(p).y;
     const engine::Rect r = be->rect();
     Element* list = be->parent();
@@ -320,32 +349,33 @@ void CommandNode::PositionGhostInStack() {
       if (b->IsRepeat() && h > y && CheckCanNest(this, b)) {
         if (HasListChildren(b->Holder())) {
           ++i;
-          continue;  // the nested block under the pointer decides
+          return false;  // the nested block under the pointer decides
         }
         engine::Log::Info("Move into repeat");
         PlaceAt(g, b->Holder(), 0);
-        return;
+        return true;
       }
       engine::Log::Info("Move outside repeat");
       int index = be->GetSiblingIndex();
       if (g->parent() == list && g->GetSiblingIndex() < index) --index;
       PlaceAt(g, list, y < h ? index + 1 : index);
-      return;
+      return true;
     }
     if (i == 0 && y > r.yMax() && be->GetSiblingIndex() == 0) {
       PlaceAt(g, list, 0);
       engine::Log::Info("Moved to first");
-      return;
+      return true;
     }
     if (list == stack && be->GetSiblingIndex() == stack->childCount() - 1 && y < r.yMin()) {
       int index = be->GetSiblingIndex();
       if (g->parent() == list && g->GetSiblingIndex() < index) --index;
       PlaceAt(g, list, index + 1);
       engine::Log::Info("Moved to last");
-      return;
+      return true;
     }
     ++i;
-  }
+    return false;
+  });
 }
 
 void CommandNode::AutoScroll(Vec2 p, float dt) {

@@ -39,6 +39,45 @@ bool Meets(const Rect& a, const Rect& b) {
   return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
 }
 
+constexpr uint8_t Bit(Component::Kind kind) { return uint8_t(1u << unsigned(kind)); }
+
+// How far shadows and outlines reach beyond the rectangle.
+Vec2 Reach(const Element* e) {
+  Vec2 reach;
+  if (!(e->enabledKinds() & Bit(Component::Kind::Effect))) return reach;
+  for (auto& c : e->components())
+    if (c->enabled() && c->kind() == Component::Kind::Effect) {
+      Vec2 d = static_cast<const Effect*>(c.get())->effectDistance;
+      reach = {std::max(reach.x, std::abs(d.x)), std::max(reach.y, std::abs(d.y))};
+    }
+  return reach;
+}
+
+// The canvas bounds of a graphic with what its effects reach.
+Rect Reached(const Rect& bounds, Vec2 reach) {
+  return {bounds.x - reach.x, bounds.y - reach.y, bounds.width + 2 * reach.x, bounds.height + 2 * reach.y};
+}
+
+// Whether a walk of `e`'s subtree would list a graphic: one of them meets the view (narrowed
+// by the masks on the way down), or a layer starts in it (layers are not clipped by what
+// clips here). Sizes and places only, no component is asked: a subtree out of sight costs
+// the least a proof of it can.
+bool Shows(const Element* e, const Affine& parentWorld, const Rect& parentRect, Rect view) {
+  if (!e->activeSelf()) return false;
+  const uint8_t kinds = e->enabledKinds();
+  if (kinds & Bit(Component::Kind::Canvas)) return true;
+  const Affine world = parentWorld * e->LocalToParentIn(parentRect);
+  const Rect rect = e->RectIn(parentRect.size());
+  if (kinds & Bit(Component::Kind::Graphic)) {
+    if (Meets(Reached(Bounds(world, rect), Reach(e)), view)) return true;
+  }
+  if (e->childCount() == 0) return false;
+  if (kinds & Bit(Component::Kind::Mask)) view = Intersect(view, Bounds(world, rect));
+  for (auto& ch : e->children())
+    if (Shows(ch.get(), world, rect, view)) return true;
+  return false;
+}
+
 void AddOp(engine::Digest& sum, const DrawOp& op) {
   sum.Add(op.kind);
   sum.Add(op.element);
@@ -80,28 +119,15 @@ void DrawOrder::Build(Element* root) {
 
 void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot) {
   if (!e->activeSelf()) return;
+  const uint8_t kinds = e->enabledKinds();
   Canvas* canvas = nullptr;
   CanvasGroup* group = nullptr;
-  bool mask = false, graphics = false;
-  Vec2 reach;  // how far shadows and outlines reach beyond the rectangle
-  for (auto& c : e->components()) {
-    Component* comp = c.get();
-    if (!comp->enabled()) continue;
-    switch (comp->kind()) {
-      case Component::Kind::Graphic: graphics = true; break;
-      case Component::Kind::Canvas:
-        if (!canvas) canvas = static_cast<Canvas*>(comp);
-        break;
-      case Component::Kind::CanvasGroup:
-        if (!group) group = static_cast<CanvasGroup*>(comp);
-        break;
-      case Component::Kind::Mask: mask = true; break;
-      case Component::Kind::Effect: {
-        Vec2 d = static_cast<Effect*>(comp)->effectDistance;
-        reach = {std::max(reach.x, std::abs(d.x)), std::max(reach.y, std::abs(d.y))};
-        break;
-      }
-      default: break;
+  if (kinds & (Bit(Component::Kind::Canvas) | Bit(Component::Kind::CanvasGroup))) {
+    for (auto& c : e->components()) {
+      Component* comp = c.get();
+      if (!comp->enabled()) continue;
+      if (comp->kind() == Component::Kind::Canvas && !canvas) canvas = static_cast<Canvas*>(comp);
+      if (comp->kind() == Component::Kind::CanvasGroup && !group) group = static_cast<CanvasGroup*>(comp);
     }
   }
   if (canvas && !layerRoot) {
@@ -120,33 +146,40 @@ void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot
   s.clipped = parent.clipped;
   s.clip = parent.clip;
   s.view = parent.view;
+  const Rect bounds = Bounds(s.world, s.rect);
+  const bool graphics = kinds & Bit(Component::Kind::Graphic);
+  const bool meets = Meets(graphics ? Reached(bounds, Reach(e)) : bounds, s.view);
+  const bool clips = (kinds & Bit(Component::Kind::Mask)) && e->childCount() > 0;
+  // Out of sight itself, it is left out with its subtree unless something below shows (a
+  // child may stand outside its parent's rectangle).
+  if (!meets && !layerRoot) {
+    const Rect view = clips ? Intersect(s.view, bounds) : s.view;
+    bool below = false;
+    for (auto& ch : e->children())
+      if ((below = Shows(ch.get(), s.world, s.rect, view))) break;
+    if (!below) return;
+  }
   std::vector<DrawOp>& ops = m_layers[layer].ops;
-  if (graphics) {
-    const Rect bounds = Bounds(s.world, s.rect);
-    const Rect reached{bounds.x - reach.x, bounds.y - reach.y, bounds.width + 2 * reach.x, bounds.height + 2 * reach.y};
-    if (Meets(reached, s.view)) {
-      ops.push_back({DrawOp::Graphics, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, s.clip});
-      AddOp(m_sum, ops.back());
-      for (auto& c : e->components()) {
-        if (!c->enabled()) continue;
-        if (c->kind() == Component::Kind::Graphic) {
-          static_cast<const Graphic*>(c.get())->AddToDigest(m_sum);
-        } else if (c->kind() == Component::Kind::Effect) {
-          auto* effect = static_cast<const Effect*>(c.get());
-          m_sum.Add(effect->effectColor);
-          m_sum.Add(effect->effectDistance);
-        }
+  if (graphics && meets) {
+    ops.push_back({DrawOp::Graphics, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, s.clip});
+    AddOp(m_sum, ops.back());
+    for (auto& c : e->components()) {
+      if (!c->enabled()) continue;
+      if (c->kind() == Component::Kind::Graphic) {
+        static_cast<const Graphic*>(c.get())->AddToDigest(m_sum);
+      } else if (c->kind() == Component::Kind::Effect) {
+        auto* effect = static_cast<const Effect*>(c.get());
+        m_sum.Add(effect->effectColor);
+        m_sum.Add(effect->effectDistance);
       }
     }
   }
-  const bool clips = mask && e->childCount() > 0;
   if (clips) {
-    Rect r = Bounds(s.world, s.rect);
-    ops.push_back({DrawOp::PushClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, r, s.alpha, r});
+    ops.push_back({DrawOp::PushClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, bounds});
     AddOp(m_sum, ops.back());
-    s.clip = s.clipped ? Intersect(s.clip, r) : r;
+    s.clip = s.clipped ? Intersect(s.clip, bounds) : bounds;
     s.clipped = true;
-    s.view = Intersect(s.view, r);
+    s.view = Intersect(s.view, bounds);
   }
   for (auto& ch : e->children()) Visit(ch.get(), s, layer, false);
   if (clips) {

@@ -63,11 +63,11 @@ bool Updates(const Component* c) {
   return false;
 }
 
-// What Updates() allows, collected top-down.
+// What Updates() allows, collected top-down, less what no longer takes frames.
 void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
   if (!e->activeSelf() || e->IsDestroying()) return;
   for (auto& c : e->components())
-    if (c->enabled() && !c->IsDestroying()) out.emplace_back(c.get());
+    if (c->enabled() && !c->IsDestroying() && c->TakesFrames()) out.emplace_back(c.get());
   for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
 }
 
@@ -116,7 +116,9 @@ struct Engine::Impl {
   uint64_t layoutVersion = 0;
 
   detail::DrawOrder drawOrder;
-  // Hit testing's walk of the tree, shared by the pointer events of one frame.
+  uint64_t drawFrame = 0;    // the frame after which it was built; 0: none, or out of date
+  uint64_t drawVersion = 0;  // TreeVersion() when it was built
+  // Hit testing's own walk of the tree, when the last frame's is out of date.
   detail::DrawOrder hitOrder;
   uint64_t hitFrame = 0;    // the frame whose input phase built it; 0: none
   uint64_t hitVersion = 0;  // TreeVersion() when it was built
@@ -328,6 +330,7 @@ void Engine::UpdateDisplayMetrics() {
   const Vec2 canvas = im.renderer->CanvasSize();
   const bool resized = !(im.root->sizeDelta == canvas);
   im.root->sizeDelta = canvas;
+  if (resized) im.drawFrame = 0;  // what the last frame drew no longer stands where it is hit
   float dpi = m_options.displayDpi;
   if (dpi <= 0 && im.window) {
     int display = SDL_GetWindowDisplayIndex(im.window);
@@ -432,18 +435,23 @@ void Engine::UpdateComponents(float dt) {
       c->Start();
       if (!list[i] || !StillUpdates(c, version)) continue;
     }
-    c->Update(dt);
+    if (c->m_updates) c->Update(dt);
   }
 }
 
 void Engine::LateUpdateComponents(float dt) {
   const std::vector<Ref<Component>>& list = m_impl->Updating();
   const uint64_t version = TreeVersion();
+  bool idle = false;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i].get();
     if (!c || !c->m_started || !StillUpdates(c, version)) continue;
-    c->LateUpdate(dt);
+    if (c->m_lateUpdates) c->LateUpdate(dt);
+    if (list[i] && !c->TakesFrames()) idle = true;
   }
+  // What turned out to do nothing each frame leaves the list.
+  if (idle)
+    std::erase_if(m_impl->updating, [](const Ref<Component>& r) { return r && !r->TakesFrames(); });
 }
 
 // Drawn when something may have changed: work was done, or the frame would show other things
@@ -452,7 +460,7 @@ void Engine::DrawIfChanged() {
   Impl& im = *m_impl;
   bool changed = im.work;
   if (DrawsFrames() && !im.events.InBackground()) {
-    im.drawOrder.Build(im.root.get());
+    BuildDrawOrder();
     changed = changed || !im.drawnOnce || im.drawOrder.Summary() != im.drawnSummary;
     if (changed || m_options.drawEveryFrame) DrawBuilt();
   }
@@ -478,6 +486,7 @@ void Engine::DestroyScheduled() {
           if (it->get() == c) {
             std::unique_ptr<Component> dead = std::move(*it);
             list.erase(it);
+            owner->CountKinds();
             break;
           }
       }
@@ -609,8 +618,15 @@ void DrawOps(const detail::DrawOrder& order, Renderer& renderer) {
 
 }  // namespace
 
+void Engine::BuildDrawOrder() {
+  Impl& im = *m_impl;
+  im.drawOrder.Build(im.root.get());
+  im.drawFrame = m_frame;
+  im.drawVersion = TreeVersion();
+}
+
 void Engine::Draw() {
-  m_impl->drawOrder.Build(m_impl->root.get());
+  BuildDrawOrder();
   DrawBuilt();
 }
 
@@ -634,14 +650,17 @@ bool Engine::Screenshot(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
   }
-  im.drawOrder.Build(im.root.get());
+  BuildDrawOrder();
   return DrawBuilt(&path);
 }
 
 const detail::DrawOrder& Engine::HitOrder() {
   Impl& im = *m_impl;
-  // The pointer events of one frame share one walk of the tree unless its structure changed
-  // in between; at any other time (a handler asking what lies under a point) it is walked anew.
+  // The pointer events of one frame hit what the frame before drew, in the walk its drawing
+  // made, or share one walk of their own, unless the tree's structure changed in between; at
+  // any other time (a handler asking what lies under a point) it is walked anew.
+  if (m_phase == PHASE_INPUT && im.drawFrame != 0 && im.drawFrame + 1 == m_frame && im.drawVersion == TreeVersion())
+    return im.drawOrder;
   const bool reuse = m_phase == PHASE_INPUT && im.hitFrame == m_frame && im.hitVersion == TreeVersion();
   if (!reuse) {
     im.hitOrder.Build(im.root.get());

@@ -121,8 +121,9 @@ class Engine {
   void ScheduleDestroy(Component* component);
   int CurrentPhase() const { return m_phase; }
   void Draw();  // draws the tree into the current target (window or offscreen)
-  // The draw order that hit testing searches: one walk of the tree for all the pointer events
-  // of a frame (unless the tree's structure changes in between), a fresh one at other times.
+  // The draw order that hit testing searches: for the pointer events of a frame, the one the
+  // frame before drew (or one walk of their own when it drew none), as long as the tree's
+  // structure stays as it was; a fresh walk at other times.
   const detail::DrawOrder& HitOrder();
 
  private:
@@ -137,6 +138,8 @@ class Engine {
   void UpdateComponents(float dt);
   void LateUpdateComponents(float dt);
   void DrawIfChanged();
+  // Walks the tree into the draw order, which the next frame's pointer events then hit.
+  void BuildDrawOrder();
   // The deferred destruction: each component, then each element with its subtree, goes through
   // OnDisable and OnDestroy, its routines stop and it is deleted.
   void DestroyScheduled();
