@@ -32,9 +32,8 @@ Engine* g_instance = nullptr;
 constexpr double MAX_STEP = 0.1;
 // A timed wake-up this close is due: waits are counted in whole milliseconds.
 constexpr double WAKE_SLACK = 0.0005;
-// The longest rest of a still screen: an Update that counts time by itself and does not ask
-// for its frame (RequestFrameIn) is late by at most this, never stuck.
-constexpr double MAX_REST = 0.5;
+// The longest timed wait in one go (the wait counts in int milliseconds); the loop waits again.
+constexpr double MAX_WAIT = 3600;
 
 // Phases of a frame, in order; waits remember the phase they were issued in.
 enum Phase : int {
@@ -644,7 +643,6 @@ bool Engine::DrawBuilt(const std::string* pngPath) {
 }
 
 bool Engine::Screenshot(const std::string& path) {
-  Impl& im = *m_impl;
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
@@ -688,7 +686,7 @@ bool Engine::RunFrame() {
   const Uint64 now = SDL_GetPerformanceCounter();
   const double elapsed = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
   // A still screen: no frame until an event or the next timed wake-up.
-  if (im.lastFrame && !events && elapsed + WAKE_SLACK < std::min(IdleSeconds(), MAX_REST)) return true;
+  if (im.lastFrame && !events && elapsed + WAKE_SLACK < IdleSeconds()) return true;
   im.lastFrame = now;
   if (rested) {
     Advance(float(elapsed), float(std::min(elapsed, 1.0 / std::max(1, App::TargetFrameRate()))));
@@ -718,12 +716,13 @@ int Engine::Run() {
     const Uint64 start = SDL_GetPerformanceCounter();
     const uint64_t presents = im.renderer->PresentCount();
     if (!RunFrame()) break;
-    const double idle = std::min(IdleSeconds(), MAX_REST);
+    const double idle = IdleSeconds();
     if (idle > 0) {
-      // Nothing moves: sleep until an event comes (left in the queue for the next frame) or
-      // the next timed wake-up is due.
-      const double rest = idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq;
-      if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(rest * 1000.0)));
+      // Nothing moves: the sound rests once it has been silent a while, and the loop sleeps
+      // until an event comes (left in the queue for the next frame) or a timed wake-up is due.
+      const double rest = std::min(idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq, Audio::Rest());
+      if (std::isinf(rest)) SDL_WaitEvent(nullptr);
+      else if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(std::min(rest, MAX_WAIT) * 1000.0)));
       continue;
     }
     if (!vsync || im.renderer->PresentCount() == presents) {

@@ -11,8 +11,9 @@
 // shows: input came, a routine stepped, a tween ran, something was destroyed, the window
 // changed, or the draw order's summary (places, sizes, colours, pictures and their uploads,
 // texts) differs from the frame drawn last. Between such frames RunFrame does not tick, and
-// Run sleeps until the next event or timed wake-up (a routine's Seconds wait, RequestFrameIn),
-// at most half a second.
+// Run sleeps until the next event or timed wake-up (a routine's Seconds wait, RequestFrameIn);
+// with neither, until an event, however long. While it rests, the sound device rests too once
+// it has been silent a while (Audio::Rest).
 // Nothing is drawn while the app is in the background or its window hidden.
 #include <memory>
 #include <string>
@@ -96,6 +97,7 @@ class Engine {
   double IdleSeconds() const;
   // Makes a frame come within `seconds` even on a still screen: for an Update that waits on
   // time rather than on a routine (a caret's blink, an animation stepped by its own timer).
+  // Such an Update must ask: a still screen otherwise sleeps until the next event.
   void RequestFrameIn(double seconds);
   // The next frame is drawn even if its summary is the same (a graphic that draws from state
   // the summary cannot see changed).
