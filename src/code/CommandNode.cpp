@@ -57,7 +57,15 @@ float WorldRotation(const Element* e) {
 
 bool InList(const Element* e) { return e->activeSelf() && !e->IsDestroying(); }
 
-CommandNode* BlockOf(const Element* e) { return InList(e) ? e->GetComponent<CommandNode>() : nullptr; }
+// The element's block, asking only its plain components (a graphic or an effect is none).
+CommandNode* NodeOn(const Element* e) {
+  for (auto& c : e->components())
+    if (c->kind() == engine::Component::Kind::Plain)
+      if (auto* node = dynamic_cast<CommandNode*>(c.get())) return node;
+  return nullptr;
+}
+
+CommandNode* BlockOf(const Element* e) { return InList(e) ? NodeOn(e) : nullptr; }
 
 // A list (the block stack or a holder) holds something: a block or the ghost.
 bool HasListChildren(const Element* list) {
@@ -79,27 +87,34 @@ void PlaceAt(Element* e, Element* list, int index) {
 
 }  // namespace
 
-template <class F>
-bool CommandNode::VisitPreOrder(const Element* list, F&& visit) {
+void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>& out) {
   for (auto& child : list->children()) {
     CommandNode* block = BlockOf(child.get());
     if (!block) continue;
-    if (visit(block)) return true;
-    if (Element* holder = block->Holder(); holder && VisitPreOrder(holder, visit)) return true;
+    out.push_back(block);
+    if (Element* holder = block->Holder()) CollectPreOrder(holder, out);
+  }
+}
+
+template <class F>
+bool CommandNode::VisitPlaced(const Element* list, const engine::Affine& world, const engine::Rect& rect, F&& visit) {
+  for (auto& child : list->children()) {
+    CommandNode* block = BlockOf(child.get());
+    if (!block) continue;
+    const engine::Affine blockWorld = world * child->LocalToParentIn(rect);
+    const engine::Rect blockRect = child->RectIn(rect.size());
+    if (visit(block, blockWorld, blockRect)) return true;
+    if (const Element* holder = block->Holder();
+        holder && VisitPlaced(holder, blockWorld * holder->LocalToParentIn(blockRect), holder->RectIn(blockRect.size()),
+                              visit))
+      return true;
   }
   return false;
 }
 
-void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>& out) {
-  VisitPreOrder(list, [&out](CommandNode* block) {
-    out.push_back(block);
-    return false;
-  });
-}
-
 CommandNode* CommandNode::OwnerOf(const Element* list) {
   if (!list || !list->parent()) return nullptr;
-  CommandNode* owner = list->parent()->GetComponent<CommandNode>();
+  CommandNode* owner = NodeOn(list->parent());
   return owner && owner->Holder() == list ? owner : nullptr;
 }
 
@@ -155,6 +170,10 @@ void CommandNode::Awake() {
   m_holder = element()->Find("BlockHolder");
   m_backing = element()->Find("Backing");
   m_connector = element()->Find("Connector");
+  // Nothing a block holds stands outside it (a Repeat grows around its body); a mask says so,
+  // and a block out of sight is then passed over whole by drawing and hit testing. Its padding
+  // keeps whole what might reach past the edge (a text too long for its label).
+  element()->AddComponent<engine::Mask>()->padding = originalSizeDelta.y;
   m_layer = element()->AddComponent<engine::Canvas>();
   m_layer->SetEnabled(false);
 }
@@ -337,12 +356,10 @@ void CommandNode::PositionGhostInStack() {
   const Vec2 p = Pointer().pointerPosition();
   // The blocks in pre-order until one takes the ghost: it is placed at most once, at the end.
   int i = 0;
-  VisitPreOrder(stack, [&](CommandNode* b) {
-    Element* be = b->element();
-    const engine::Affine toWorld = be->LocalToWorld();
+  auto place = [&](CommandNode* b, const engine::Affine& toWorld, const engine::Rect& r) {
     if (!toWorld.Invertible()) return false;
     const float y = toWorld.Inverse().Apply(p).y;
-    const engine::Rect r = be->rect();
+    Element* be = b->element();
     Element* list = be->parent();
     if (y > r.yMin() && y < r.yMax()) {
       const float h = r.yMax() - 0.5f * originalSizeDelta.y;
@@ -375,7 +392,8 @@ void CommandNode::PositionGhostInStack() {
     }
     ++i;
     return false;
-  });
+  };
+  VisitPlaced(stack, stack->LocalToWorld(), stack->rect(), place);
 }
 
 void CommandNode::AutoScroll(Vec2 p, float dt) {
@@ -415,7 +433,7 @@ int CommandNode::GetDepth() const {
   int depth = 0;
   const Element* stack = stackTransform.get();
   for (const Element* e = element()->parent(); e && e != stack; e = e->parent())
-    if (e->GetComponent<CommandNode>()) ++depth;
+    if (NodeOn(e)) ++depth;
   return depth;
 }
 

@@ -58,23 +58,48 @@ Rect Reached(const Rect& bounds, Vec2 reach) {
   return {bounds.x - reach.x, bounds.y - reach.y, bounds.width + 2 * reach.x, bounds.height + 2 * reach.y};
 }
 
-// Whether a walk of `e`'s subtree would list a graphic: one of them meets the view (narrowed
-// by the masks on the way down), or a layer starts in it (layers are not clipped by what
-// clips here). Sizes and places only, no component is asked: a subtree out of sight costs
-// the least a proof of it can.
-bool Shows(const Element* e, const Affine& parentWorld, const Rect& parentRect, Rect view) {
+// What a mask on `e` clips its descendants to, given the canvas bounds of its rectangle.
+Rect ClipOf(const Element* e, const Rect& bounds) {
+  float padding = 0;
+  for (auto& c : e->components())
+    if (c->enabled() && c->kind() == Component::Kind::Mask)
+      padding = std::max(padding, static_cast<const Mask*>(c.get())->padding);
+  return Reached(bounds, {padding, padding});
+}
+
+// A layer starts below `e` (layers are not clipped by what clips above them).
+bool LayerBelow(const Element* e) {
+  for (const Canvas* c : Canvas::Live())
+    if (c->element() != e && c->element()->IsChildOf(e)) return true;
+  return false;
+}
+
+// Whether a walk of what `e` holds, given what `e`'s own mask (if any) clips to, would list a
+// graphic: one of them meets the view (narrowed by the masks on the way down), or a layer
+// starts in it.
+bool ShowsBelow(const Element* e, const Affine& world, const Rect& rect, const Rect* clip, const Rect& view);
+
+// The same for `e` itself and what it holds. Sizes and places only, and components only where
+// the element has them: a subtree out of sight costs the least a proof of it can.
+bool Shows(const Element* e, const Affine& parentWorld, const Rect& parentRect, const Rect& view) {
   if (!e->activeSelf()) return false;
   const uint8_t kinds = e->enabledKinds();
   if (kinds & Bit(Component::Kind::Canvas)) return true;
   const Affine world = parentWorld * e->LocalToParentIn(parentRect);
   const Rect rect = e->RectIn(parentRect.size());
-  if (kinds & Bit(Component::Kind::Graphic)) {
-    if (Meets(Reached(Bounds(world, rect), Reach(e)), view)) return true;
-  }
+  const Rect bounds = Bounds(world, rect);
+  if ((kinds & Bit(Component::Kind::Graphic)) && Meets(Reached(bounds, Reach(e)), view)) return true;
   if (e->childCount() == 0) return false;
-  if (kinds & Bit(Component::Kind::Mask)) view = Intersect(view, Bounds(world, rect));
+  if (!(kinds & Bit(Component::Kind::Mask))) return ShowsBelow(e, world, rect, nullptr, view);
+  const Rect clip = ClipOf(e, bounds);
+  return ShowsBelow(e, world, rect, &clip, view);
+}
+
+bool ShowsBelow(const Element* e, const Affine& world, const Rect& rect, const Rect* clip, const Rect& view) {
+  if (clip && !Meets(*clip, view)) return LayerBelow(e);  // all it holds is clipped away
+  const Rect inside = clip ? Intersect(view, *clip) : view;
   for (auto& ch : e->children())
-    if (Shows(ch.get(), world, rect, view)) return true;
+    if (Shows(ch.get(), world, rect, inside)) return true;
   return false;
 }
 
@@ -150,15 +175,10 @@ void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot
   const bool graphics = kinds & Bit(Component::Kind::Graphic);
   const bool meets = Meets(graphics ? Reached(bounds, Reach(e)) : bounds, s.view);
   const bool clips = (kinds & Bit(Component::Kind::Mask)) && e->childCount() > 0;
+  const Rect clip = clips ? ClipOf(e, bounds) : Rect{};
   // Out of sight itself, it is left out with its subtree unless something below shows (a
   // child may stand outside its parent's rectangle).
-  if (!meets && !layerRoot) {
-    const Rect view = clips ? Intersect(s.view, bounds) : s.view;
-    bool below = false;
-    for (auto& ch : e->children())
-      if ((below = Shows(ch.get(), s.world, s.rect, view))) break;
-    if (!below) return;
-  }
+  if (!meets && !layerRoot && !ShowsBelow(e, s.world, s.rect, clips ? &clip : nullptr, s.view)) return;
   std::vector<DrawOp>& ops = m_layers[layer].ops;
   if (graphics && meets) {
     ops.push_back({DrawOp::Graphics, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, s.clip});
@@ -175,11 +195,11 @@ void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot
     }
   }
   if (clips) {
-    ops.push_back({DrawOp::PushClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, bounds});
+    ops.push_back({DrawOp::PushClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, clip});
     AddOp(m_sum, ops.back());
-    s.clip = s.clipped ? Intersect(s.clip, bounds) : bounds;
+    s.clip = s.clipped ? Intersect(s.clip, clip) : clip;
     s.clipped = true;
-    s.view = Intersect(s.view, bounds);
+    s.view = Intersect(s.view, clip);
   }
   for (auto& ch : e->children()) Visit(ch.get(), s, layer, false);
   if (clips) {

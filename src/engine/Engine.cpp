@@ -620,7 +620,8 @@ void DrawOps(const detail::DrawOrder& order, Renderer& renderer) {
 void Engine::BuildDrawOrder() {
   Impl& im = *m_impl;
   im.drawOrder.Build(im.root.get());
-  im.drawFrame = m_frame;
+  // Built in the middle of a frame, it misses what the rest of the frame moves.
+  im.drawFrame = m_phase == PHASE_DRAW || m_phase == PHASE_IDLE ? m_frame : 0;
   im.drawVersion = TreeVersion();
 }
 

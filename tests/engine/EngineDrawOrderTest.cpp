@@ -138,7 +138,8 @@ TEST_F(EngineDrawOrder, WhatLiesOutsideItsClipIsNeitherDrawnNorHit) {
 
 // A part out of sight is left out with all it holds, unless something it holds shows: a child
 // may stand outside its parent, turned or scaled into sight, reach in with its shadow or start
-// a layer of its own (not clipped here); what a mask out of sight holds stays clipped by it.
+// a layer of its own (not clipped here); what a mask out of sight holds stays clipped by it,
+// but for a layer, and a mask's padding clips beyond its rectangle.
 TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
   Element* view = Make(app.root(), "view");
   view->SetAnchorsAndPivot({0, 0});
@@ -150,7 +151,7 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
   struct Case {
     const char* name;
     Vec2 holderAt;
-    bool holderMasks;
+    std::optional<float> maskPadding;  // the holder's mask, if any
     std::function<Element*(Element* holder)> make;
     bool shown;
     std::optional<Vec2> hit;
@@ -162,9 +163,9 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
     return e;
   };
   const Case cases[] = {
-      {"a child outside its parent", {600, 50}, false, [&](Element* h) { return corner(h, "back in", {-400, 0}); },
+      {"a child outside its parent", {600, 50}, std::nullopt, [&](Element* h) { return corner(h, "back in", {-400, 0}); },
        true, Vec2{250, 100}},
-      {"a grandchild under two parents out of sight", {600, 50}, false,
+      {"a grandchild under two parents out of sight", {600, 50}, std::nullopt,
        [&](Element* h) {
          Element* mid = h->CreateChild("further out");
          mid->SetAnchorsAndPivot({0, 0});
@@ -172,7 +173,7 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
          return corner(mid, "far back in", {-800, 0});
        },
        true, Vec2{150, 100}},
-      {"a turned child reaching in", {600, 50}, false,
+      {"a turned child reaching in", {600, 50}, std::nullopt,
        [&](Element* h) {
          Element* bar = Make(h, "turned");
          bar->sizeDelta = {20, 600};  // 600 wide once turned, about the holder's centre
@@ -180,7 +181,7 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
          return bar;
        },
        true, Vec2{380, 100}},
-      {"a scaled child reaching in", {600, 50}, false,
+      {"a scaled child reaching in", {600, 50}, std::nullopt,
        [&](Element* h) {
          Element* dot = Make(h, "scaled");
          dot->sizeDelta = {20, 20};
@@ -188,23 +189,32 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
          return dot;
        },
        true, Vec2{380, 100}},
-      {"a shadow reaching in", {404, 50}, false,
+      {"a shadow reaching in", {404, 50}, std::nullopt,
        [&](Element* h) {
          Element* e = corner(h, "shadowed", {0, 0});
          e->AddComponent<Shadow>()->effectDistance = {6, -6};
          return e;
        },
        true, std::nullopt},  // drawn for its shadow; its own rectangle lies outside the clip
-      {"a layer of its own", {600, 50}, false,
+      {"a layer of its own", {600, 50}, std::nullopt,
        [&](Element* h) {
          Element* e = corner(h, "layer", {0, 0});
          e->AddComponent<Canvas>();
          return e;
        },
        true, Vec2{650, 100}},
-      {"in a mask out of sight", {600, 50}, true, [&](Element* h) { return corner(h, "clipped", {-400, 0}); },
+      {"in a mask out of sight", {600, 50}, 0.f, [&](Element* h) { return corner(h, "clipped", {-400, 0}); },
        false, std::nullopt},
-      {"out of sight with its parent", {600, 50}, false, [&](Element* h) { return corner(h, "with it", {0, 0}); },
+      {"a layer in a mask out of sight", {600, 50}, 0.f,
+       [&](Element* h) {
+         Element* e = corner(h, "layer back in", {-400, 0});
+         e->AddComponent<Canvas>();
+         return e;
+       },
+       true, Vec2{250, 100}},
+      {"within a mask's padding", {600, 50}, 300.f, [&](Element* h) { return corner(h, "in the padding", {-350, 0}); },
+       true, Vec2{320, 100}},
+      {"out of sight with its parent", {600, 50}, std::nullopt, [&](Element* h) { return corner(h, "with it", {0, 0}); },
        false, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -212,7 +222,7 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
     Element* holder = view->CreateChild(c.name);
     holder->SetAnchorsAndPivot({0, 0});
     holder->anchoredPosition = c.holderAt;
-    if (c.holderMasks) holder->AddComponent<Mask>();
+    if (c.maskPadding) holder->AddComponent<Mask>()->padding = *c.maskPadding;
     Element* part = c.make(holder);
     drawn.clear();
     app.engine().Draw();
