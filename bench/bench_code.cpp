@@ -3,8 +3,11 @@
 //   BM_DragFrame/0   one frame of logic while a block is dragged over the code (target 2 ms)
 //   BM_DragFrame/1   the same frame drawn: through the window renderer when there is a display
 //                    (run under Xvfb with GALLIUM_NOOP=1: the CPU column is the frame's device
-//                    cost, the time column waits for the display), offscreen in software
-//                    otherwise (a diagnostic)
+//                    cost, the time column waits for the display; target 0.8 ms, 5 % of a
+//                    frame), offscreen in software otherwise (a diagnostic). Also the main
+//                    thread's CPU per frame as a share of a 60 fps frame: its mean (budget_pct),
+//                    the 95th percentile of the frames (p95_pct) and the share of frames over
+//                    10 % (over10_pct)
 //   BM_LoadCode      a character's 300 blocks made and laid out (target 50 ms)
 //   BM_Save          the blocks written back and the scene of 4 x 300 commands saved atomically
 //                    (target 5 ms: it happens at every drop)
@@ -14,6 +17,7 @@
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -54,6 +58,13 @@ std::vector<CommandData> BigProgram() {
 }
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// CPU time of the calling (main) thread.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The app with a story of four characters, each with the big program in one scene, ready to
 // open the code editor.
@@ -128,13 +139,23 @@ void BM_DragFrame(benchmark::State& state) {
   }
   const float lo = view.yMin() + 200, hi = view.yMax() - 200;
   int frame = 0;
+  std::vector<double> cpuMs;
   for (auto _ : state) {
     const float t = float(frame++ % 120) / 120.0f;
     const float y = lo + (hi - lo) * (t < 0.5f ? 2 * t : 2 - 2 * t);
     input.PointerMove({view.xMin() + 300, y});
+    const double start = ThreadCpuMs();
     app.Tick();
+    cpuMs.push_back(ThreadCpuMs() - start);
   }
-  state.counters["target_ms"] = 2;
+  double total = 0;
+  for (double ms : cpuMs) total += ms;
+  const auto over10 = std::count_if(cpuMs.begin(), cpuMs.end(), [](double ms) { return ms > 0.1 * bench_support::FRAME_BUDGET_MS; });
+  std::sort(cpuMs.begin(), cpuMs.end());
+  state.counters["budget_pct"] = total / double(cpuMs.size()) / bench_support::FRAME_BUDGET_MS * 100.0;
+  state.counters["p95_pct"] = cpuMs[cpuMs.size() * 95 / 100] / bench_support::FRAME_BUDGET_MS * 100.0;
+  state.counters["over10_pct"] = double(over10) / double(cpuMs.size()) * 100.0;
+  state.counters["target_ms"] = window ? 0.8 : 2;
   state.counters["window"] = window ? 1 : 0;
   input.PointerUp({view.xMin() + 300, lo});
   app.Tick();

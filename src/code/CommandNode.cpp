@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Digest.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
@@ -56,7 +57,15 @@ float WorldRotation(const Element* e) {
 
 bool InList(const Element* e) { return e->activeSelf() && !e->IsDestroying(); }
 
-CommandNode* BlockOf(const Element* e) { return InList(e) ? e->GetComponent<CommandNode>() : nullptr; }
+// The element's block, asking only its plain components (a graphic or an effect is none).
+CommandNode* NodeOn(const Element* e) {
+  for (auto& c : e->components())
+    if (c->kind() == engine::Component::Kind::Plain)
+      if (auto* node = dynamic_cast<CommandNode*>(c.get())) return node;
+  return nullptr;
+}
+
+CommandNode* BlockOf(const Element* e) { return InList(e) ? NodeOn(e) : nullptr; }
 
 // A list (the block stack or a holder) holds something: a block or the ghost.
 bool HasListChildren(const Element* list) {
@@ -87,9 +96,25 @@ void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>
   }
 }
 
+template <class F>
+bool CommandNode::VisitPlaced(const Element* list, const engine::Affine& world, const engine::Rect& rect, F&& visit) {
+  for (auto& child : list->children()) {
+    CommandNode* block = BlockOf(child.get());
+    if (!block) continue;
+    const engine::Affine blockWorld = world * child->LocalToParentIn(rect);
+    const engine::Rect blockRect = child->RectIn(rect.size());
+    if (visit(block, blockWorld, blockRect)) return true;
+    if (const Element* holder = block->Holder();
+        holder && VisitPlaced(holder, blockWorld * holder->LocalToParentIn(blockRect), holder->RectIn(blockRect.size()),
+                              visit))
+      return true;
+  }
+  return false;
+}
+
 CommandNode* CommandNode::OwnerOf(const Element* list) {
   if (!list || !list->parent()) return nullptr;
-  CommandNode* owner = list->parent()->GetComponent<CommandNode>();
+  CommandNode* owner = NodeOn(list->parent());
   return owner && owner->Holder() == list ? owner : nullptr;
 }
 
@@ -145,6 +170,10 @@ void CommandNode::Awake() {
   m_holder = element()->Find("BlockHolder");
   m_backing = element()->Find("Backing");
   m_connector = element()->Find("Connector");
+  // Nothing a block holds stands outside it (a Repeat grows around its body); a mask says so,
+  // and a block out of sight is then passed over whole by drawing and hit testing. Its padding
+  // keeps whole what might reach past the edge (a text too long for its label).
+  element()->AddComponent<engine::Mask>()->padding = originalSizeDelta.y;
   m_layer = element()->AddComponent<engine::Canvas>();
   m_layer->SetEnabled(false);
 }
@@ -153,8 +182,28 @@ void CommandNode::OnDestroy() {
   if (Element* g = ghost.get(); g && !GhostParked()) g->Destroy();
 }
 
+uint64_t CommandNode::BodyDigest() const {
+  engine::Digest body;
+  body.Add(engine::TreeVersion());  // which blocks it holds, and how deep it stands
+  body.Add(element()->sizeDelta);
+  if (const Element* holder = m_holder.get()) {
+    body.Add(holder->anchoredPosition);
+    body.Add(holder->sizeDelta);
+    for (auto& child : holder->children()) {
+      body.Add(child->anchorMin);
+      body.Add(child->anchorMax);
+      body.Add(child->sizeDelta);
+    }
+  }
+  return body.value();
+}
+
 void CommandNode::Update(float dt) {
-  UpdateBlockSize(this);
+  // A Repeat grows around its body when the body changed: what it holds, or their sizes.
+  if (IsRepeat() && BodyDigest() != m_laidOutBody) {
+    UpdateBlockSize(this);
+    m_laidOutBody = BodyDigest();
+  }
   if (!m_dragging) return;
   engine::Input& input = Pointer();
   const Vec2 p = input.pointerPosition();
@@ -305,47 +354,46 @@ void CommandNode::PositionGhostInStack() {
   Element* g = ghost.get();
   if (!stack || !g) return;
   const Vec2 p = Pointer().pointerPosition();
-  std::vector<CommandNode*> walk;
-  CollectPreOrder(stack, walk);
+  // The blocks in pre-order until one takes the ghost: it is placed at most once, at the end.
   int i = 0;
-  for (CommandNode* b : walk) {
-    Element* be = b->element();
-    const engine::Affine toWorld = be->LocalToWorld();
-    if (!toWorld.Invertible()) continue;
+  auto place = [&](CommandNode* b, const engine::Affine& toWorld, const engine::Rect& r) {
+    if (!toWorld.Invertible()) return false;
     const float y = toWorld.Inverse().Apply(p).y;
-    const engine::Rect r = be->rect();
+    Element* be = b->element();
     Element* list = be->parent();
     if (y > r.yMin() && y < r.yMax()) {
       const float h = r.yMax() - 0.5f * originalSizeDelta.y;
       if (b->IsRepeat() && h > y && CheckCanNest(this, b)) {
         if (HasListChildren(b->Holder())) {
           ++i;
-          continue;  // the nested block under the pointer decides
+          return false;  // the nested block under the pointer decides
         }
         engine::Log::Info("Move into repeat");
         PlaceAt(g, b->Holder(), 0);
-        return;
+        return true;
       }
       engine::Log::Info("Move outside repeat");
       int index = be->GetSiblingIndex();
       if (g->parent() == list && g->GetSiblingIndex() < index) --index;
       PlaceAt(g, list, y < h ? index + 1 : index);
-      return;
+      return true;
     }
     if (i == 0 && y > r.yMax() && be->GetSiblingIndex() == 0) {
       PlaceAt(g, list, 0);
       engine::Log::Info("Moved to first");
-      return;
+      return true;
     }
     if (list == stack && be->GetSiblingIndex() == stack->childCount() - 1 && y < r.yMin()) {
       int index = be->GetSiblingIndex();
       if (g->parent() == list && g->GetSiblingIndex() < index) --index;
       PlaceAt(g, list, index + 1);
       engine::Log::Info("Moved to last");
-      return;
+      return true;
     }
     ++i;
-  }
+    return false;
+  };
+  VisitPlaced(stack, stack->LocalToWorld(), stack->rect(), place);
 }
 
 void CommandNode::AutoScroll(Vec2 p, float dt) {
@@ -385,7 +433,7 @@ int CommandNode::GetDepth() const {
   int depth = 0;
   const Element* stack = stackTransform.get();
   for (const Element* e = element()->parent(); e && e != stack; e = e->parent())
-    if (e->GetComponent<CommandNode>()) ++depth;
+    if (NodeOn(e)) ++depth;
   return depth;
 }
 

@@ -11,6 +11,7 @@
 // hands the drag on to what lies above (the code area's scroll view). While dragged the block
 // follows the pointer every frame on a drawing layer of its own (on top, unclipped), a ghost
 // shows where it will land, and letting go puts it there, or deletes it outside the code area.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -162,6 +163,13 @@ class CommandNode : public engine::Component,
   void SetShadow(engine::Vec2 distance, uint8_t alpha);
   // Gives the drag to the nearest drag handler above (a Repeat's body is not a handle).
   void HandDragUp(engine::PointerEventData& data);
+  // CollectPreOrder's walk with each block's world transform and rectangle, worked out down the
+  // walk from `list`'s, until `visit(block, world, rect)` returns true (then true).
+  template <class F>
+  static bool VisitPlaced(const engine::Element* list, const engine::Affine& world, const engine::Rect& rect, F&& visit);
+  // What a Repeat's growing reads: the tree's structure, its own size, its holder's place and
+  // size and the sizes of what the holder holds.
+  uint64_t BodyDigest() const;
 
   engine::Color32 m_backingColors[2];
   engine::Ref<engine::Element> m_holder;     // "BlockHolder" (Repeat)
@@ -169,6 +177,7 @@ class CommandNode : public engine::Component,
   engine::Ref<engine::Element> m_connector;  // "Connector" (Repeat)
   engine::Ref<engine::Canvas> m_layer;       // on while dragged: drawn on top, unclipped
   engine::TweenPtr m_scaleTween;
+  uint64_t m_laidOutBody = 0;  // BodyDigest() after the Repeat last grew around its body
 };
 
 // A palette element that copies a block template under `spawnParent` when a drag begins on it

@@ -29,7 +29,16 @@ namespace Audio {
 // Opens the mixer; logs a warning and stays silent when there is no device.
 void Init();
 void Shutdown();
+// A device opened at Init: clips decode and play. It stays true while the device rests.
 bool Available();
+// Whether the device is open now: from Init, and again from each play after a rest.
+bool DeviceOpen();
+// A still screen's silence costs nothing: once nothing has played for `linger` seconds, the
+// device is closed and the sound system shut with it (its threads end); the next play opens
+// them again. Returns the seconds until it may rest (infinity when it already rests or there is
+// no sound at all), for the loop to wake then. Closing waits for the sound threads to end, so
+// the loop calls it only while nothing moves.
+double Rest(double linger = 3.0);
 // Every clip (.wav, .ogg) of a resource folder, named by file name without extension.
 // Clips load even when no device is open (their data is kept for later).
 std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder);

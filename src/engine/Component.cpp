@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
+  if (m_element) m_element->CountKinds();
   detail::TreeChanged();
   if (!m_element || !m_element->IsLive() || !m_element->activeInHierarchy()) return;
   if (enabled) {
@@ -73,6 +74,7 @@ void Component::Destroy() {
     if (it->get() == this) {
       std::unique_ptr<Component> self = std::move(*it);
       list.erase(it);
+      m_element->CountKinds();
       return;  // deleted here
     }
   }

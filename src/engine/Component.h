@@ -33,6 +33,9 @@ class Component : public Object {
   // OnEnable / OnDisable when it changes in the live tree; routines keep running either way.
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Whether the frame loop still calls it: until it has started, and while its Update or
+  // LateUpdate may do something.
+  bool TakesFrames() const { return !m_started || m_updates || m_lateUpdates; }
 
   // Starts the routine at once; it runs until its first wait. Returns 0 (and runs nothing) when
   // the element is not active in the live tree.
@@ -48,8 +51,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update(float /*dt*/) {}
-  virtual void LateUpdate(float /*dt*/) {}
+  // The defaults do nothing and say so: a started component that has neither is no longer
+  // called each frame.
+  virtual void Update(float /*dt*/) { m_updates = false; }
+  virtual void LateUpdate(float /*dt*/) { m_lateUpdates = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -64,6 +69,8 @@ class Component : public Object {
   bool m_enabled = true;
   bool m_awoken = false;
   bool m_started = false;
+  bool m_updates = true;      // until the default Update ran
+  bool m_lateUpdates = true;  // until the default LateUpdate ran
   bool m_enabledCalled = false;  // OnEnable ran without a matching OnDisable
   bool m_destroying = false;
   bool m_destroyCalled = false;  // OnDestroy ran

@@ -39,6 +39,70 @@ bool Meets(const Rect& a, const Rect& b) {
   return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
 }
 
+constexpr uint8_t Bit(Component::Kind kind) { return uint8_t(1u << unsigned(kind)); }
+
+// How far shadows and outlines reach beyond the rectangle.
+Vec2 Reach(const Element* e) {
+  Vec2 reach;
+  if (!(e->enabledKinds() & Bit(Component::Kind::Effect))) return reach;
+  for (auto& c : e->components())
+    if (c->enabled() && c->kind() == Component::Kind::Effect) {
+      Vec2 d = static_cast<const Effect*>(c.get())->effectDistance;
+      reach = {std::max(reach.x, std::abs(d.x)), std::max(reach.y, std::abs(d.y))};
+    }
+  return reach;
+}
+
+// The canvas bounds of a graphic with what its effects reach.
+Rect Reached(const Rect& bounds, Vec2 reach) {
+  return {bounds.x - reach.x, bounds.y - reach.y, bounds.width + 2 * reach.x, bounds.height + 2 * reach.y};
+}
+
+// What a mask on `e` clips its descendants to, given the canvas bounds of its rectangle.
+Rect ClipOf(const Element* e, const Rect& bounds) {
+  float padding = 0;
+  for (auto& c : e->components())
+    if (c->enabled() && c->kind() == Component::Kind::Mask)
+      padding = std::max(padding, static_cast<const Mask*>(c.get())->padding);
+  return Reached(bounds, {padding, padding});
+}
+
+// A layer starts below `e` (layers are not clipped by what clips above them).
+bool LayerBelow(const Element* e) {
+  for (const Canvas* c : Canvas::Live())
+    if (c->element() != e && c->element()->IsChildOf(e)) return true;
+  return false;
+}
+
+// Whether a walk of what `e` holds, given what `e`'s own mask (if any) clips to, would list a
+// graphic: one of them meets the view (narrowed by the masks on the way down), or a layer
+// starts in it.
+bool ShowsBelow(const Element* e, const Affine& world, const Rect& rect, const Rect* clip, const Rect& view);
+
+// The same for `e` itself and what it holds. Sizes and places only, and components only where
+// the element has them: a subtree out of sight costs the least a proof of it can.
+bool Shows(const Element* e, const Affine& parentWorld, const Rect& parentRect, const Rect& view) {
+  if (!e->activeSelf()) return false;
+  const uint8_t kinds = e->enabledKinds();
+  if (kinds & Bit(Component::Kind::Canvas)) return true;
+  const Affine world = parentWorld * e->LocalToParentIn(parentRect);
+  const Rect rect = e->RectIn(parentRect.size());
+  const Rect bounds = Bounds(world, rect);
+  if ((kinds & Bit(Component::Kind::Graphic)) && Meets(Reached(bounds, Reach(e)), view)) return true;
+  if (e->childCount() == 0) return false;
+  if (!(kinds & Bit(Component::Kind::Mask))) return ShowsBelow(e, world, rect, nullptr, view);
+  const Rect clip = ClipOf(e, bounds);
+  return ShowsBelow(e, world, rect, &clip, view);
+}
+
+bool ShowsBelow(const Element* e, const Affine& world, const Rect& rect, const Rect* clip, const Rect& view) {
+  if (clip && !Meets(*clip, view)) return LayerBelow(e);  // all it holds is clipped away
+  const Rect inside = clip ? Intersect(view, *clip) : view;
+  for (auto& ch : e->children())
+    if (Shows(ch.get(), world, rect, inside)) return true;
+  return false;
+}
+
 void AddOp(engine::Digest& sum, const DrawOp& op) {
   sum.Add(op.kind);
   sum.Add(op.element);
@@ -80,28 +144,15 @@ void DrawOrder::Build(Element* root) {
 
 void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot) {
   if (!e->activeSelf()) return;
+  const uint8_t kinds = e->enabledKinds();
   Canvas* canvas = nullptr;
   CanvasGroup* group = nullptr;
-  bool mask = false, graphics = false;
-  Vec2 reach;  // how far shadows and outlines reach beyond the rectangle
-  for (auto& c : e->components()) {
-    Component* comp = c.get();
-    if (!comp->enabled()) continue;
-    switch (comp->kind()) {
-      case Component::Kind::Graphic: graphics = true; break;
-      case Component::Kind::Canvas:
-        if (!canvas) canvas = static_cast<Canvas*>(comp);
-        break;
-      case Component::Kind::CanvasGroup:
-        if (!group) group = static_cast<CanvasGroup*>(comp);
-        break;
-      case Component::Kind::Mask: mask = true; break;
-      case Component::Kind::Effect: {
-        Vec2 d = static_cast<Effect*>(comp)->effectDistance;
-        reach = {std::max(reach.x, std::abs(d.x)), std::max(reach.y, std::abs(d.y))};
-        break;
-      }
-      default: break;
+  if (kinds & (Bit(Component::Kind::Canvas) | Bit(Component::Kind::CanvasGroup))) {
+    for (auto& c : e->components()) {
+      Component* comp = c.get();
+      if (!comp->enabled()) continue;
+      if (comp->kind() == Component::Kind::Canvas && !canvas) canvas = static_cast<Canvas*>(comp);
+      if (comp->kind() == Component::Kind::CanvasGroup && !group) group = static_cast<CanvasGroup*>(comp);
     }
   }
   if (canvas && !layerRoot) {
@@ -120,33 +171,35 @@ void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot
   s.clipped = parent.clipped;
   s.clip = parent.clip;
   s.view = parent.view;
+  const Rect bounds = Bounds(s.world, s.rect);
+  const bool graphics = kinds & Bit(Component::Kind::Graphic);
+  const bool meets = Meets(graphics ? Reached(bounds, Reach(e)) : bounds, s.view);
+  const bool clips = (kinds & Bit(Component::Kind::Mask)) && e->childCount() > 0;
+  const Rect clip = clips ? ClipOf(e, bounds) : Rect{};
+  // Out of sight itself, it is left out with its subtree unless something below shows (a
+  // child may stand outside its parent's rectangle).
+  if (!meets && !layerRoot && !ShowsBelow(e, s.world, s.rect, clips ? &clip : nullptr, s.view)) return;
   std::vector<DrawOp>& ops = m_layers[layer].ops;
-  if (graphics) {
-    const Rect bounds = Bounds(s.world, s.rect);
-    const Rect reached{bounds.x - reach.x, bounds.y - reach.y, bounds.width + 2 * reach.x, bounds.height + 2 * reach.y};
-    if (Meets(reached, s.view)) {
-      ops.push_back({DrawOp::Graphics, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, s.clip});
-      AddOp(m_sum, ops.back());
-      for (auto& c : e->components()) {
-        if (!c->enabled()) continue;
-        if (c->kind() == Component::Kind::Graphic) {
-          static_cast<const Graphic*>(c.get())->AddToDigest(m_sum);
-        } else if (c->kind() == Component::Kind::Effect) {
-          auto* effect = static_cast<const Effect*>(c.get());
-          m_sum.Add(effect->effectColor);
-          m_sum.Add(effect->effectDistance);
-        }
+  if (graphics && meets) {
+    ops.push_back({DrawOp::Graphics, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, s.clip});
+    AddOp(m_sum, ops.back());
+    for (auto& c : e->components()) {
+      if (!c->enabled()) continue;
+      if (c->kind() == Component::Kind::Graphic) {
+        static_cast<const Graphic*>(c.get())->AddToDigest(m_sum);
+      } else if (c->kind() == Component::Kind::Effect) {
+        auto* effect = static_cast<const Effect*>(c.get());
+        m_sum.Add(effect->effectColor);
+        m_sum.Add(effect->effectDistance);
       }
     }
   }
-  const bool clips = mask && e->childCount() > 0;
   if (clips) {
-    Rect r = Bounds(s.world, s.rect);
-    ops.push_back({DrawOp::PushClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, r, s.alpha, r});
+    ops.push_back({DrawOp::PushClip, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, clip});
     AddOp(m_sum, ops.back());
-    s.clip = s.clipped ? Intersect(s.clip, r) : r;
+    s.clip = s.clipped ? Intersect(s.clip, clip) : clip;
     s.clipped = true;
-    s.view = Intersect(s.view, r);
+    s.view = Intersect(s.view, clip);
   }
   for (auto& ch : e->children()) Visit(ch.get(), s, layer, false);
   if (clips) {

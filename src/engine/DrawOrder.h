@@ -4,8 +4,10 @@
 //
 // Only what can show is listed: a graphic whose rectangle (with its shadow or outline) lies
 // wholly outside the masks above it or outside the canvas is left out, so it is neither drawn
-// nor hit, and a text left out is never rendered. Sizes and transforms are carried down the
-// walk, so each element is measured once. The walk also sums up what the listed graphics show
+// nor hit, and a text left out is never rendered. An element out of sight is left out with its
+// subtree once a look at the subtree's places and sizes alone finds nothing in sight in it (a
+// child may stand outside its parent), so what lies out of sight costs the least it can. Sizes
+// and transforms are carried down the walk, so each element is measured once. The walk also sums up what the listed graphics show
 // (Summary), so the engine can tell a frame that would look like the last one.
 #include <cstdint>
 #include <vector>

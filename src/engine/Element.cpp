@@ -297,6 +297,7 @@ void Element::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->m_element = this;
   m_components.push_back(std::move(component));
+  CountKinds();
   detail::TreeChanged();
   if (!LiveAndActive(this)) return;
   Ref<Component> ref(c);
@@ -305,6 +306,13 @@ void Element::Attach(std::unique_ptr<Component> component) {
   if (!ref || !c->m_enabled || c->m_enabledCalled || !LiveAndActive(this)) return;
   c->m_enabledCalled = true;
   c->OnEnable();
+}
+
+void Element::CountKinds() {
+  uint8_t kinds = 0;
+  for (auto& c : m_components)
+    if (c->enabled()) kinds |= uint8_t(1u << unsigned(c->kind()));
+  m_enabledKinds = kinds;
 }
 
 // --- destruction ------------------------------------------------------------------------

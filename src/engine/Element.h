@@ -129,6 +129,9 @@ class Element : public Object {
     for (auto& ch : m_children) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+  // A bit (1 << kind) for each Component::Kind among the enabled components: what drawing looks
+  // for, known without visiting each component.
+  uint8_t enabledKinds() const { return m_enabledKinds; }
 
   // --- destruction ---
   void Destroy();  // deferred to the end of the frame; children go with it
@@ -138,6 +141,7 @@ class Element : public Object {
   friend class Engine;
   friend class Component;
   void Attach(std::unique_ptr<Component> component);
+  void CountKinds();  // after a component was added, removed, enabled or disabled
   void PropagateActive(bool wasActive);
   std::unique_ptr<Element> DetachFromParent();
   void RunAwakeIfNeeded();
@@ -148,6 +152,7 @@ class Element : public Object {
   Element* m_parent = nullptr;
   std::vector<std::unique_ptr<Element>> m_children;
   std::vector<std::unique_ptr<Component>> m_components;
+  uint8_t m_enabledKinds = 0;
   bool m_activeSelf = true;
   bool m_destroying = false;
   bool m_isRoot = false;

@@ -33,9 +33,8 @@ Engine* g_instance = nullptr;
 constexpr double MAX_STEP = 0.1;
 // A timed wake-up this close is due: waits are counted in whole milliseconds.
 constexpr double WAKE_SLACK = 0.0005;
-// The longest rest of a still screen: an Update that counts time by itself and does not ask
-// for its frame (RequestFrameIn) is late by at most this, never stuck.
-constexpr double MAX_REST = 0.5;
+// The longest timed wait in one go (the wait counts in int milliseconds); the loop waits again.
+constexpr double MAX_WAIT = 3600;
 
 // Phases of a frame, in order; waits remember the phase they were issued in.
 enum Phase : int {
@@ -64,11 +63,11 @@ bool Updates(const Component* c) {
   return false;
 }
 
-// What Updates() allows, collected top-down.
+// What Updates() allows, collected top-down, less what no longer takes frames.
 void CollectUpdating(Element* e, std::vector<Ref<Component>>& out) {
   if (!e->activeSelf() || e->IsDestroying()) return;
   for (auto& c : e->components())
-    if (c->enabled() && !c->IsDestroying()) out.emplace_back(c.get());
+    if (c->enabled() && !c->IsDestroying() && c->TakesFrames()) out.emplace_back(c.get());
   for (auto& ch : e->children()) CollectUpdating(ch.get(), out);
 }
 
@@ -117,7 +116,9 @@ struct Engine::Impl {
   uint64_t layoutVersion = 0;
 
   detail::DrawOrder drawOrder;
-  // Hit testing's walk of the tree, shared by the pointer events of one frame.
+  uint64_t drawFrame = 0;    // the frame after which it was built; 0: none, or out of date
+  uint64_t drawVersion = 0;  // TreeVersion() when it was built
+  // Hit testing's own walk of the tree, when the last frame's is out of date.
   detail::DrawOrder hitOrder;
   uint64_t hitFrame = 0;    // the frame whose input phase built it; 0: none
   uint64_t hitVersion = 0;  // TreeVersion() when it was built
@@ -332,6 +333,7 @@ void Engine::UpdateDisplayMetrics() {
   const Vec2 canvas = im.renderer->CanvasSize();
   const bool resized = !(im.root->sizeDelta == canvas);
   im.root->sizeDelta = canvas;
+  if (resized) im.drawFrame = 0;  // what the last frame drew no longer stands where it is hit
   float dpi = m_options.displayDpi;
   if (dpi <= 0 && im.window) {
     int display = SDL_GetWindowDisplayIndex(im.window);
@@ -437,18 +439,23 @@ void Engine::UpdateComponents(float dt) {
       c->Start();
       if (!list[i] || !StillUpdates(c, version)) continue;
     }
-    c->Update(dt);
+    if (c->m_updates) c->Update(dt);
   }
 }
 
 void Engine::LateUpdateComponents(float dt) {
   const std::vector<Ref<Component>>& list = m_impl->Updating();
   const uint64_t version = TreeVersion();
+  bool idle = false;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i].get();
     if (!c || !c->m_started || !StillUpdates(c, version)) continue;
-    c->LateUpdate(dt);
+    if (c->m_lateUpdates) c->LateUpdate(dt);
+    if (list[i] && !c->TakesFrames()) idle = true;
   }
+  // What turned out to do nothing each frame leaves the list.
+  if (idle)
+    std::erase_if(m_impl->updating, [](const Ref<Component>& r) { return r && !r->TakesFrames(); });
 }
 
 // Drawn when something may have changed: work was done, or the frame would show other things
@@ -457,7 +464,7 @@ void Engine::DrawIfChanged() {
   Impl& im = *m_impl;
   bool changed = im.work;
   if (DrawsFrames() && !im.events.InBackground()) {
-    im.drawOrder.Build(im.root.get());
+    BuildDrawOrder();
     changed = changed || !im.drawnOnce || im.drawOrder.Summary() != im.drawnSummary;
     if (changed || m_options.drawEveryFrame) DrawBuilt();
   }
@@ -483,6 +490,7 @@ void Engine::DestroyScheduled() {
           if (it->get() == c) {
             std::unique_ptr<Component> dead = std::move(*it);
             list.erase(it);
+            owner->CountKinds();
             break;
           }
       }
@@ -614,8 +622,16 @@ void DrawOps(const detail::DrawOrder& order, Renderer& renderer) {
 
 }  // namespace
 
+void Engine::BuildDrawOrder() {
+  Impl& im = *m_impl;
+  im.drawOrder.Build(im.root.get());
+  // Built in the middle of a frame, it misses what the rest of the frame moves.
+  im.drawFrame = m_phase == PHASE_DRAW || m_phase == PHASE_IDLE ? m_frame : 0;
+  im.drawVersion = TreeVersion();
+}
+
 void Engine::Draw() {
-  m_impl->drawOrder.Build(m_impl->root.get());
+  BuildDrawOrder();
   DrawBuilt();
 }
 
@@ -633,20 +649,22 @@ bool Engine::DrawBuilt(const std::string* pngPath) {
 }
 
 bool Engine::Screenshot(const std::string& path) {
-  Impl& im = *m_impl;
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
   }
-  im.drawOrder.Build(im.root.get());
+  BuildDrawOrder();
   return DrawBuilt(&path);
 }
 
 const detail::DrawOrder& Engine::HitOrder() {
   Impl& im = *m_impl;
-  // The pointer events of one frame share one walk of the tree unless its structure changed
-  // in between; at any other time (a handler asking what lies under a point) it is walked anew.
+  // The pointer events of one frame hit what the frame before drew, in the walk its drawing
+  // made, or share one walk of their own, unless the tree's structure changed in between; at
+  // any other time (a handler asking what lies under a point) it is walked anew.
+  if (m_phase == PHASE_INPUT && im.drawFrame != 0 && im.drawFrame + 1 == m_frame && im.drawVersion == TreeVersion())
+    return im.drawOrder;
   const bool reuse = m_phase == PHASE_INPUT && im.hitFrame == m_frame && im.hitVersion == TreeVersion();
   if (!reuse) {
     im.hitOrder.Build(im.root.get());
@@ -674,7 +692,7 @@ bool Engine::RunFrame() {
   const Uint64 now = SDL_GetPerformanceCounter();
   const double elapsed = im.lastFrame ? double(now - im.lastFrame) / double(SDL_GetPerformanceFrequency()) : 0.0;
   // A still screen: no frame until an event or the next timed wake-up.
-  if (im.lastFrame && !events && elapsed + WAKE_SLACK < std::min(IdleSeconds(), MAX_REST)) return true;
+  if (im.lastFrame && !events && elapsed + WAKE_SLACK < IdleSeconds()) return true;
   im.lastFrame = now;
   if (rested) {
     Advance(float(elapsed), float(std::min(elapsed, 1.0 / std::max(1, App::TargetFrameRate()))));
@@ -704,12 +722,13 @@ int Engine::Run() {
     const Uint64 start = SDL_GetPerformanceCounter();
     const uint64_t presents = im.renderer->PresentCount();
     if (!RunFrame()) break;
-    const double idle = std::min(IdleSeconds(), MAX_REST);
+    const double idle = IdleSeconds();
     if (idle > 0) {
-      // Nothing moves: sleep until an event comes (left in the queue for the next frame) or
-      // the next timed wake-up is due.
-      const double rest = idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq;
-      if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(rest * 1000.0)));
+      // Nothing moves: the sound rests once it has been silent a while, and the loop sleeps
+      // until an event comes (left in the queue for the next frame) or a timed wake-up is due.
+      const double rest = std::min(idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq, Audio::Rest());
+      if (std::isinf(rest)) SDL_WaitEvent(nullptr);
+      else if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(std::min(rest, MAX_WAIT) * 1000.0)));
       continue;
     }
     if (!vsync || im.renderer->PresentCount() == presents) {

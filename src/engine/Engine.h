@@ -11,8 +11,9 @@
 // shows: input came, a routine stepped, a tween ran, something was destroyed, the window
 // changed, or the draw order's summary (places, sizes, colours, pictures and their uploads,
 // texts) differs from the frame drawn last. Between such frames RunFrame does not tick, and
-// Run sleeps until the next event or timed wake-up (a routine's Seconds wait, RequestFrameIn),
-// at most half a second.
+// Run sleeps until the next event or timed wake-up (a routine's Seconds wait, RequestFrameIn);
+// with neither, until an event, however long. While it rests, the sound device rests too once
+// it has been silent a while (Audio::Rest).
 // Nothing is drawn while the app is in the background or its window hidden.
 #include <memory>
 #include <string>
@@ -96,6 +97,7 @@ class Engine {
   double IdleSeconds() const;
   // Makes a frame come within `seconds` even on a still screen: for an Update that waits on
   // time rather than on a routine (a caret's blink, an animation stepped by its own timer).
+  // Such an Update must ask: a still screen otherwise sleeps until the next event.
   void RequestFrameIn(double seconds);
   // The next frame is drawn even if its summary is the same (a graphic that draws from state
   // the summary cannot see changed).
@@ -121,8 +123,9 @@ class Engine {
   void ScheduleDestroy(Component* component);
   int CurrentPhase() const { return m_phase; }
   void Draw();  // draws the tree into the current target (window or offscreen)
-  // The draw order that hit testing searches: one walk of the tree for all the pointer events
-  // of a frame (unless the tree's structure changes in between), a fresh one at other times.
+  // The draw order that hit testing searches: for the pointer events of a frame, the one the
+  // frame before drew (or one walk of their own when it drew none), as long as the tree's
+  // structure stays as it was; a fresh walk at other times.
   const detail::DrawOrder& HitOrder();
 
  private:
@@ -137,6 +140,8 @@ class Engine {
   void UpdateComponents(float dt);
   void LateUpdateComponents(float dt);
   void DrawIfChanged();
+  // Walks the tree into the draw order, which the next frame's pointer events then hit.
+  void BuildDrawOrder();
   // The deferred destruction: each component, then each element with its subtree, goes through
   // OnDisable and OnDestroy, its routines stop and it is deleted.
   void DestroyScheduled();

@@ -3,6 +3,8 @@
 // children, children in sibling order, so later siblings are in front. An element with a
 // Canvas component starts a drawing layer of its own; layers are drawn in ascending
 // sortingOrder (ties in tree order), and hit testing goes the opposite way.
+#include <vector>
+
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Digest.h"
@@ -34,7 +36,20 @@ class Graphic : public Component {
 class Canvas : public Component {
  public:
   Canvas() : Component(Kind::Canvas) {}
+  ~Canvas() override { Forget(); }
   int sortingOrder = 0;
+
+  // The canvases enabled on elements active in the live tree: the layers drawn now.
+  static const std::vector<Canvas*>& Live() { return Registry(); }
+  void OnEnable() override { Registry().push_back(this); }
+  void OnDisable() override { Forget(); }
+
+ private:
+  static std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> live;
+    return live;
+  }
+  void Forget() { std::erase(Registry(), this); }
 };
 
 // Multiplies the alpha of everything below it; also stops hits while not interactable.
@@ -46,10 +61,12 @@ class CanvasGroup : public Component {
 };
 
 // Clips the drawing and the hit testing of its descendants to its own rectangle (axis-aligned
-// on screen).
+// on screen), grown by `padding` canvas units on each side. Out of sight, it holds nothing in
+// sight but the layers in it, so its subtree is not walked.
 class Mask : public Component {
  public:
   Mask() : Component(Kind::Mask) {}
+  float padding = 0;
 };
 
 // A copy of the element's graphic drawn behind it, offset and tinted (Shadow, Outline).

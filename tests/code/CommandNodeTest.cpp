@@ -2,6 +2,7 @@
 // in a headless engine with the app's block templates, driven through the real pointer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -154,6 +155,46 @@ TEST_F(CommandBlocks, ARepeatGrowsAroundItsBlocksWithBackingColoursAlternatingBy
   }
   EXPECT_EQ(T::BLOCK_BACKING_EVEN, (engine::ColorF{0.34f, 0.388f, 0.4f, 1}.To32()));
   EXPECT_EQ(T::BLOCK_BACKING_ODD, (engine::ColorF{0.509f, 0.553f, 0.564f, 1}.To32()));
+}
+
+// A Repeat grows around its body again in the frame the body changes, and otherwise leaves
+// itself as it stands (its backing, coloured by hand here, keeps the colour given it).
+TEST_F(CommandBlocks, ARepeatGrowsAgainWhenItsBodyChangesAndOnlyThen) {
+  CommandNode* repeat = Repeat();
+  CommandNode* other = Repeat();
+  Block(CommandFunction::Move, repeat->Holder());
+  Block(CommandFunction::Move, other->Holder());
+  app.Step(2);
+  Element* e = repeat->RectTransform();
+  Element* holder = repeat->Holder();
+  auto* backing = e->Find("Backing")->GetComponent<engine::Image>();
+  const engine::Color32 byHand = engine::Color32::Hex(0xff00ff);
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a block added", [&] { Block(CommandFunction::Say, holder); }},
+      {"a block removed", [&] { holder->GetChild(holder->childCount() - 1)->Destroy(); }},
+      {"a block in it resized", [&] {
+         Element* first = holder->GetChild(0);
+         first->SetSize(first->size() + Vec2{0, 40});
+       }},
+      {"a Repeat nested into it", [&] { Block(CommandFunction::Move, Repeat(holder)->Holder()); }},
+      {"itself nested a level deeper", [&] { e->SetParent(other->Holder()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    app.Step(3);  // the last change settled: a Repeat grown inside it is measured the frame after
+    backing->color = byHand;
+    app.Step(3);
+    EXPECT_EQ(backing->color, byHand);  // nothing changed: not laid out again
+    c.make();
+    app.Step();
+    EXPECT_EQ(backing->color, repeat->GetBackingColor());
+    EXPECT_FLOAT_EQ(e->size().y, T::BLOCK_SIZE.y + holder->size().y);
+  }
+  EXPECT_EQ(backing->color, T::BLOCK_BACKING_ODD);  // the colour of its new depth
 }
 
 TEST_F(CommandBlocks, NestingLimitAppliesToRepeatsOnly) {

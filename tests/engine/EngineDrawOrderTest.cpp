@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,147 @@ TEST_F(EngineDrawOrder, WhatLiesOutsideItsClipIsNeitherDrawnNorHit) {
   const std::vector<std::string> names = Names();
   EXPECT_NE(std::find(names.begin(), names.end(), "outside"), names.end());
   EXPECT_EQ(HitTest(outside->WorldRect().center()), outside);
+}
+
+// A part out of sight is left out with all it holds, unless something it holds shows: a child
+// may stand outside its parent, turned or scaled into sight, reach in with its shadow or start
+// a layer of its own (not clipped here); what a mask out of sight holds stays clipped by it,
+// but for a layer, and a mask's padding clips beyond its rectangle.
+TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
+  Element* view = Make(app.root(), "view");
+  view->SetAnchorsAndPivot({0, 0});
+  view->anchoredPosition = {100, 100};
+  view->sizeDelta = {400, 200};
+  view->AddComponent<Mask>();
+  // Each case: a plain holder placed by its lower-left corner in the view (x >= 400 is out of
+  // sight), its shown part made by `make`; `hit`, in the view, is where that part must be hit.
+  struct Case {
+    const char* name;
+    Vec2 holderAt;
+    std::optional<float> maskPadding;  // the holder's mask, if any
+    std::function<Element*(Element* holder)> make;
+    bool shown;
+    std::optional<Vec2> hit;
+  };
+  auto corner = [&](Element* parent, const char* name, Vec2 at) {
+    Element* e = Make(parent, name);
+    e->SetAnchorsAndPivot({0, 0});
+    e->anchoredPosition = at;
+    return e;
+  };
+  const Case cases[] = {
+      {"a child outside its parent", {600, 50}, std::nullopt, [&](Element* h) { return corner(h, "back in", {-400, 0}); },
+       true, Vec2{250, 100}},
+      {"a grandchild under two parents out of sight", {600, 50}, std::nullopt,
+       [&](Element* h) {
+         Element* mid = h->CreateChild("further out");
+         mid->SetAnchorsAndPivot({0, 0});
+         mid->anchoredPosition = {300, 0};
+         return corner(mid, "far back in", {-800, 0});
+       },
+       true, Vec2{150, 100}},
+      {"a turned child reaching in", {600, 50}, std::nullopt,
+       [&](Element* h) {
+         Element* bar = Make(h, "turned");
+         bar->sizeDelta = {20, 600};  // 600 wide once turned, about the holder's centre
+         bar->localRotation = 90;
+         return bar;
+       },
+       true, Vec2{380, 100}},
+      {"a scaled child reaching in", {600, 50}, std::nullopt,
+       [&](Element* h) {
+         Element* dot = Make(h, "scaled");
+         dot->sizeDelta = {20, 20};
+         dot->localScale = {30, 30, 1};
+         return dot;
+       },
+       true, Vec2{380, 100}},
+      {"a shadow reaching in", {404, 50}, std::nullopt,
+       [&](Element* h) {
+         Element* e = corner(h, "shadowed", {0, 0});
+         e->AddComponent<Shadow>()->effectDistance = {6, -6};
+         return e;
+       },
+       true, std::nullopt},  // drawn for its shadow; its own rectangle lies outside the clip
+      {"a layer of its own", {600, 50}, std::nullopt,
+       [&](Element* h) {
+         Element* e = corner(h, "layer", {0, 0});
+         e->AddComponent<Canvas>();
+         return e;
+       },
+       true, Vec2{650, 100}},
+      {"in a mask out of sight", {600, 50}, 0.f, [&](Element* h) { return corner(h, "clipped", {-400, 0}); },
+       false, std::nullopt},
+      {"a layer in a mask out of sight", {600, 50}, 0.f,
+       [&](Element* h) {
+         Element* e = corner(h, "layer back in", {-400, 0});
+         e->AddComponent<Canvas>();
+         return e;
+       },
+       true, Vec2{250, 100}},
+      {"within a mask's padding", {600, 50}, 300.f, [&](Element* h) { return corner(h, "in the padding", {-350, 0}); },
+       true, Vec2{320, 100}},
+      {"out of sight with its parent", {600, 50}, std::nullopt, [&](Element* h) { return corner(h, "with it", {0, 0}); },
+       false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Element* holder = view->CreateChild(c.name);
+    holder->SetAnchorsAndPivot({0, 0});
+    holder->anchoredPosition = c.holderAt;
+    if (c.maskPadding) holder->AddComponent<Mask>()->padding = *c.maskPadding;
+    Element* part = c.make(holder);
+    drawn.clear();
+    app.engine().Draw();
+    const std::vector<std::string> names = Names();
+    EXPECT_EQ(std::find(names.begin(), names.end(), part->name) != names.end(), c.shown);
+    if (c.hit) EXPECT_EQ(HitTest(Vec2{100, 100} + *c.hit), part);
+    else EXPECT_NE(HitTest(part->WorldRect().center()), part);
+    holder->SetActive(false);  // out of the way of the next case
+  }
+}
+
+// The pointer events of a frame hit what the frame before drew: whatever changed in between
+// that moves things (the tree's structure, the window's shape) is seen by them.
+TEST(EngineDrawnFrameHits, ChangesBetweenFramesAreHit) {
+  EngineOptions options = HeadlessApp::DefaultOptions();
+  options.drawChangedFrames = true;  // each frame's drawing walks the tree
+  HeadlessApp app(options);
+  struct Pressed : Component, IPointerDownHandler {
+    int presses = 0;
+    void OnPointerDown(PointerEventData&) override { ++presses; }
+  };
+  struct Mover : Component {
+    Vec2 to;
+    void Update(float) override { element()->anchoredPosition = to; }
+  };
+  std::vector<Drawn> drawn;
+  auto box = [&](const char* name, Vec2 at) {
+    Element* e = app.root()->CreateChild(name);
+    e->SetAnchorsAndPivot({0, 0});
+    e->anchoredPosition = at;
+    e->AddComponent<Recorder>()->out = &drawn;
+    return e->AddComponent<Pressed>();
+  };
+  Pressed* moving = box("moving", {100, 100});
+  moving->element()->AddComponent<Mover>()->to = {400, 100};
+  app.Step(2);
+  app.Tap(450, 150);  // where the frame before drew it, after its Update moved it
+  EXPECT_EQ(moving->presses, 1);
+
+  Pressed* added = box("added on top", {400, 100});
+  app.Tap(450, 150);
+  EXPECT_EQ(added->presses, 1);
+  EXPECT_EQ(moving->presses, 1);
+
+  // A box held to the right edge moves with it when the window grows wider.
+  Pressed* right = box("at the right edge", {0, 100});
+  right->element()->SetAnchors({1, 0}, {1, 0});
+  right->element()->anchoredPosition = {-100, 100};
+  app.Step();
+  app.Resize(1280, 540);  // the canvas grows to 2560 x 1080
+  app.Tap(2500, 150);
+  EXPECT_EQ(right->presses, 1);
 }
 
 TEST_F(EngineDrawOrder, ATextOutsideTheViewIsNeverRendered) {

@@ -137,6 +137,48 @@ TEST(EngineLifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
   EXPECT_EQ(*log, (Log{"new:Start", "new:Update", "new:LateUpdate"}));
 }
 
+// The frame loop stops calling what a component does not override, but every component still
+// starts, and one that overrides only Update or only LateUpdate gets it every frame, also after
+// the tree changed and after it was switched off and on.
+TEST(EngineLifecycle, EachComponentGetsTheFrameCallsItOverrides) {
+  struct Counts {
+    int starts = 0, updates = 0, lateUpdates = 0;
+  };
+  struct Quiet : Component {
+    Counts* n = nullptr;
+    void Start() override { ++n->starts; }
+  };
+  struct UpdateOnly : Quiet {
+    void Update(float) override { ++n->updates; }
+  };
+  struct LateOnly : Quiet {
+    void LateUpdate(float) override { ++n->lateUpdates; }
+  };
+  HeadlessApp app;
+  Counts quiet, update, late;
+  Element* e = app.root()->CreateChild("e");
+  e->AddComponent<Quiet>()->n = &quiet;
+  e->AddComponent<UpdateOnly>()->n = &update;
+  auto* lateOnly = e->AddComponent<LateOnly>();
+  lateOnly->n = &late;
+  app.Step(3);
+  e->CreateChild("more");  // the frame's list is taken anew
+  app.Step(2);
+  lateOnly->SetEnabled(false);
+  app.Step();
+  lateOnly->SetEnabled(true);
+  app.Step();
+  Counts added;
+  e->AddComponent<Quiet>()->n = &added;
+  app.Step();
+  EXPECT_EQ(quiet.starts, 1);
+  EXPECT_EQ(added.starts, 1);
+  EXPECT_EQ(update.starts, 1);
+  EXPECT_EQ(update.updates, 8);
+  EXPECT_EQ(late.starts, 1);
+  EXPECT_EQ(late.lateUpdates, 7);
+}
+
 TEST(EngineLifecycle, DestroyedComponentsStopUpdatingAndLeaveTheElement) {
   auto log = std::make_shared<Log>();
   HeadlessApp app;

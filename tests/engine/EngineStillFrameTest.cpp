@@ -183,6 +183,9 @@ TEST_F(EngineStillFrame, TheLoopStepDoesNotTickAStillScreen) {
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(app.engine().RunFrame());
   EXPECT_LE(app.engine().FrameCount(), frames + 1);  // the loop's first step takes its clock's start
   const uint64_t rested = app.engine().FrameCount();
+  SDL_Delay(600);  // however long it rests: no wake-up of its own
+  EXPECT_TRUE(app.engine().RunFrame());
+  EXPECT_EQ(app.engine().FrameCount(), rested);
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = 10;
