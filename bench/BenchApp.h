@@ -70,6 +70,15 @@ class App {
   std::unique_ptr<engine::Engine> m_engine;
 };
 
+// False, skipping the benchmark, for a window variant without a display.
+inline bool CanOpenWindow(benchmark::State& state, bool window) {
+  if (window && !getenv("DISPLAY")) {
+    state.SkipWithError("no display for the window variant");
+    return false;
+  }
+  return true;
+}
+
 // The built-in background with the most animated cells.
 inline data::Guid AnimatedBackground() {
   auto* store = data::DataManager::Instance;

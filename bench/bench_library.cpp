@@ -116,19 +116,11 @@ class App {
   bench_support::App m_app;
 };
 
-bool CanOpenWindow(benchmark::State& state, bool window) {
-  if (window && !getenv("DISPLAY")) {
-    state.SkipWithError("no display for the window variant");
-    return false;
-  }
-  return true;
-}
-
 void BM_TapToFirstFrame(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
   const int count = int(state.range(1));
   const bool window = state.range(2) != 0;
-  if (!CanOpenWindow(state, window)) return;
+  if (!bench_support::CanOpenWindow(state, window)) return;
   App app(kind, count, window);
   double text = 0;
   int faces = 0;
@@ -146,7 +138,7 @@ void BM_DragFrame(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
   const int count = int(state.range(1));
   const bool window = state.range(2) != 0;
-  if (!CanOpenWindow(state, window)) return;
+  if (!bench_support::CanOpenWindow(state, window)) return;
   App app(kind, count, window);
   app.TapOpen();
   app.ShowAllFolder();

@@ -87,17 +87,9 @@ class App {
   bench_support::App m_app;
 };
 
-bool CanOpenWindow(benchmark::State& state, bool window) {
-  if (window && !getenv("DISPLAY")) {
-    state.SkipWithError("no display for the window variant");
-    return false;
-  }
-  return true;
-}
-
 void BM_OpenTrash(benchmark::State& state) {
   const bool window = state.range(2) != 0;
-  if (!CanOpenWindow(state, window)) return;
+  if (!bench_support::CanOpenWindow(state, window)) return;
   App app(int(state.range(0)), int(state.range(1)), window);
   double cpu = 0;
   int cards = 0;
@@ -115,7 +107,7 @@ void BM_OpenTrash(benchmark::State& state) {
 // The CPU column is the main thread's time of one frame.
 void BM_TrashFrame(benchmark::State& state) {
   const bool window = state.range(2) != 0;
-  if (!CanOpenWindow(state, window)) return;
+  if (!bench_support::CanOpenWindow(state, window)) return;
   App app(int(state.range(0)), int(state.range(1)), window);
   app.OpenTrash();
   for (int i = 0; i < 60; ++i) app.Tick();  // the opening spring settles
