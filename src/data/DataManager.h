@@ -13,6 +13,7 @@
 // is split by concern into DataManagerLoad, Save (creating, duplicating, saving), Delete (with
 // the reference checks), Trash, Pictures and Navigation (screen groups).
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -264,16 +265,23 @@ class DataManager {
   // Before a file is deleted or moved: waits for the writes handed over before it; false when
   // they are not all written (then nothing may go).
   bool EarlierSavesWritten();
+  // After a save (`saved` its result): waits for what it handed over; true when that is on the
+  // disk, or when it handed over nothing (nothing had changed).
+  bool WrittenNow(bool saved);
   void Forget(const std::string& path);  // the file is gone: its next save writes it again
   // A user frame's picture as read from its file: in the texture table, and stored as it is.
   void KeepLoaded(const std::string& frame, engine::TexturePtr picture);
   struct Stored {
-    std::unordered_map<std::string, uint64_t> versions;  // frame name -> image version on disk
-    std::unordered_map<std::string, std::string> texts;  // document path -> text on disk
+    // What is on the disk, as this run wrote or read it; a write still on its way is not.
+    std::unordered_map<std::string, uint64_t> versions;  // frame name -> image version
+    std::unordered_map<std::string, std::string> texts;  // document path -> text
     uint64_t lastBatch = 0;
-    std::vector<uint64_t> unclaimed;                             // handed over, no one to tell
-    std::unordered_map<uint64_t, std::function<void()>> claims;  // whom to tell of a failure
+    // Handed over and not answered yet, with whom to tell of a failure (none yet: empty).
+    std::map<uint64_t, std::function<void()>> pending;
+    bool unheard = false;  // a failure came while nobody was there to tell; the next one told hears it
     uint64_t failures = 0;
+    uint64_t lastHanded = 0;  // the batch the newest save handed over; 0: it handed over nothing
+    bool lastHandedWritten = true;
   };
   // Shared with the writer's answers, which may come after the store is gone.
   std::shared_ptr<Stored> m_stored = std::make_shared<Stored>();

@@ -126,7 +126,7 @@ bool DataManager::RestoreTile(const TilePtr& tile, std::span<const engine::Textu
   if (!tile) throw std::invalid_argument("tile");
   tileTable[tile->guid] = tile;
   for (size_t i = 0; i < tile->frames.size() && i < images.size(); ++i) textureTable[tile->frames[i]] = images[i];
-  return SaveTile(tile);
+  return WrittenNow(SaveTile(tile));  // the background naming it goes after it
 }
 
 bool DataManager::DeleteTileFrame(TileData& tile, int frame) {
@@ -137,7 +137,7 @@ bool DataManager::DeleteTileFrame(TileData& tile, int frame) {
   const std::string name = tile.frames[size_t(frame)];
   tile.frames.erase(tile.frames.begin() + frame);
   // The file goes only once the tile on disk no longer names it.
-  if (!SaveTile(&tile) || !EarlierSavesWritten()) {
+  if (!WrittenNow(SaveTile(&tile))) {
     tile.frames.insert(tile.frames.begin() + frame, name);
     return false;
   }
@@ -186,7 +186,7 @@ bool DataManager::DeleteSceneFromStory(const StoryPtr& story, const Guid& scene)
     story->scenes.insert(story->scenes.begin() + std::ptrdiff_t(index), scene);
     m_trash.Forget(scene);
   };
-  if (!SaveStory(story)) {
+  if (!WrittenNow(SaveStory(story))) {
     putBack();
     return false;
   }

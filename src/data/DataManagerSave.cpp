@@ -182,42 +182,43 @@ void DataManager::AddDocument(Batch& batch, DocumentKind kind, const Guid& id, s
 }
 
 bool DataManager::Store(Batch batch) {
-  if (batch.files.empty()) return true;  // nothing changed since it was stored
   Stored& stored = *m_stored;
-  std::vector<std::string> frames, paths;
-  for (auto& [frame, version] : batch.versions) {
-    stored.versions[frame] = version;
-    frames.push_back(frame);
-  }
-  for (auto& [path, text] : batch.texts) {
-    paths.push_back(path);
-    stored.texts[path] = std::move(text);
-  }
+  stored.lastHanded = 0;
+  if (batch.files.empty()) return true;  // nothing changed since it was stored
   const uint64_t id = ++stored.lastBatch;
-  stored.unclaimed.push_back(id);
+  stored.pending[id] = nullptr;
+  stored.lastHanded = id;
+  stored.lastHandedWritten = true;
   std::weak_ptr<Stored> weak = m_stored;
-  return engine::BackgroundWriter::Submit(std::move(batch.files), [weak, id, frames, paths](bool written) {
-    std::shared_ptr<Stored> s = weak.lock();
-    if (!s) return;
-    s->unclaimed.erase(std::remove(s->unclaimed.begin(), s->unclaimed.end(), id), s->unclaimed.end());
-    std::function<void()> claim;
-    if (auto it = s->claims.find(id); it != s->claims.end()) {
-      claim = std::move(it->second);
-      s->claims.erase(it);
-    }
-    if (written) return;
-    // Not on the disk after all: the next save writes them again.
-    ++s->failures;
-    for (const std::string& frame : frames) s->versions.erase(frame);
-    for (const std::string& path : paths) s->texts.erase(path);
-    if (claim) claim();
-  });
+  return engine::BackgroundWriter::Submit(
+      std::move(batch.files), [weak, id, versions = std::move(batch.versions), texts = std::move(batch.texts)](bool written) {
+        std::shared_ptr<Stored> s = weak.lock();
+        if (!s) return;
+        auto it = s->pending.find(id);
+        std::function<void()> tell = it != s->pending.end() ? std::move(it->second) : nullptr;
+        if (it != s->pending.end()) s->pending.erase(it);
+        if (id == s->lastHanded) s->lastHandedWritten = written;
+        if (written) {
+          for (const auto& [frame, version] : versions) s->versions[frame] = version;
+          for (const auto& [path, text] : texts) s->texts[path] = text;
+          return;
+        }
+        ++s->failures;
+        if (tell)
+          tell();
+        else
+          s->unheard = true;
+      });
 }
 
 void DataManager::WhenSavesFail(std::function<void()> failed) {
   Stored& stored = *m_stored;
-  for (uint64_t id : stored.unclaimed) stored.claims[id] = failed;
-  stored.unclaimed.clear();
+  for (auto& [id, tell] : stored.pending)
+    if (!tell) tell = failed;
+  if (stored.unheard) {
+    stored.unheard = false;
+    failed();
+  }
 }
 
 bool DataManager::EarlierSavesWritten() {
@@ -229,10 +230,22 @@ bool DataManager::EarlierSavesWritten() {
   return m_stored->failures == failures;
 }
 
+bool DataManager::WrittenNow(bool saved) {
+  if (!saved) return false;
+  if (!engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS)) {
+    Error("Earlier saves are still being written");
+    return false;
+  }
+  return m_stored->lastHanded == 0 || m_stored->lastHandedWritten;
+}
+
 void DataManager::Forget(const std::string& path) { m_stored->texts.erase(path); }
 
 void DataManager::KeepLoaded(const std::string& frame, engine::TexturePtr picture) {
-  if (picture) m_stored->versions[frame] = picture->Version();
+  if (picture)
+    m_stored->versions[frame] = picture->Version();
+  else
+    m_stored->versions.erase(frame);
   textureTable[frame] = std::move(picture);
 }
 

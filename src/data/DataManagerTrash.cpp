@@ -1,6 +1,7 @@
 // The trash: what it holds, bringing a deleted document back to its tables and listings, and
 // clearing what a kill left there.
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -32,7 +33,8 @@ class FileTimes {
     for (const auto& entry : engine::Files::List(files.Folder(kind), StorageLayout::Pattern(kind)))
       m_times[entry.name] = entry.createdNs;
   }
-  int64_t At(const Guid& id) const { return m_times.at(StorageLayout::FileName(m_kind, id)); }
+  // A file the listing left out (unreadable) goes after every other.
+  int64_t OrLast(const Guid& id) const { return Of(id).value_or(std::numeric_limits<int64_t>::max()); }
   std::optional<int64_t> Of(const Guid& id) const {
     auto t = m_times.find(StorageLayout::FileName(m_kind, id));
     return t == m_times.end() ? std::nullopt : std::optional<int64_t>(t->second);
@@ -96,14 +98,14 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     CharacterPtr c = LoadCharacterFile(m_files.DocumentPath(DocumentKind::Character, id));
     if (!c) return false;
     const FileTimes times(m_files, DocumentKind::Character);
-    InsertByTime(sortedCharacterList, c->guid, times.At(id), [&](const Guid& other) { return times.Of(other); });
+    InsertByTime(sortedCharacterList, c->guid, times.OrLast(id), [&](const Guid& other) { return times.Of(other); });
   } else if (entry->kind == TrashKind::Background) {
     BackgroundPtr bg = ReadBackgroundFile(m_files.DocumentPath(DocumentKind::Background, id));
     if (!bg) return false;
     for (const Guid& tileId : bg->tileset) LoadTileFile(m_files.DocumentPath(DocumentKind::Tile, tileId));
     backgroundTable[id] = bg;
     const FileTimes times(m_files, DocumentKind::Background);
-    InsertByTime(sortedBGList, id, times.At(id), [&](const Guid& other) { return times.Of(other); });
+    InsertByTime(sortedBGList, id, times.OrLast(id), [&](const Guid& other) { return times.Of(other); });
   } else if (entry->kind == TrashKind::Story) {
     StoryPtr restored = ReadStoryFile(m_files.DocumentPath(DocumentKind::Story, id));
     if (!restored) return false;
@@ -114,7 +116,7 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     }
     storyTable[id] = restored;
     const FileTimes times(m_files, DocumentKind::Story);
-    InsertByTime(sortedStoryList, restored, times.At(id),
+    InsertByTime(sortedStoryList, restored, times.OrLast(id),
                  [&](const StoryPtr& other) { return other ? times.Of(other->guid) : std::nullopt; });
   } else {
     const std::string path = m_files.DocumentPath(DocumentKind::Scene, id);
@@ -125,7 +127,7 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     if (!listed) scenes.insert(scenes.begin() + std::ptrdiff_t(std::min(entry->index, scenes.size())), id);
     // The story names the scene only once its file is back; stored without it, the scene
     // goes back into the trash.
-    if (!SaveStory(story)) {
+    if (!WrittenNow(SaveStory(story))) {
       if (!listed) scenes.erase(std::find(scenes.begin(), scenes.end(), id));
       m_trash.Discard(id, path);
       return false;
