@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "content/AppContent.h"
+#include "engine/BackgroundWriter.h"
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Engine.h"
@@ -70,9 +72,19 @@ class App {
   std::unique_ptr<engine::Engine> m_engine;
 };
 
+// CPU time of the calling (main) thread: a windowed frame also waits for the display, which
+// costs no CPU.
+inline double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+inline bool HasDisplay() { return getenv("DISPLAY") != nullptr; }
+
 // False, skipping the benchmark, for a window variant without a display.
 inline bool CanOpenWindow(benchmark::State& state, bool window) {
-  if (window && !getenv("DISPLAY")) {
+  if (window && !HasDisplay()) {
     state.SkipWithError("no display for the window variant");
     return false;
   }
@@ -97,21 +109,23 @@ inline data::Guid AnimatedBackground() {
 
 // Saves once more, after the timed loop, and reports what that save wrote under the data
 // folder: the files it created or replaced and their bytes. Every file is written to a
-// temporary name and renamed into place, so a file written has a new inode (its modification
-// time is carried over and tells nothing). A failed save skips the benchmark.
+// temporary name and renamed into place, so a file written has a new inode and change time (its
+// modification time is carried over and tells nothing). A failed save skips the benchmark.
 template <class Save>
 void ReportSaveWrites(benchmark::State& state, Save save) {
   namespace fs = std::filesystem;
   auto inodes = [] {
-    std::map<std::string, ino_t> found;
+    std::map<std::string, std::pair<ino_t, int64_t>> found;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(engine::Files::DataPath(), ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-      if (struct stat st; it->is_regular_file(ec) && ::stat(it->path().c_str(), &st) == 0) found[it->path().string()] = st.st_ino;
+      if (struct stat st; it->is_regular_file(ec) && ::stat(it->path().c_str(), &st) == 0) found[it->path().string()] = {st.st_ino, int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
     return found;
   };
-  const std::map<std::string, ino_t> before = inodes();
+  const auto before = inodes();
   if (!save()) state.SkipWithError("save failed");
+  // In a window the writer thread writes it.
+  if (!engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS)) state.SkipWithError("save stuck");
   int files = 0;
   uintmax_t bytes = 0;
   for (const auto& [path, inode] : inodes())

@@ -59,13 +59,6 @@ std::vector<CommandData> BigProgram() {
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// CPU time of the calling (main) thread.
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // The app with a story of four characters, each with the big program in one scene, ready to
 // open the code editor.
 class App : public bench_support::App {
@@ -116,7 +109,7 @@ class App : public bench_support::App {
 
 void BM_DragFrame(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
-  const bool window = draw && getenv("DISPLAY");
+  const bool window = draw && bench_support::HasDisplay();
   App app(draw, window);
   app.Open();
   if (app.Blocks().size() != size_t(GROUPS * 15)) {
@@ -144,9 +137,9 @@ void BM_DragFrame(benchmark::State& state) {
     const float t = float(frame++ % 120) / 120.0f;
     const float y = lo + (hi - lo) * (t < 0.5f ? 2 * t : 2 - 2 * t);
     input.PointerMove({view.xMin() + 300, y});
-    const double start = ThreadCpuMs();
+    const double start = bench_support::ThreadCpuMs();
     app.Tick();
-    cpuMs.push_back(ThreadCpuMs() - start);
+    cpuMs.push_back(bench_support::ThreadCpuMs() - start);
   }
   double total = 0;
   for (double ms : cpuMs) total += ms;

@@ -39,13 +39,11 @@ using engine::Vec2;
 using bench_support::DT;
 constexpr double FRAME_BUDGET_NS = 1e9 / 60.0;
 
-bool HasDisplay() { return getenv("DISPLAY") != nullptr; }
-
 // The app with a window when there is a display (else offscreen), and the pixel editor open
 // on a new user character. A character that cannot be saved skips the benchmark.
 class App : public bench_support::App {
  public:
-  explicit App(benchmark::State& state) : bench_support::App(true, HasDisplay()) {
+  explicit App(benchmark::State& state) : bench_support::App(true, bench_support::HasDisplay()) {
     character = data::DataManager::Instance->CreateNewCustomCharacter();
     if (!data::DataManager::Instance->SaveCharacter(*character)) state.SkipWithError("save failed");
     draw::PixelEditor::Show(character, 0);
@@ -96,7 +94,7 @@ void BM_PixelBrushHeldFrame(benchmark::State& state) {
     ++step;
   }
   ReportShare(state, start);
-  state.SetLabel(std::string(route ? "routed, " : "brush only, ") + (HasDisplay() ? "window renderer" : "software renderer (diagnostic)"));
+  state.SetLabel(std::string(route ? "routed, " : "brush only, ") + (bench_support::HasDisplay() ? "window renderer" : "software renderer (diagnostic)"));
 }
 
 void BM_TileBrushHeldFrame(benchmark::State& state) {
@@ -129,7 +127,7 @@ void BM_TileBrushHeldFrame(benchmark::State& state) {
     ++step;
   }
   ReportShare(state, start);
-  state.SetLabel(HasDisplay() ? "window renderer" : "software renderer (diagnostic)");
+  state.SetLabel(bench_support::HasDisplay() ? "window renderer" : "software renderer (diagnostic)");
 }
 
 // --- undo and redo -------------------------------------------------------------------------
@@ -175,25 +173,36 @@ void BM_UndoRedoPaste(benchmark::State& state) {
 
 // --- a frame switch and its save -------------------------------------------------------------
 
-// A failed save shows the save-failed message over the editor.
+// A pixel painted, then the switch that saves it; a failed save shows the save-failed message
+// over the editor.
 void BM_FrameSwitchWithSave(benchmark::State& state) {
   App app(state);
+  int step = 0;
   for (auto _ : state) {
+    app.editor().SetPixel(step % 13, 0, {uint8_t(++step), 0, 0, 255});
     app.editor().FrameRight();
     if (shell::MessageMenu::Instance) state.SkipWithError("save failed");
   }
 }
 
+// The save after a stroke, its one changed frame, as the main thread pays for it: handed to
+// the writer thread in a window, written at once offscreen.
 void BM_SaveCharacterAlone(benchmark::State& state) {
   App app(state);
   data::DataManager& store = *data::DataManager::Instance;
-  for (auto _ : state)
+  engine::Texture& frame = *store.GetTexture(app.character->frames[0]);
+  for (auto _ : state) {
+    frame.Apply();
     if (!store.SaveCharacter(*app.character)) state.SkipWithError("save failed");
-  bench_support::ReportSaveWrites(state, [&] { return store.SaveCharacter(*app.character); });
+  }
+  bench_support::ReportSaveWrites(state, [&] {
+    frame.Apply();
+    return store.SaveCharacter(*app.character);
+  });
 }
 
-// One of the five files of that save: written to a temporary name, flushed, renamed over the
-// old one, the folder flushed.
+// The one file of that save: written to a temporary name, flushed, renamed over the old one,
+// the folder flushed.
 void BM_WriteOneFrameFile(benchmark::State& state) {
   App app(state);
   data::DataManager& store = *data::DataManager::Instance;

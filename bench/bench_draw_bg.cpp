@@ -2,8 +2,8 @@
 // of the canvas, the grid copied with cells outside the tile set emptied, the document written
 // as JSON, then written atomically: a temporary file flushed to disk, renamed over the old one,
 // the folder flushed), the redraw alone, the JSON alone, the atomic write alone and its steps
-// timed one by one. Also the editor's frame without a press (the buttons and the
-// check whether anything changed since the last write). The data folder is the system's
+// timed one by one, each after a cell was painted. Also the editor's frame without a press
+// (its buttons; a finished step, not a comparison, asks for a save). The data folder is the system's
 // temporary folder unless STORYSTAGE_BENCH_DIR names another.
 #include <benchmark/benchmark.h>
 
@@ -60,11 +60,21 @@ struct OpenEditor {
   }
 };
 
+// Each save after a change, as in the editor: one cell painted with another tile in turn.
 void BM_BackgroundSave(benchmark::State& state) {
   OpenEditor app;
-  for (auto _ : state)
+  int step = 0;
+  auto paint = [&] {
+    app.editor->TileMap()->SetTile(0, 0, app.bg->tileset[size_t(++step) % app.bg->tileset.size()]);
+  };
+  for (auto _ : state) {
+    paint();
     if (!app.editor->Save()) state.SkipWithError("save failed");
-  bench_support::ReportSaveWrites(state, [&] { return app.editor->Save(); });
+  }
+  bench_support::ReportSaveWrites(state, [&] {
+    paint();
+    return app.editor->Save();
+  });
 }
 
 void BM_CanvasRedraw(benchmark::State& state) {

@@ -100,14 +100,6 @@ void BM_BusySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// CPU time of the calling (main) thread, user and system.
-double ThreadCpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 void BM_BusySceneFrameWindow(benchmark::State& state) {
   // Without a display SDL falls back to drivers that have no real window.
   const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -130,9 +122,9 @@ void BM_BusySceneFrameWindow(benchmark::State& state) {
       double cpuMs = 0;
       const uint64_t presents = renderer.PresentCount();
       for (auto _ : state) {
-        const double start = ThreadCpuMs();
+        const double start = bench_support::ThreadCpuMs();
         app.engine().Tick(DT);
-        cpuMs += ThreadCpuMs() - start;
+        cpuMs += bench_support::ThreadCpuMs() - start;
       }
       // Main-thread CPU per frame, percent of a 60 fps frame.
       state.counters["cpu_ms"] = cpuMs / double(state.iterations());

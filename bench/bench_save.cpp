@@ -114,8 +114,6 @@ class DiskLoad {
   std::thread m_thread;
 };
 
-bool HasDisplay() { return getenv("DISPLAY") != nullptr; }
-
 // A scene of four characters, each with 300 blocks.
 data::ScenePtr BigScene(data::StoryPtr& story) {
   DataManager& store = *DataManager::Instance;
@@ -149,7 +147,7 @@ engine::Vec2 Centre(const std::string& name) {
 // lifts.
 void BM_StrokeEndFrameUnderDiskLoad(benchmark::State& state) {
   const bool codeDrop = state.range(0) != 0;
-  bench_support::App app(true, HasDisplay());
+  bench_support::App app(true, bench_support::HasDisplay());
   engine::BackgroundWriter::SetThreaded(state.range(1) != 0);
   auto tick = [&](int frames = 1) {
     for (int i = 0; i < frames; ++i) app.engine().Tick(bench_support::DT);
@@ -208,7 +206,7 @@ void BM_StrokeEndFrameUnderDiskLoad(benchmark::State& state) {
     state.counters["worst_frame_ms"] = frames.back();
   }
   state.SetLabel(std::string(codeDrop ? "code drop, " : "stroke end, ") + (state.range(1) ? "writer thread, " : "written at once, ") +
-                 (HasDisplay() ? "window renderer" : "software renderer (diagnostic)"));
+                 (bench_support::HasDisplay() ? "window renderer" : "software renderer (diagnostic)"));
 }
 
 }  // namespace

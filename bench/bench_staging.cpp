@@ -26,13 +26,6 @@ using bench_support::Command;
 using bench_support::DT;
 using bench_support::FRAME_BUDGET_MS;
 
-// CPU time of this thread: a windowed frame also waits for the display, which costs no CPU.
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
 // 20 groups of three nested Repeats with four blocks in each: 300 blocks, 60 of them Repeats.
 std::vector<data::CommandData> BigProgram() {
   std::vector<data::CommandData> list;
@@ -82,7 +75,7 @@ engine::Vec2 CellPoint(engine::Element* grid, int x, int y) {
 // Argument 0: the frame's logic alone; 1: drawn in a window (needs a display).
 void BM_SceneEditorDragFrame(benchmark::State& state) {
   const bool window = state.range(0) != 0;
-  if (window && !getenv("DISPLAY")) {
+  if (window && !bench_support::HasDisplay()) {
     state.SkipWithError("no display: run under xvfb-run with GALLIUM_NOOP=1");
     return;
   }
@@ -113,9 +106,9 @@ void BM_SceneEditorDragFrame(benchmark::State& state) {
     const int x = step % 13, y = (step / 13) % 13;
     ++step;
     input.PointerMove(CellPoint(grid, x, y));
-    const double start = ThreadCpuMs();
+    const double start = bench_support::ThreadCpuMs();
     app.engine().Tick(DT);
-    cpuMs += ThreadCpuMs() - start;
+    cpuMs += bench_support::ThreadCpuMs() - start;
   }
   state.counters["frame_cpu_ms"] = cpuMs / double(state.iterations());
   state.counters["budget_pct"] = cpuMs / double(state.iterations()) / FRAME_BUDGET_MS * 100.0;

@@ -25,12 +25,6 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The whole app on the character library, its trash holding `deleted` real deletions and
 // `planted` trash folders written beside them afterwards.
 class App {
@@ -58,9 +52,9 @@ class App {
     Tick();
     m_app.engine().input().PointerUp(at);
     const auto start = std::chrono::steady_clock::now();
-    const double cpu = ThreadCpuSeconds();
+    const double cpu = bench_support::ThreadCpuMs() / 1e3;
     Tick();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ThreadCpuSeconds() - cpu};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), bench_support::ThreadCpuMs() / 1e3 - cpu};
   }
   std::pair<double, double> OpenTrash() { return Tap(library::AssetBrowser::Instance->element()->FindDeep("TrashButton")); }
   void CloseTrash() {

@@ -99,9 +99,9 @@ void BackgroundEditor::Awake() {
   // Without a document nothing paints; LoadTilemap switches the tools on.
   SetToolsEnabled(false);
   if (TilePalette* palette = m_tilePalette.get()) {
-    BrushColor = palette->SelectedTile();
+    m_brushColor = palette->SelectedTile();
     m_paletteSelect = palette->OnSelect.Subscribe([this](TilePalette* p) {
-      BrushColor = p->SelectedTile();
+      m_brushColor = p->SelectedTile();
       EnableTileButtons();
     });
   }
@@ -177,7 +177,7 @@ engine::Color32 BackgroundEditor::SkyColor() const {
 }
 
 void BackgroundEditor::EnableTileButtons() {
-  const bool tile = m_background && !BrushColor.IsEmpty();
+  const bool tile = m_background && !m_brushColor.IsEmpty();
   if (engine::Button* edit = m_editTileButton.get()) edit->SetInteractable(tile);
   if (engine::Button* remove = m_deleteTileButton.get()) remove->SetInteractable(tile);
 }

@@ -63,7 +63,7 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
 
   // Stores the id in the cell and redraws, when the cell lies on the grid (the tile brush).
   void SetTile(int px, int py, const data::Guid& tileID) override;
-  void SetColor(const data::Guid& color) { BrushColor = color; }
+  void SetColor(const data::Guid& color) { m_brushColor = color; }
 
   // Bound to the controls (with SetTool, ZoomIn and ZoomOut of the drawing surface).
   void Undo();
@@ -84,7 +84,7 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
   engine::Color32 SkyColor() const;
 
   // What the tile tools use.
-  data::Guid GetBrushColor() const override { return BrushColor; }
+  data::Guid GetBrushColor() const override { return m_brushColor; }
   GridPosition GetTileAtMouse() const override;
   TileCanvas* GetCanvas() const override { return m_tilemap.get(); }
   CommandStack& GetCommandStack() override { return m_commandStack; }
@@ -109,7 +109,7 @@ class BackgroundEditor : public shell::Menu<BackgroundEditor>,
 
   engine::Ref<engine::Image> m_sky;
   engine::Ref<TileCanvas> m_tilemap;
-  data::Guid BrushColor;
+  data::Guid m_brushColor;
   engine::Ref<TilePalette> m_tilePalette;
   CommandStack m_commandStack;
   engine::Ref<engine::Button> m_undoButton;

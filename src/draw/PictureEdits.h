@@ -42,7 +42,7 @@ class DrawCommand : public ICommand {
 
 class FillCommand : public ICommand {
  public:
-  FillCommand(engine::TexturePtr texture, ColorF m_fillColor, int m_startPixelX, int m_startPixelY);
+  FillCommand(engine::TexturePtr texture, ColorF fillColor, int startPixelX, int startPixelY);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -61,7 +61,7 @@ class FillCommand : public ICommand {
 
 class ClearCommand : public ICommand {
  public:
-  ClearCommand(engine::TexturePtr texture, Color32 m_clearColor);
+  ClearCommand(engine::TexturePtr texture, Color32 clearColor);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -78,7 +78,7 @@ class ClearCommand : public ICommand {
 class PasteCommand : public ICommand {
  public:
   // `pastedColors` holds one colour per pixel, rows from the bottom; the edit keeps its own copy.
-  PasteCommand(engine::TexturePtr texture, const std::vector<Color32>& m_pastedColors);
+  PasteCommand(engine::TexturePtr texture, const std::vector<Color32>& pastedColors);
   void Execute() override;
   void Undo() override;
   void Redo() override;

@@ -38,7 +38,7 @@ class DrawTileCommand : public ICommand {
 
 class FillTilesCommand : public ICommand {
  public:
-  FillTilesCommand(TileCanvas* canvas, data::Guid m_fillColor, int m_startTileX, int m_startTileY);
+  FillTilesCommand(TileCanvas* canvas, data::Guid fillColor, int startTileX, int startTileY);
   void Execute() override;
   void Undo() override;
   void Redo() override;
@@ -56,7 +56,7 @@ class FillTilesCommand : public ICommand {
 
 class ClearTilesCommand : public ICommand {
  public:
-  ClearTilesCommand(TileCanvas* canvas, data::Guid m_clearColor);
+  ClearTilesCommand(TileCanvas* canvas, data::Guid clearColor);
   void Execute() override;
   void Undo() override;
   void Redo() override;

@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "draw/BackgroundEditor.h"
+#include "draw/PixelEditor.h"
 #include "engine/LayoutGroup.h"
 #include "engine/Tween.h"
 #include "library/CardAnimations.h"
@@ -162,7 +163,7 @@ void AssetBrowser::CreateNewCharacterFile(const data::CharacterPtr& source) {
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowCharacter(card, character, false);
-  if (!source) store->SaveCharacter(*character);
+  shell::ShowIfSaveFailed(source || store->SaveCharacter(*character), CharacterEditor::SAVE_FAILED_MESSAGE);
   StartRoutine(WaitForNewCard(card));
 }
 
@@ -171,7 +172,7 @@ void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
   if (!store) return;
   data::BackgroundPtr bg = source ? store->DuplicateBackground(*source) : store->CreateNewCustomBackground();
   if (!bg) return;
-  if (!source) store->SaveBackground(*bg);
+  shell::ShowIfSaveFailed(source || store->SaveBackground(*bg), draw::PixelEditor::SAVE_FAILED_MESSAGE);
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowBackground(card, bg, false);

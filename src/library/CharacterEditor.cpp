@@ -4,6 +4,7 @@
 #include "draw/PixelEditor.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "shell/SaveFailed.h"
 
 namespace library {
 
@@ -55,7 +56,7 @@ void CharacterEditor::ConfirmName() {
   data::DataManager* store = data::DataManager::Instance;
   if (!m_openCharacter || !m_nameEntry || !store) return;
   m_openCharacter->name = m_nameEntry->text();
-  store->SaveCharacter(*m_openCharacter);
+  shell::ShowIfSaveFailed(store->SaveCharacter(*m_openCharacter), SAVE_FAILED_MESSAGE);
 }
 
 void CharacterEditor::OnEnable() {

@@ -2,6 +2,7 @@
 // One user character: its name in a field, its four frames side by side (a tap paints one in
 // the pixel editor) and an animated preview. The name is saved when its edit ends, and when
 // the app goes away in the middle of an edit.
+#include <string>
 #include <vector>
 
 #include "data/DocumentModel.h"
@@ -18,6 +19,7 @@ namespace library {
 class CharacterEditor : public shell::Menu<CharacterEditor> {
  public:
   static constexpr const char* TYPE_NAME = "CharacterEditor";
+  static inline const std::string SAVE_FAILED_MESSAGE = "Your character could not be saved. Please try again.";
   static constexpr int NAME_LIMIT = 24;
 
   struct Parts {

@@ -50,7 +50,7 @@ void StoryBrowser::Bind(const Parts& parts) {
 void StoryBrowser::Awake() {
   static const bool resettable = (engine::OnResetAppState([] { previousTab = 0; }), true);
   (void)resettable;
-  if (engine::Image* tab = m_folders.empty() ? nullptr : TabImage(m_folders[0].get())) defaultFolderColor = tab->color;
+  if (engine::Image* tab = m_folders.empty() ? nullptr : TabImage(m_folders[0].get())) m_defaultFolderColor = tab->color;
 }
 
 void StoryBrowser::Show() {
@@ -128,7 +128,7 @@ void StoryBrowser::ToggleFolder(int folder) {
     engine::Element* f = m_folders[i].get();
     if (!f) continue;
     const bool selected = int(i) == folder;
-    engine::Color32 color = defaultFolderColor;
+    engine::Color32 color = m_defaultFolderColor;
     if (!selected) {
       color.r = uint8_t(float(color.r) * TAB_SHADE);
       color.g = uint8_t(float(color.g) * TAB_SHADE);

@@ -62,7 +62,7 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   // Cards now in a folder, in row order.
   std::vector<StoryEntry*> CardsIn(int folder) const;
   static int PreviousTab() { return previousTab; }
-  engine::Color32 DefaultFolderColor() const { return defaultFolderColor; }
+  engine::Color32 DefaultFolderColor() const { return m_defaultFolderColor; }
 
   void Awake() override;
   void OnEnable() override;  // coming back
@@ -85,7 +85,7 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   std::vector<engine::Ref<engine::Element>> m_folders;
   std::vector<engine::Ref<engine::Element>> m_folderListAnchors;
   engine::Prefab m_storyCardTemplate;
-  engine::Color32 defaultFolderColor = engine::Color32::White();
+  engine::Color32 m_defaultFolderColor = engine::Color32::White();
   std::unordered_map<data::Guid, std::shared_ptr<CardList>, data::GuidHash> m_storyCards;
   std::optional<StoryEntryPair> m_lastEditedFile;
   static int previousTab;
