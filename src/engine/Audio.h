@@ -37,7 +37,7 @@ bool DeviceOpen();
 // device is closed and the sound system shut with it (its threads end); the next play opens
 // them again. Returns the seconds until it may rest (infinity when it already rests or there is
 // no sound at all), for the loop to wake then. Closing waits for the sound threads to end, so
-// the loop calls it only while nothing moves.
+// the loop calls it only while nothing moves and no timer waits (not between a story's steps).
 double Rest(double linger = 3.0);
 // Every clip (.wav, .ogg) of a resource folder, named by file name without extension.
 // Clips load even when no device is open (their data is kept for later).

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "engine/Files.h"
+#include "engine/Log.h"
 
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
@@ -137,28 +138,38 @@ bool Drain(double seconds) {
   return idle;
 }
 
-void SetThreaded(bool threaded) {
+void SetThreaded(bool threaded, double wait) {
   State& s = S();
   if (threaded == Threaded()) return;
   if (threaded) {
     std::lock_guard<std::mutex> lock(s.mutex);
+    // A writer left on a disk that did not answer still holds a batch: none runs beside it.
+    if (s.busy) {
+      Log::Warning("The file writer is still stuck; saves stay in the frame");
+      return;
+    }
     s.threaded = true;  // the thread starts with the first batch
     return;
   }
-  const bool drained = Drain(DRAIN_SECONDS);
+  bool drained = false;
   {
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
+    drained = s.finished.wait_for(lock, std::chrono::duration<double>(wait), [&] { return Idle(s); });
+    // From here on batches are written at once; what the writer had not started is not
+    // written later over newer files: it fails, so its next save writes it again.
     s.threaded = false;
     ++s.generation;
+    if (!s.waiting.empty()) Log::Error("The disk did not answer: " + std::to_string(s.waiting.size()) + " saves not written");
+    for (Batch& b : s.waiting) s.results.push_back(std::move(b));
+    s.waiting.clear();
     s.wake.notify_one();
   }
-  if (!s.thread.joinable()) return;
-  // A writer stuck on a disk that does not answer is left to it; what it had not started
-  // stays unwritten, and a later writer does not run beside it.
-  if (drained)
-    s.thread.join();
-  else
-    s.thread.detach();
+  if (s.thread.joinable()) {
+    if (drained)
+      s.thread.join();
+    else
+      s.thread.detach();  // stuck on the disk: left to finish its batch on its own
+  }
   Deliver();
 }
 
@@ -178,7 +189,7 @@ bool Submit(std::vector<File> batch, Done done) {
 
 void Deliver() {}
 bool Drain(double) { return true; }
-void SetThreaded(bool) {}
+void SetThreaded(bool, double) {}
 bool Threaded() { return false; }
 
 #endif

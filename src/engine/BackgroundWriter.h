@@ -18,6 +18,10 @@ namespace engine {
 
 namespace BackgroundWriter {
 
+// The longest the app waits for the writer when it goes away or ends, and before a file is
+// deleted or moved (which must not overtake the writes before it).
+constexpr double DRAIN_SECONDS = 5;
+
 struct File {
   std::string path;
   std::vector<uint8_t> bytes;
@@ -36,14 +40,12 @@ void Deliver();
 // nothing is left waiting.
 bool Drain(double seconds);
 
-// Whether batches go to the writer thread (started when the first one comes). Switching drains
-// first. Off in the browser build, where it cannot be switched on.
-void SetThreaded(bool threaded);
+// Whether batches go to the writer thread (started when the first one comes). Switching off
+// waits at most `wait` seconds for the writer; what it had not started by then fails (its next
+// save writes it again). Off in the browser build, where it cannot be switched on.
+void SetThreaded(bool threaded, double wait = DRAIN_SECONDS);
 bool Threaded();
 
-// The longest the app waits for the writer when it goes away or ends, and before a file is
-// deleted or moved (which must not overtake the writes before it).
-constexpr double DRAIN_SECONDS = 5;
 
 }  // namespace BackgroundWriter
 

@@ -74,35 +74,6 @@ bool LayerBelow(const Element* e) {
   return false;
 }
 
-// Whether a walk of what `e` holds, given what `e`'s own mask (if any) clips to, would list a
-// graphic: one of them meets the view (narrowed by the masks on the way down), or a layer
-// starts in it.
-bool ShowsBelow(const Element* e, const Affine& world, const Rect& rect, const Rect* clip, const Rect& view);
-
-// The same for `e` itself and what it holds. Sizes and places only, and components only where
-// the element has them: a subtree out of sight costs the least a proof of it can.
-bool Shows(const Element* e, const Affine& parentWorld, const Rect& parentRect, const Rect& view) {
-  if (!e->activeSelf()) return false;
-  const uint8_t kinds = e->enabledKinds();
-  if (kinds & Bit(Component::Kind::Canvas)) return true;
-  const Affine world = parentWorld * e->LocalToParentIn(parentRect);
-  const Rect rect = e->RectIn(parentRect.size());
-  const Rect bounds = Bounds(world, rect);
-  if ((kinds & Bit(Component::Kind::Graphic)) && Meets(Reached(bounds, Reach(e)), view)) return true;
-  if (e->childCount() == 0) return false;
-  if (!(kinds & Bit(Component::Kind::Mask))) return ShowsBelow(e, world, rect, nullptr, view);
-  const Rect clip = ClipOf(e, bounds);
-  return ShowsBelow(e, world, rect, &clip, view);
-}
-
-bool ShowsBelow(const Element* e, const Affine& world, const Rect& rect, const Rect* clip, const Rect& view) {
-  if (clip && !Meets(*clip, view)) return LayerBelow(e);  // all it holds is clipped away
-  const Rect inside = clip ? Intersect(view, *clip) : view;
-  for (auto& ch : e->children())
-    if (Shows(ch.get(), world, rect, inside)) return true;
-  return false;
-}
-
 void AddOp(engine::Digest& sum, const DrawOp& op) {
   sum.Add(op.kind);
   sum.Add(op.element);
@@ -176,9 +147,9 @@ void DrawOrder::Visit(Element* e, const State& parent, int layer, bool layerRoot
   const bool meets = Meets(graphics ? Reached(bounds, Reach(e)) : bounds, s.view);
   const bool clips = (kinds & Bit(Component::Kind::Mask)) && e->childCount() > 0;
   const Rect clip = clips ? ClipOf(e, bounds) : Rect{};
-  // Out of sight itself, it is left out with its subtree unless something below shows (a
-  // child may stand outside its parent's rectangle).
-  if (!meets && !layerRoot && !ShowsBelow(e, s.world, s.rect, clips ? &clip : nullptr, s.view)) return;
+  // A mask out of sight clips all it holds away but for the layers below it (layers are not
+  // clipped). Anything else out of sight is walked on: a child may stand outside its parent.
+  if (!meets && !layerRoot && clips && !Meets(clip, s.view) && !LayerBelow(e)) return;
   std::vector<DrawOp>& ops = m_layers[layer].ops;
   if (graphics && meets) {
     ops.push_back({DrawOp::Graphics, s.hitsPassThrough, s.clipped, e, s.world, s.rect, bounds, s.alpha, s.clip});

@@ -724,9 +724,11 @@ int Engine::Run() {
     if (!RunFrame()) break;
     const double idle = IdleSeconds();
     if (idle > 0) {
-      // Nothing moves: the sound rests once it has been silent a while, and the loop sleeps
-      // until an event comes (left in the queue for the next frame) or a timed wake-up is due.
-      const double rest = std::min(idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq, Audio::Rest());
+      // Nothing moves: the loop sleeps until an event comes (left in the queue for the next
+      // frame) or a timed wake-up is due. With nothing timed at all (a still screen, not a
+      // story between two steps) the sound rests once it has been silent a while.
+      const double sound = std::isinf(idle) ? Audio::Rest() : std::numeric_limits<double>::infinity();
+      const double rest = std::min(idle - double(SDL_GetPerformanceCounter() - im.lastFrame) / freq, sound);
       if (std::isinf(rest)) SDL_WaitEvent(nullptr);
       else if (rest > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(std::min(rest, MAX_WAIT) * 1000.0)));
       continue;

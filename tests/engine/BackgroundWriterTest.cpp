@@ -126,6 +126,26 @@ TEST_F(WriterTest, TheWaitIsBounded) {
   EXPECT_TRUE(Writer::Drain(Writer::DRAIN_SECONDS));
 }
 
+// The writer stopped while the disk does not answer: what it had not started fails at once and
+// is never written later, over what was saved since.
+TEST_F(WriterTest, WhatAStuckWriterHadNotStartedFailsAndIsNeverWrittenLater) {
+  const std::string held = m_folder / "held", doc = m_folder / "doc";
+  std::vector<bool> answers;
+  Shut();
+  Writer::Submit({Text(held, "busy")});
+  while (Changed().empty()) std::this_thread::yield();
+  Writer::Submit({Text(doc, "old")}, [&](bool ok) { answers.push_back(ok); });
+  Writer::SetThreaded(false, 0.05);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  Open();
+  while (Read(held) != "busy") std::this_thread::yield();
+  EXPECT_TRUE(Writer::Submit({Text(doc, "new")}));
+  Writer::SetThreaded(true);
+  Writer::Submit({Text(m_folder / "other", "x")});
+  ASSERT_TRUE(Writer::Drain(Writer::DRAIN_SECONDS));
+  EXPECT_EQ(Read(doc), "new");
+}
+
 TEST(WriterWithoutThread, WritesAtOnceAndAnswersAtOnce) {
   TempFolder folder;
   ASSERT_FALSE(Writer::Threaded());
