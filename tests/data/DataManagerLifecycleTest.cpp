@@ -1,11 +1,10 @@
 // Creating, duplicating, saving and deleting documents, and the reference checks.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 
 #include "data/DataTestContent.h"
+#include "support/SmallDisk.h"
 
 using namespace data;
 using namespace testing_data;
@@ -479,15 +478,11 @@ TEST_F(LifecycleTest, DeleteTileFrameOnAFullDiskKeepsTheFrame) {
   dm.CreateNewTileFrame(*tile);
   const auto frames = tile->frames;
   const std::string before = files().Read(TileFile(tile->guid));
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 16;  // less than any tile file: every write fails part-way, even as root
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool deleted = dm.DeleteTileFrame(*tile, 1);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  bool deleted = false;
+  {
+    testing_support::SmallDisk disk(16);  // less than any tile file: every write fails part-way
+    deleted = dm.DeleteTileFrame(*tile, 1);
+  }
   EXPECT_FALSE(deleted);
   EXPECT_EQ(tile->frames, frames);
   EXPECT_TRUE(files().Exists(TileFrameFile(frames[1])));

@@ -1,11 +1,10 @@
 #include "engine/Files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 #include "engine/Log.h"
 
@@ -53,16 +52,11 @@ TEST(Files, FailedWriteLeavesTheOldFileIntact) {
   ASSERT_TRUE(Files::WriteText(path, "old content"));
   LogCapture log;
 #ifndef __EMSCRIPTEN__  // the browser build has no file-size limit: setrlimit does nothing there
-  // A file-size limit makes the write fail part-way, which works as root too.
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  bool ok = Files::WriteText(path, std::string(1000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  bool ok = false;
+  {
+    testing_support::SmallDisk disk(16);
+    ok = Files::WriteText(path, std::string(1000, 'x'));
+  }
   EXPECT_FALSE(ok);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_TRUE(log.ContainsSubstring(path));

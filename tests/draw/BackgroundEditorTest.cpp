@@ -138,31 +138,31 @@ TEST_F(BackgroundEditorTest, EachFinishedEditIsWritten) {
   p = CellCentre(4, 3);
   app().MoveTo(p.x, p.y);
   Step(3);
-  EXPECT_TRUE(Changes().empty());  // nothing while the finger is down
+  EXPECT_TRUE(ChangedFiles().empty());  // nothing while the finger is down
   app().Release();
   Step(2);
-  EXPECT_EQ(Changes(), std::vector<std::string>{file});
+  EXPECT_EQ(ChangedFiles(), std::vector<std::string>{file});
   EXPECT_EQ(bg->drawnTiles[3 + 3 * 13], grass);
   EXPECT_EQ(bg->drawnTiles[4 + 3 * 13], grass);
 
   Tap("ClearButton");
   Step();
-  EXPECT_EQ(Changes().size(), 2u);
+  EXPECT_EQ(ChangedFiles().size(), 2u);
   EXPECT_TRUE(bg->drawnTiles[3 + 3 * 13].IsEmpty());
   Tap("UndoButton");
   Step();
-  EXPECT_EQ(Changes().size(), 3u);
+  EXPECT_EQ(ChangedFiles().size(), 3u);
   EXPECT_EQ(bg->drawnTiles[3 + 3 * 13], grass);
 
   Tap("FillButton");
   Stroke({{0, 0}});  // the empty area around the grass
-  EXPECT_EQ(Changes().size(), 4u);
+  EXPECT_EQ(ChangedFiles().size(), 4u);
   EXPECT_EQ(bg->drawnTiles[12 + 12 * 13], grass);
   // The pan tool changes nothing, so it writes nothing.
   Tap("PanButton");
   app().Drag(CellCentre(5, 5), CellCentre(7, 7));
   Step();
-  EXPECT_EQ(Changes().size(), 4u);
+  EXPECT_EQ(ChangedFiles().size(), 4u);
 
   GoAway();
   const std::vector<Guid> shown = Editor()->TileMap()->GetTiles();
@@ -197,10 +197,10 @@ TEST_F(BackgroundEditorTest, DeletingBOfCBAIsUndoneWhileOpenAndGoneForGoodAfter)
   Step();
   // The background without B is written before B's files go.
   const auto at = [&](const std::string& name) {
-    return std::find(Changes().begin(), Changes().end(), name) - Changes().begin();
+    return std::find(ChangedFiles().begin(), ChangedFiles().end(), name) - ChangedFiles().begin();
   };
   EXPECT_LT(at(bg->guid.ToString() + ".json"), at(b.ToString() + ".json"));
-  EXPECT_LT(at(b.ToString() + ".json"), ptrdiff_t(Changes().size()));
+  EXPECT_LT(at(b.ToString() + ".json"), ptrdiff_t(ChangedFiles().size()));
   EXPECT_EQ(Editor()->Palette()->SelectedTile(), a);  // the next swatch
   EXPECT_EQ(Editor()->GetBrushColor(), a);
   EXPECT_EQ(Swatches(), (std::vector<Guid>{Guid::Empty(), c, a}));
@@ -306,12 +306,12 @@ TEST_F(BackgroundEditorTest, EachSkyChosenIsWrittenAtOnceAndTheSameOneAgainIsNot
   RecordChanges();
   Tap("SkyButton");
   Tap("Swatch7");
-  EXPECT_EQ(Changes().size(), 1u);
+  EXPECT_EQ(ChangedFiles().size(), 1u);
   EXPECT_EQ(bg->skyColor, content::Theme::SKY_PALETTE[7]);
   Tap("Swatch7");
-  EXPECT_EQ(Changes().size(), 1u);
+  EXPECT_EQ(ChangedFiles().size(), 1u);
   Tap("Swatch2");
-  EXPECT_EQ(Changes().size(), 2u);
+  EXPECT_EQ(ChangedFiles().size(), 2u);
   EXPECT_EQ(bg->skyColor, content::Theme::SKY_PALETTE[2]);
 }
 
@@ -433,7 +433,7 @@ TEST_F(BackgroundEditorTest, NoDocument) {
     BackKey();
     Step();
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_TRUE(Changes().empty());
+    EXPECT_TRUE(ChangedFiles().empty());
   }
 }
 

@@ -26,7 +26,6 @@ class EditorTest : public testing_support::AppTest {
     ASSERT_FALSE(Store()->PremadeBackgrounds.empty());
   }
   void TearDown() override {
-    engine::Files::SetChangeHook(nullptr);
     AppTest::TearDown();
   }
 
@@ -70,14 +69,6 @@ class EditorTest : public testing_support::AppTest {
     return data::DataManager::Create(content::DefaultCharacter(), content::PremadeCharacters());
   }
 
-  // Every file written or deleted from now on, by its name.
-  void RecordChanges() {
-    m_changes.clear();
-    engine::Files::SetChangeHook([this](const std::string& path) {
-      m_changes.push_back(path.substr(path.find_last_of('/') + 1));
-    });
-  }
-  const std::vector<std::string>& Changes() const { return m_changes; }
 
   bool Logged(engine::LogLevel level, const std::string& part) {
     for (const auto& line : log().Lines())
@@ -91,7 +82,6 @@ class EditorTest : public testing_support::AppTest {
   }
 
  private:
-  std::vector<std::string> m_changes;
 };
 
 }  // namespace testing_draw

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -85,19 +86,15 @@ TEST_F(PixelEditorTest, FrameArrowsWrapAndASwitchWritesOnlyWhatChanged) {
   data::CharacterPtr c = NewCharacter();
   draw::PixelEditor::Show(c, 3);
   Step();
-  std::vector<std::string> written;
-  engine::Files::SetChangeHook([&](const std::string& path) { written.push_back(path); });
-  struct Unhook {
-    ~Unhook() { engine::Files::SetChangeHook(nullptr); }
-  } unhook;
+  RecordChanges();
   Tap("FrameRightButton");
   EXPECT_EQ(Title(), "Standing 1");
-  EXPECT_TRUE(written.empty());  // nothing was painted: nothing to write
+  EXPECT_TRUE(ChangedFiles().empty());  // nothing was painted: nothing to write
   TapPixel(4, 4);
   Tap("FrameLeftButton");
   EXPECT_EQ(Title(), "Walking 2");
   // The painted frame alone: the document names the same frames as before.
-  EXPECT_EQ(written, (std::vector<std::string>{app().dataPath() + "/myCharacters/images/" + c->frames[0]}));
+  EXPECT_EQ(ChangedFiles(), std::vector<std::string>{c->frames[0]});
 
   struct TileCase {
     int frames, open;
@@ -352,11 +349,9 @@ TEST_F(PixelEditorTest, AStepIsWrittenWhenItFinishesAndOnlyWhenItChangedWhatWasW
   draw::PixelEditor::Show(c, 0);
   Step();
   Tap("ClearButton");
-  int writes = 0;  // of the painted frame's picture
-  engine::Files::SetChangeHook([&](const std::string& path) { writes += path.ends_with(c->frames[0]); });
-  struct Unhook {
-    ~Unhook() { engine::Files::SetChangeHook(nullptr); }
-  } unhook;
+  RecordChanges();
+  // Writes of the painted frame's picture.
+  const auto writes = [&] { return std::count(ChangedFiles().begin(), ChangedFiles().end(), c->frames[0]); };
   const auto press = [&](int x, int y) {
     const engine::Vec2 p = PixelCentre(x, y);
     app().Press(p.x, p.y);
@@ -374,26 +369,26 @@ TEST_F(PixelEditorTest, AStepIsWrittenWhenItFinishesAndOnlyWhenItChangedWhatWasW
 
   Tap("FillButton");
   press(0, 0);
-  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(writes(), 0);
   release();
-  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(writes(), 1);
   TapPixel(5, 5);  // the colour it has: an entry, nothing to write
   EXPECT_EQ(Editor()->GetCommandStack()->UndoCount(), 3);
-  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(writes(), 1);
 
   Tap("BrushButton");
   Choose(13);
   press(1, 1);
   goAway();
-  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(writes(), 2);
   release();
-  EXPECT_EQ(writes, 2);  // the stroke was written whole
+  EXPECT_EQ(writes(), 2);  // the stroke was written whole
   press(2, 2);
   goAway();
   app().MoveTo(PixelCentre(3, 3).x, PixelCentre(3, 3).y);
   Step();
   release();
-  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(writes(), 4);
   EXPECT_EQ(WrittenPixel(c->frames[0], 3, 3), CharacterColour(13));
 }
 

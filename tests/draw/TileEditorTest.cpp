@@ -99,7 +99,7 @@ TEST_F(TileEditorTest, AddToThreeDeleteTheMiddleCancelDownToOne) {
   EXPECT_EQ(DeleteShown(), (std::vector<bool>{true, true}));
   EXPECT_TRUE(AddShown());
   EXPECT_FALSE(FrameFileExists(frames[1]));
-  EXPECT_EQ(std::count(Changes().begin(), Changes().end(), frames[1] + ".txt"), 1);
+  EXPECT_EQ(std::count(ChangedFiles().begin(), ChangedFiles().end(), frames[1] + ".txt"), 1);
   EXPECT_EQ(EditOpens(0), 0);
   EXPECT_EQ(EditOpens(1), 1);
   EXPECT_TRUE(FrameFileExists(frames[0]) && FrameFileExists(frames[2]));
@@ -233,7 +233,7 @@ TEST_F(TileEditorTest, NoDocument) {
     BackKey();
     Step();
     EXPECT_EQ(draw::TileEditor::Instance, nullptr);
-    EXPECT_TRUE(Changes().empty());
+    EXPECT_TRUE(ChangedFiles().empty());
   }
 }
 

@@ -2,8 +2,6 @@
 // Documents for the library tests, made through the asset store as the app makes them and
 // saved: user characters that wear a built-in character's look, stories with their scenes.
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "shell/FileIcon.h"
+#include "support/SmallDisk.h"
 
 namespace library_test {
 
@@ -126,28 +125,6 @@ inline data::CharacterPtr StoredCharacter(const data::Guid& id) {
   return data::FileFormat::ReadCharacter(FileText(CharacterFile(id)));
 }
 
-// While it lives, the disk takes no file larger than `bytes`: each larger write fails part-way
-// (a file-size limit, which holds for root too); moves still go through. The browser build has
-// no such limit (setrlimit does nothing there).
-class SmallDisk {
- public:
-  explicit SmallDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_handler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = m_old;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~SmallDisk() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    signal(SIGXFSZ, m_handler);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-
- private:
-  struct rlimit m_old {};
-  void (*m_handler)(int) = nullptr;
-};
+using testing_support::SmallDisk;
 
 }  // namespace library_test

@@ -1,5 +1,7 @@
 #include "support/AppTest.h"
 
+#include "engine/Files.h"
+
 #include "content/AppContent.h"
 #include "content/Theme.h"
 #include "data/DataManager.h"
@@ -26,10 +28,16 @@ void AppTest::Restart() {
 }
 
 void AppTest::TearDown() {
+  engine::Files::SetChangeHook(nullptr);
   // The tree (screens, manager) goes with the engine; the store outlives it, as in a run, and
   // goes with the rest of the class-wide state.
   m_app.reset();
   engine::ResetAppState();
+}
+
+void AppTest::RecordChanges() {
+  m_changes.clear();
+  engine::Files::SetChangeHook([this](const std::string& path) { m_changes.push_back(path.substr(path.find_last_of('/') + 1)); });
 }
 
 void AppTest::Tap(const engine::Element* element) {

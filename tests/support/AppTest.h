@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -48,6 +49,9 @@ class AppTest : public ::testing::Test {
   void Restart();
   // Writes a screenshot to ShotPath(name) and fails the test when it could not.
   void Shot(const std::string& name);
+  // Every file changed from now on (written, deleted, moved, a folder made), by its name.
+  void RecordChanges();
+  const std::vector<std::string>& ChangedFiles() const { return m_changes; }
 
   static shell::MenuManager* Manager();
   static shell::Menu<void>* TopScreen();
@@ -67,6 +71,7 @@ class AppTest : public ::testing::Test {
 
  private:
   std::unique_ptr<HeadlessApp> m_app;
+  std::vector<std::string> m_changes;
 };
 
 // Options for a window of the given size (screenshots at real resolutions).
