@@ -34,14 +34,16 @@ class TrashMenuTest : public AppTest {
     AppTest::SetUp();
     StepSeconds(1);
   }
-  void DeleteCard(shell::FileIcon* card) {
-    Reveal(card->element());
+  // A card's delete button tapped and the question answered Yes; `settle` seconds after.
+  void DeleteCard(engine::Element* card, engine::Button* remove, double settle = 1.5) {
+    Reveal(card);
     Step();
-    Tap(card->DeleteButton()->element());
+    Tap(remove->element());
     Step();
     Tap("ConfirmButton");
-    StepSeconds(1.5);
+    StepSeconds(settle);
   }
+  void DeleteCard(shell::FileIcon* card) { DeleteCard(card->element(), card->DeleteButton()); }
   std::vector<std::string> Names(const std::vector<shell::FileIcon*>& cards) {
     std::vector<std::string> out;
     for (shell::FileIcon* c : cards) out.push_back(c->Name());
@@ -108,12 +110,7 @@ TEST_F(TrashMenuTest, ADeletedStarredStoryComesBackWithBothCards) {
   for (library::StoryEntry* e : list->CardsIn(library::StoryBrowser::STARRED_FOLDER))
     if (e->TitleText()->text == "B") card = e;
   ASSERT_NE(card, nullptr);
-  Reveal(card->element());
-  Step();
-  Tap(card->DeleteButton()->element());
-  Step();
-  Tap("ConfirmButton");
-  StepSeconds(0.5);
+  DeleteCard(card->element(), card->DeleteButton(), 0.5);
   EXPECT_EQ(list->CardsIn(library::StoryBrowser::STARRED_FOLDER).size(), 2u);
 
   Tap("TrashButton");
@@ -200,12 +197,7 @@ TEST_F(TrashMenuTest, ADeleteTheTrashCannotTakeIsShownAndTheDocumentStays) {
     if (library::StoryBrowser::Instance) {
       library::StoryEntry* card = library::StoryBrowser::Instance->CardsIn(library::StoryBrowser::ALL_FOLDER).at(0);
       Tap(FindElement(Find("AllFolder"), "TopTab"));
-      Reveal(card->element());
-      Step();
-      Tap(card->DeleteButton()->element());
-      Step();
-      Tap("ConfirmButton");
-      StepSeconds(1.5);
+      DeleteCard(card->element(), card->DeleteButton());
       EXPECT_EQ(library::StoryBrowser::Instance->CardsIn(library::StoryBrowser::ALL_FOLDER).size(), 1u);
     } else {
       DeleteCard(CardNamed(AssetBrowser::Instance->Cards(), "Kept"));
