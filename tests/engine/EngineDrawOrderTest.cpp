@@ -44,6 +44,20 @@ class EngineDrawOrder : public ::testing::Test {
     e->AddComponent<Recorder>()->out = &drawn;
     return e;
   }
+  // Placed by its lower-left corner.
+  Element* Corner(Element* parent, const std::string& name, Vec2 at) {
+    Element* e = Make(parent, name);
+    e->SetAnchorsAndPivot({0, 0});
+    e->anchoredPosition = at;
+    return e;
+  }
+  // A scroll view's viewport: a 400 x 200 mask at (100, 100).
+  Element* MaskedView() {
+    Element* view = Corner(app.root(), "view", {100, 100});
+    view->sizeDelta = {400, 200};
+    view->AddComponent<Mask>();
+    return view;
+  }
   std::vector<std::string> Names() const {
     std::vector<std::string> n;
     for (auto& d : drawn) n.push_back(d.name);
@@ -90,11 +104,7 @@ TEST_F(EngineDrawOrder, AlphaAndTransformsComeDownTheTree) {
 // A scroll view's viewport (a mask) with a row of children; what lies wholly outside it, or
 // outside the canvas, is left out of the frame: not drawn, not hit, its text never rendered.
 TEST_F(EngineDrawOrder, WhatLiesOutsideItsClipIsNeitherDrawnNorHit) {
-  Element* view = Make(app.root(), "view");
-  view->SetAnchorsAndPivot({0, 0});
-  view->anchoredPosition = {100, 100};
-  view->sizeDelta = {400, 200};
-  view->AddComponent<Mask>();
+  Element* view = MaskedView();
   struct Case {
     const char* name;
     Vec2 at;  // lower-left corner, in the view
@@ -109,9 +119,7 @@ TEST_F(EngineDrawOrder, WhatLiesOutsideItsClipIsNeitherDrawnNorHit) {
       {"its shadow reaches in", {404, 50}, true, true},
   };
   for (const Case& c : cases) {
-    Element* e = Make(view, c.name);
-    e->SetAnchorsAndPivot({0, 0});
-    e->anchoredPosition = c.at;
+    Element* e = Corner(view, c.name, c.at);
     e->sizeDelta = {100, 100};
     if (c.shadow) e->AddComponent<Shadow>()->effectDistance = {6, -6};
   }
@@ -141,11 +149,7 @@ TEST_F(EngineDrawOrder, WhatLiesOutsideItsClipIsNeitherDrawnNorHit) {
 // a layer of its own (not clipped here); what a mask out of sight holds stays clipped by it,
 // but for a layer, and a mask's padding clips beyond its rectangle.
 TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
-  Element* view = Make(app.root(), "view");
-  view->SetAnchorsAndPivot({0, 0});
-  view->anchoredPosition = {100, 100};
-  view->sizeDelta = {400, 200};
-  view->AddComponent<Mask>();
+  Element* view = MaskedView();
   // Each case: a plain holder placed by its lower-left corner in the view (x >= 400 is out of
   // sight), its shown part made by `make`; `hit`, in the view, is where that part must be hit.
   struct Case {
@@ -156,21 +160,15 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
     bool shown;
     std::optional<Vec2> hit;
   };
-  auto corner = [&](Element* parent, const char* name, Vec2 at) {
-    Element* e = Make(parent, name);
-    e->SetAnchorsAndPivot({0, 0});
-    e->anchoredPosition = at;
-    return e;
-  };
   const Case cases[] = {
-      {"a child outside its parent", {600, 50}, std::nullopt, [&](Element* h) { return corner(h, "back in", {-400, 0}); },
+      {"a child outside its parent", {600, 50}, std::nullopt, [&](Element* h) { return Corner(h, "back in", {-400, 0}); },
        true, Vec2{250, 100}},
       {"a grandchild under two parents out of sight", {600, 50}, std::nullopt,
        [&](Element* h) {
          Element* mid = h->CreateChild("further out");
          mid->SetAnchorsAndPivot({0, 0});
          mid->anchoredPosition = {300, 0};
-         return corner(mid, "far back in", {-800, 0});
+         return Corner(mid, "far back in", {-800, 0});
        },
        true, Vec2{150, 100}},
       {"a turned child reaching in", {600, 50}, std::nullopt,
@@ -191,30 +189,30 @@ TEST_F(EngineDrawOrder, WhatAPartOutOfSightHoldsIsDrawnAndHitWhereItShows) {
        true, Vec2{380, 100}},
       {"a shadow reaching in", {404, 50}, std::nullopt,
        [&](Element* h) {
-         Element* e = corner(h, "shadowed", {0, 0});
+         Element* e = Corner(h, "shadowed", {0, 0});
          e->AddComponent<Shadow>()->effectDistance = {6, -6};
          return e;
        },
        true, std::nullopt},  // drawn for its shadow; its own rectangle lies outside the clip
       {"a layer of its own", {600, 50}, std::nullopt,
        [&](Element* h) {
-         Element* e = corner(h, "layer", {0, 0});
+         Element* e = Corner(h, "layer", {0, 0});
          e->AddComponent<Canvas>();
          return e;
        },
        true, Vec2{650, 100}},
-      {"in a mask out of sight", {600, 50}, 0.f, [&](Element* h) { return corner(h, "clipped", {-400, 0}); },
+      {"in a mask out of sight", {600, 50}, 0.f, [&](Element* h) { return Corner(h, "clipped", {-400, 0}); },
        false, std::nullopt},
       {"a layer in a mask out of sight", {600, 50}, 0.f,
        [&](Element* h) {
-         Element* e = corner(h, "layer back in", {-400, 0});
+         Element* e = Corner(h, "layer back in", {-400, 0});
          e->AddComponent<Canvas>();
          return e;
        },
        true, Vec2{250, 100}},
-      {"within a mask's padding", {600, 50}, 300.f, [&](Element* h) { return corner(h, "in the padding", {-350, 0}); },
+      {"within a mask's padding", {600, 50}, 300.f, [&](Element* h) { return Corner(h, "in the padding", {-350, 0}); },
        true, Vec2{320, 100}},
-      {"out of sight with its parent", {600, 50}, std::nullopt, [&](Element* h) { return corner(h, "with it", {0, 0}); },
+      {"out of sight with its parent", {600, 50}, std::nullopt, [&](Element* h) { return Corner(h, "with it", {0, 0}); },
        false, std::nullopt},
   };
   for (const Case& c : cases) {
