@@ -6,6 +6,7 @@
 
 #include "draw/DrawingTool.h"
 #include "draw/DrawingToolBG.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 
@@ -115,11 +116,47 @@ void DrawingSurface<Tool>::Zoom(int level) {
   if (engine::Button* out = m_zoomOutButton.get()) out->SetInteractable(level > 0);
   engine::Element* content = m_canvasContent.get();
   if (!content) return;
+  // The buttons zoom around the middle of the view, so what the child looks at stays there.
+  const Vec2 area = AreaSize();
+  m_zoomFocus = {area.x * 0.5f, -area.y * 0.5f};
+  m_zoomFraction = FractionUnder(m_zoomFocus);
   // A quick second tap starts from where the first zoom has got to.
   engine::Tweens::KillAll(content);
-  engine::Tweens::Size(content, size, ZOOM_TIME)->SetEase(engine::Ease::InOutQuad);
-  engine::Tweens::AnchorPos(content, GetCanvasBoundedPosition(content->anchoredPosition, size), ZOOM_TIME)
-      ->SetEase(engine::Ease::InOutQuad);
+  const Vec2 from = content->size();
+  engine::Ref<engine::Element> target = content;
+  auto tween = std::make_shared<engine::Tween>(content, ZOOM_TIME, [this, target, from, size](float t) {
+    engine::Element* e = target.get();
+    if (!e) return;
+    e->SetSize(engine::Lerp(from, size, t));
+    PlaceAroundFocus();
+  });
+  tween->SetEase(engine::Ease::InOutQuad);
+  m_zoomTween = tween;
+  if (engine::Engine::Exists()) engine::Engine::Instance().AddTween(tween);
+}
+
+template <class Tool>
+Vec2 DrawingSurface<Tool>::AreaSize() const {
+  const CanvasInput* input = m_canvasInput.get();
+  const engine::Element* content = m_canvasContent.get();
+  return input ? input->element()->size() : content ? content->size() : Vec2{};
+}
+
+template <class Tool>
+Vec2 DrawingSurface<Tool>::FractionUnder(Vec2 focus) const {
+  const engine::Element* content = m_canvasContent.get();
+  if (!content) return {0, 0};
+  const Vec2 size = content->size(), pos = content->anchoredPosition;
+  return {size.x > 0 ? (focus.x - pos.x) / size.x : 0, size.y > 0 ? (pos.y - focus.y) / size.y : 0};
+}
+
+template <class Tool>
+void DrawingSurface<Tool>::PlaceAroundFocus() {
+  engine::Element* content = m_canvasContent.get();
+  if (!content) return;
+  const Vec2 size = content->size();
+  const Vec2 pos{m_zoomFocus.x - m_zoomFraction.x * size.x, m_zoomFocus.y + m_zoomFraction.y * size.y};
+  content->anchoredPosition = GetCanvasBoundedPosition(pos, size);
 }
 
 template <class Tool>
@@ -127,6 +164,8 @@ void DrawingSurface<Tool>::Pan(Vec2 delta) {
   engine::Element* content = m_canvasContent.get();
   if (!content) return;
   content->anchoredPosition = GetCanvasBoundedPosition(content->anchoredPosition + delta, content->size());
+  // Mid-zoom, the pan moves what the zoom holds still, so the rest of the zoom keeps it.
+  if (m_zoomTween && m_zoomTween->IsAlive()) m_zoomFraction = FractionUnder(m_zoomFocus);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 
 namespace draw {
 
@@ -44,6 +45,8 @@ class DrawingSurface {
 
   // Makes the tool of that kind current; a kind with no tool logs "Tool does not exist".
   void SetTool(int kind);
+  // One zoom size up or down, animated, keeping the picture point at the middle of the view
+  // there (within bounds); a pan while the zoom runs is kept.
   void ZoomIn();
   void ZoomOut();
   // Moves the content by `delta` (input-area units) within bounds.
@@ -82,6 +85,12 @@ class DrawingSurface {
 
  private:
   void Zoom(int level);
+  engine::Vec2 AreaSize() const;
+  // The content point under `focus` (input-area units from its top-left corner, y up), as
+  // fractions of the content's size from its top-left corner.
+  engine::Vec2 FractionUnder(engine::Vec2 focus) const;
+  // Puts the zoom's content point back under its focus, within bounds, at the current size.
+  void PlaceAroundFocus();
   void LightToolButtons();
   bool Shown() const;
 
@@ -92,6 +101,9 @@ class DrawingSurface {
   engine::Ref<engine::Element> m_canvasContent;
   std::vector<engine::Vec2> m_canvasSizes;
   int m_zoomLevel = 0;
+  engine::TweenPtr m_zoomTween;
+  engine::Vec2 m_zoomFocus;     // the input-area point the running zoom holds still
+  engine::Vec2 m_zoomFraction;  // the content point kept under it
   engine::Ref<engine::Button> m_zoomInButton;
   engine::Ref<engine::Button> m_zoomOutButton;
   std::vector<engine::Ref<engine::Button>> m_toolButtons;

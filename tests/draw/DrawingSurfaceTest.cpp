@@ -241,15 +241,17 @@ TEST_F(DrawingSurfaceTest, ThePanToolMovesFromTheFirstUnitAndStaysInBounds) {
 
   surface->ZoomIn();
   StepSeconds(0.3);
+  const Vec2 zoomed{-AREA * 0.25f, AREA * 0.25f};  // the picture's middle at the view's
+  EXPECT_EQ(content->anchoredPosition, zoomed);
   Press(c);
   Step();
   MoveTo(c + Vec2{-5, 3});
   Step();
-  EXPECT_EQ(content->anchoredPosition, (Vec2{-5, 3}));
+  EXPECT_EQ(content->anchoredPosition, (zoomed + Vec2{-5, 3}));
   Step(20);  // holding still moves nothing and paints nothing
   app().Release();
   Step();
-  EXPECT_EQ(content->anchoredPosition, (Vec2{-5, 3}));
+  EXPECT_EQ(content->anchoredPosition, (zoomed + Vec2{-5, 3}));
   EXPECT_EQ(Painted(), 0);
 
   surface->Pan({5000, -5000});
@@ -277,6 +279,51 @@ TEST_F(DrawingSurfaceTest, ZoomStopsAtBothEndsAndSetsItsButtons) {
   // Zooming out keeps the content covering the area.
   EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
   EXPECT_EQ(content->anchoredPosition, (Vec2{-AREA, AREA}));
+}
+
+// Zooming holds the picture point at the view's middle there, in every frame of the animation,
+// in and out; a pan made while a zoom runs is kept by the rest of it.
+TEST_F(DrawingSurfaceTest, ZoomHoldsTheMiddleOfTheViewAndKeepsAPanMadeDuringIt) {
+  const Vec2 middle = area->WorldRect().center();
+  auto underMiddle = [&] {
+    const engine::Rect r = content->WorldRect();
+    return Vec2{(middle.x - r.x) / r.width, (middle.y - r.y) / r.height};
+  };
+  auto expectHeld = [&](Vec2 held, const char* what) {
+    SCOPED_TRACE(what);
+    for (int frame = 0; frame < 18; ++frame) {
+      Step();
+      EXPECT_NEAR(underMiddle().x, held.x, 1e-4f) << "frame " << frame;
+      EXPECT_NEAR(underMiddle().y, held.y, 1e-4f) << "frame " << frame;
+    }
+  };
+  surface->ZoomIn();
+  expectHeld({0.5f, 0.5f}, "in from the whole picture");
+  surface->SetTool(kPan);
+  app().Drag(middle, middle + Vec2{-70, 40}, 4);
+  const Vec2 looked = underMiddle();
+  ASSERT_GT(looked.x, 0.55f);  // the pan moved the view right and down the picture
+  ASSERT_LT(looked.y, 0.45f);
+  surface->ZoomIn();
+  expectHeld(looked, "in after a pan");
+  surface->ZoomOut();
+  expectHeld(looked, "out");
+
+  // A pan two frames into a zoom: the zoom goes on around what the pan brought to the middle.
+  surface->ZoomIn();
+  Step(2);
+  Press(middle);
+  Step();
+  MoveTo(middle + Vec2{50, -30});
+  Step();
+  app().Release();
+  const Vec2 panned = underMiddle();
+  EXPECT_LT(panned.x, looked.x - 0.01f);
+  EXPECT_GT(panned.y, looked.y + 0.01f);
+  StepSeconds(0.3);
+  EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
+  EXPECT_NEAR(underMiddle().x, panned.x, 1e-4f);
+  EXPECT_NEAR(underMiddle().y, panned.y, 1e-4f);
 }
 
 TEST_F(DrawingSurfaceTest, AnUnknownToolIsRefusedWithAWarning) {
