@@ -326,6 +326,69 @@ TEST_F(DrawingSurfaceTest, ZoomHoldsTheMiddleOfTheViewAndKeepsAPanMadeDuringIt) 
   EXPECT_NEAR(underMiddle().y, panned.y, 1e-4f);
 }
 
+// Two fingers: the second takes back what the first had begun to paint; spreading them zooms
+// around the point between them, moving them together pans, and neither paints until both
+// are up. A lifted finger settles the zoom on the nearest size.
+TEST_F(DrawingSurfaceTest, TwoFingersZoomBetweenThemPanAndNeverPaint) {
+  engine::Input& fingers = app().engine().input();
+  const Vec2 between = area->WorldRect().center() + Vec2{60, 40};
+  auto under = [&](Vec2 p) {
+    const engine::Rect r = content->WorldRect();
+    return Vec2{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
+  };
+  auto expectUnder = [&](Vec2 p, Vec2 fraction) {
+    EXPECT_NEAR(under(p).x, fraction.x, 1e-4f);
+    EXPECT_NEAR(under(p).y, fraction.y, 1e-4f);
+  };
+  const Vec2 held = under(between);
+  Press(between - Vec2{50, 0});
+  Step(2);
+  EXPECT_EQ(Painted(), 1);  // the first finger alone paints
+  fingers.OtherFingerDown(7, between + Vec2{50, 0});
+  Step();
+  EXPECT_EQ(Painted(), 0);
+  for (int i = 1; i <= 5; ++i) {  // spread to twice the distance
+    MoveTo(between - Vec2{50.0f + 10 * i, 0});
+    fingers.OtherFingerMove(7, between + Vec2{50.0f + 10 * i, 0});
+    Step();
+  }
+  EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
+  expectUnder(between, held);
+  const Vec2 moved = between + Vec2{-30, 20};  // both fingers along
+  MoveTo(moved - Vec2{100, 0});
+  fingers.OtherFingerMove(7, moved + Vec2{100, 0});
+  Step();
+  expectUnder(moved, held);
+  EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
+
+  fingers.OtherFingerUp(7);
+  Step();
+  MoveTo(CellCentre(2, 2));  // the finger left down paints nothing either
+  Step(3);
+  app().Release();
+  StepSeconds(0.3);
+  EXPECT_EQ(Painted(), 0);
+  EXPECT_FALSE(surface->history.CanUndo());
+  EXPECT_EQ(surface->ZoomLevel(), 2);
+  EXPECT_TRUE(zoomOut->IsInteractable());
+  expectUnder(moved, held);
+
+  // A finger down beside the area is no gesture: the first one paints on.
+  surface->ZoomOut();
+  surface->ZoomOut();
+  StepSeconds(0.3);
+  Press(CellCentre(1, 1));
+  Step();
+  fingers.OtherFingerDown(8, Outside());
+  Step();
+  MoveTo(CellCentre(2, 1));
+  Step();
+  app().Release();
+  fingers.OtherFingerUp(8);
+  Step();
+  EXPECT_EQ(Painted(), 2);
+}
+
 TEST_F(DrawingSurfaceTest, AnUnknownToolIsRefusedWithAWarning) {
   surface->SetTool(kFill);
   surface->SetTool(7);
