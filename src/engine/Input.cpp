@@ -249,4 +249,18 @@ void Input::RouteUp(Vec2 p) {
   UpdateHover(p);
 }
 
+void Input::OtherFingerDown(int64_t id, Vec2 canvasPos) {
+  OtherFingerUp(id);
+  m_otherFingers.push_back({id, canvasPos});
+}
+
+void Input::OtherFingerMove(int64_t id, Vec2 canvasPos) {
+  for (Finger& f : m_otherFingers)
+    if (f.id == id) f.position = canvasPos;
+}
+
+void Input::OtherFingerUp(int64_t id) {
+  std::erase_if(m_otherFingers, [id](const Finger& f) { return f.id == id; });
+}
+
 }  // namespace engine

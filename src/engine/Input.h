@@ -7,6 +7,7 @@
 // A click goes to the nearest click handler above the pressed point, on release, when the
 // release point finds that same handler and no drag began (the press handler may be another,
 // e.g. a scroll view above a button). Mouse and the first touch finger are the primary pointer.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,17 @@ class Input {
   void TypeText(const std::string& utf8);
   void Backspace();
   void Return();
+  // Touch fingers down besides the one that is the pointer, in the order they came down: where
+  // each is now, for gestures of two fingers. They hit nothing and send no events.
+  struct Finger {
+    int64_t id = 0;
+    Vec2 position;  // canvas units
+  };
+  const std::vector<Finger>& otherFingers() const { return m_otherFingers; }
+  void OtherFingerDown(int64_t id, Vec2 canvasPos);
+  void OtherFingerMove(int64_t id, Vec2 canvasPos);
+  void OtherFingerUp(int64_t id);
+
   // Canvas units of the default drag threshold (the engine sets it from the display).
   void SetDefaultDragThreshold(float units) { m_defaultDragThreshold = units; }
   float defaultDragThreshold() const { return m_defaultDragThreshold; }
@@ -115,6 +127,7 @@ class Input {
   bool m_pendingBackDown = false, m_pendingBackUp = false;
   std::string m_text, m_pendingText;
   bool m_backspace = false, m_return = false, m_pendingBackspace = false, m_pendingReturn = false;
+  std::vector<Finger> m_otherFingers;
 };
 
 // Topmost element with a raycast target at the canvas point, or null.
