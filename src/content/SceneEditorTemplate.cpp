@@ -123,7 +123,7 @@ staging::SceneEditor::Slot CharacterSlot(Element* shelf, int index, Vec2 at) {
   // The ring of a slot picked by a tap, in the colours of the cell marker it goes with.
   const float w = T::SCENE_CELL_MARK_WIDTH;
   Element* picked = e->CreateChild("Picked");
-  picked->Stretch(-w - 4, -w - 4, -w - 4, -w - 4);
+  picked->Stretch(-w - 2, -w - 2, -w - 2, -w - 2);
   ui::FrameBars(picked, w, T::SCENE_CELL_MARK, T::SCENE_CELL_MARK_EDGE, 2);
   picked->SetActive(false);
   return {.element = e, .portrait = portrait, .placedDim = dim, .emptyMark = empty, .pickedMark = picked};

@@ -3,8 +3,9 @@
 // story character. A character is dragged from its slot onto a cell, from cell to cell, or off
 // the grid to take it out of the scene; each drop is recorded in the scene's actor entry and
 // saved at once. Every drag has a tap alternative: a tap on a character (its slot or its token)
-// picks it, a tap on a cell then puts it there as a drop would. From here a character's program opens in the code editor, the background
-// library changes the background, and the scene plays in the story player.
+// picks it, a tap on a cell then puts it there as a drop would. From here a character's
+// program opens in the code editor, the background library changes the background, and the
+// scene plays in the story player.
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ namespace staging {
 class SceneEditor : public shell::Menu<SceneEditor>, public engine::IPointerClickHandler {
  public:
   static constexpr const char* TYPE_NAME = "SceneEditor";
-  static constexpr float PICKED_SCALE = 1.12f;  // a picked slot stands out of the row
+  static constexpr float PICKED_SCALE = 1.08f;  // a picked slot stands out of the row
   static constexpr float PLACED_PUNCH = 0.25f;  // a character put by a tap bounces where it landed
   static constexpr float PLACED_PUNCH_TIME = 0.3f;
   static constexpr int GRID_CELLS = data::GRID_SIZE;
@@ -118,7 +119,7 @@ class SceneEditor : public shell::Menu<SceneEditor>, public engine::IPointerClic
   // The story's characters as found in the store, one per slot; null for a missing document.
   std::vector<data::CharacterPtr> m_cast;
   std::vector<engine::Ref<DragToken>> m_tokens;
-  int m_picked = -1;
+  int m_picked = -1;  // the slot a tap picked, waiting for a tap on a cell
   engine::Subscription m_away;  // per showing
 
   int StoryCharacterCount() const;
