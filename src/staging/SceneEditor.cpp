@@ -230,18 +230,25 @@ void SceneEditor::DragToken_Dropped(DragToken* sender, const DroppedEventArgs& e
 
 void SceneEditor::LateUpdate(float) {
   // Every frame: the handles as they are, no list made.
+  const data::Guid picked =
+      m_picked >= 0 && m_story && size_t(m_picked) < m_story->characters.size() ? m_story->characters[size_t(m_picked)]
+                                                                                  : data::Guid::Empty();
   DragToken* dragged = nullptr;
+  DragToken* pickedToken = nullptr;
   bool dragging = false;
   for (const auto& token : m_tokens) {
-    if (!token || !token->IsDragging()) continue;
+    if (!token || token->element()->IsDestroying()) continue;
+    if (!picked.IsEmpty() && token->Id == picked) pickedToken = token.get();
+    if (!token->IsDragging()) continue;
     dragging = true;
     if (token->OnGrid()) dragged = token.get();
   }
-  if (dragging && m_picked >= 0) Pick(-1);  // a placed token taken by the finger ends a pick
+  if (dragging && m_picked >= 0) {  // a placed token taken by the finger ends a pick
+    Pick(-1);
+    pickedToken = nullptr;
+  }
   // The cell under a dragged token, or else the cell of the picked character on the grid.
-  DragToken* marked = dragged;
-  if (!marked && m_picked >= 0 && m_story && size_t(m_picked) < m_story->characters.size())
-    marked = TokenOf(m_story->characters[size_t(m_picked)]);
+  DragToken* marked = dragged ? dragged : pickedToken;
   engine::Element* marker = m_cellMarker.get();
   if (!marker) return;
   marker->SetActive(marked != nullptr);
