@@ -252,6 +252,7 @@ TEST_F(SceneEditorTest, APickEndsWithATapOnItAgainElsewhereOrADrag) {
       {"the header", [&] { Tap("Header"); }},
       {"the empty backdrop", [&] { Tap(Find("Panel")->WorldRect().xMin() + 20, Find("Panel")->WorldRect().yMin() + 20); }},
       {"a drag from another slot", [&] { DragTo(Slot(2), Cell(1, 1)); }},
+      {"a drag of the token placed just now", [&] { DragTo(Cell(1, 1), Cell(2, 2)); }},
       {"an empty slot", [&] {
          OpenNewStory(2);
          Tap(Slot(0));
