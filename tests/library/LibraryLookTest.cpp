@@ -53,6 +53,15 @@ TEST_P(LibraryLook, BackgroundLibrary) {
   Look("library_backgrounds");
 }
 
+TEST_P(LibraryLook, BackgroundLibraryInSelectMode) {
+  auto story = MakeStory("Space Trip", {kitty->guid});
+  DataManager::OpenStory = story;
+  DataManager::OpenScene = AddScene(story, FirstBackground());
+  library::AssetBrowser::Show(data::FileType::Background);
+  StepSeconds(0.5);
+  Look("library_backgrounds_select");
+}
+
 TEST_P(LibraryLook, DeleteMidAnimation) {
   library::AssetBrowser::Show(data::FileType::Character);
   StepSeconds(0.5);
