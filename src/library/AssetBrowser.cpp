@@ -10,6 +10,7 @@
 #include "engine/Tween.h"
 #include "library/CardAnimations.h"
 #include "library/CharacterEditor.h"
+#include "library/CharacterSelect.h"
 #include "library/RowCulling.h"
 #include "library/TrashMenu.h"
 #include "shell/ConfirmMenu.h"
@@ -81,8 +82,12 @@ void AssetBrowser::ShowButtons(shell::FileIcon* card, bool builtIn, bool selectM
     actions.edit = actions.remove = nullptr;
   }
   if (selectMode) {
+    // Choosing shows only the choice: one slip beside it must not copy, open or delete
+    // anything. Those stay in the library opened from the main menu.
+    for (engine::Button* button : {card->EditButton(), card->DuplicateButton(), card->DeleteButton()})
+      if (button) button->element()->SetActive(false);
+    actions = {.select = actions.select};
     card->SetSelected(chosen);
-    if (chosen) card->DeleteButton()->element()->SetActive(false);
     card->SetSelectable(true);
   } else {
     actions.select = nullptr;
@@ -269,18 +274,18 @@ void AssetBrowser::SelectCharacter(const data::Guid& guid) {
   if (!story || !store) return;
   std::vector<data::Guid>& cast = story->characters;
   const int slot = DataManager::CharacterIndex;
-  auto held = std::find(cast.begin(), cast.end(), guid);
-  const bool elsewhere = held != cast.end() && int(held - cast.begin()) != slot;
-  // A character is in a story once: one chosen again for another slot changes nothing.
-  if (!elsewhere) {
-    if (slot >= 0 && size_t(slot) < cast.size()) {
-      if (cast[size_t(slot)] != guid) {
-        store->RemoveCharacterFromAllScenes(*story, cast[size_t(slot)]);
-        cast[size_t(slot)] = guid;
-      }
-    } else if (cast.size() < size_t(data::MAX_STORY_CHARACTERS)) {
-      cast.push_back(guid);
-    }
+  // A character is in a story once: one chosen again changes nothing, and the cast choice
+  // beneath shows the child where it already is.
+  if (std::find(cast.begin(), cast.end(), guid) != cast.end()) {
+    Leave();
+    if (CharacterSelect::Instance) CharacterSelect::Instance->ShowAlreadyInCast(guid);
+    return;
+  }
+  if (slot >= 0 && size_t(slot) < cast.size()) {
+    store->RemoveCharacterFromAllScenes(*story, cast[size_t(slot)]);
+    cast[size_t(slot)] = guid;
+  } else if (cast.size() < size_t(data::MAX_STORY_CHARACTERS)) {
+    cast.push_back(guid);
   }
   Leave();
 }

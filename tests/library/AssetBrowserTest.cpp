@@ -101,17 +101,45 @@ TEST_F(AssetBrowserTest, HeaderAndModeFollowTheOpenStoryAndScene) {
   }
 }
 
-TEST_F(AssetBrowserTest, InSelectModeTheStorysCharacterIsMarkedAndCannotBeDeleted) {
+// Choosing shows only the choice: no edit, copy or delete beside the select button, where one
+// slip would copy a character or open an editor.
+TEST_F(AssetBrowserTest, InSelectModeTheStorysCharactersAreMarkedAndCardsOfferOnlyTheChoice) {
   auto kitty = UserCharacter("Kitty");
-  auto other = UserCharacter("Other");
-  DataManager::OpenStory = MakeStory("Tale", {kitty->guid, Premade("Leo")});
-  Open(FileType::Character);
+  UserCharacter("Other");
+  auto story = MakeStory("Tale", {kitty->guid, Premade("Leo")});
+  auto scene = AddScene(story, FirstBackground());
+  // The main menu beneath clears the open story each time a library closes.
+  auto choose = [&](FileType type) {
+    AssetBrowser::Close();
+    Step();
+    DataManager::OpenStory = story;
+    DataManager::OpenScene = scene;
+    Open(type);
+  };
+  choose(FileType::Character);
   EXPECT_TRUE(CardNamed("Kitty")->IsSelected());
-  EXPECT_FALSE(Shown(CardNamed("Kitty")->DeleteButton()));
   EXPECT_TRUE(CardNamed("Leo")->IsSelected());
   EXPECT_FALSE(CardNamed("Other")->IsSelected());
-  EXPECT_TRUE(Shown(CardNamed("Other")->DeleteButton()));
-  for (shell::FileIcon* card : Cards()) EXPECT_TRUE(Shown(card->SelectButton())) << card->Name();
+  const size_t characters = Cards().size();
+  for (FileType type : {FileType::Character, FileType::Background}) {
+    choose(type);
+    for (shell::FileIcon* card : Cards()) {
+      SCOPED_TRACE(card->Name());
+      EXPECT_TRUE(Shown(card->SelectButton()));
+      EXPECT_FALSE(Shown(card->EditButton()));
+      EXPECT_FALSE(Shown(card->DuplicateButton()));
+      EXPECT_FALSE(Shown(card->DeleteButton()));
+    }
+  }
+  // Where the copy button was, a tap copies nothing.
+  choose(FileType::Character);
+  shell::FileIcon* other = CardNamed("Other");
+  Reveal(other->element());
+  Step();
+  Tap(other->DuplicateButton()->element());
+  StepSeconds(0.6);
+  EXPECT_EQ(Cards().size(), characters);
+  EXPECT_EQ(TopScreen(), browser());
 }
 
 // CharacterIndex and the story's cast before, the card chosen, the cast after and which actor
