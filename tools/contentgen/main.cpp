@@ -24,8 +24,8 @@
 #include "Sources.h"
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
-#include "content/SoundArt.h"
 #include "content/PremadeCharacters.h"
+#include "content/SoundArt.h"
 #include "data/DocumentModel.h"
 #include "data/FileFormat.h"
 
