@@ -3,6 +3,7 @@
 // card brought up to date after its editor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,54 @@ TEST_F(AssetBrowserTest, ACopyShowsInItsPlaceWhenAnEditorOpensBeforeItArrives) {
   ASSERT_EQ(TopScreen(), browser());
   EXPECT_EQ(Cards()[0]->Name(), "Copy of Kid 0");
   EXPECT_TRUE(Cards()[0]->element()->activeSelf());
+}
+
+// A flick sends the row gliding. A finger on it while it still goes fast stops it and opens
+// nothing; the next tap opens the card. Once it has slowed down, the first tap opens the card.
+TEST_F(AssetBrowserTest, ATapAfterAFlickOpensTheCardOnceTheRowHasSlowedOrStopped) {
+  for (int i = 0; i < 30; ++i) UserCharacter("Kid " + std::to_string(i));
+  Open(FileType::Character);
+  engine::Element* row = Cards()[0]->element()->parent();
+  // The card whose edit button stands nearest the middle of the screen.
+  auto middleCard = [this] {
+    shell::FileIcon* nearest = nullptr;
+    float best = 1e9f;
+    for (shell::FileIcon* card : Cards()) {
+      const float off = std::abs(card->EditButton()->element()->WorldRect().center().x - 960);
+      if (off < best) best = off, nearest = card;
+    }
+    return nearest;
+  };
+  struct Case {
+    const char* when;
+    double glide;  // seconds after the flick
+    bool firstTapOpens;
+  };
+  for (const Case& k : {Case{"at once", 0, false}, Case{"slowed down", 2, true}}) {
+    SCOPED_TRACE(k.when);
+    row->anchoredPosition.x = 0;
+    Step();
+    app().Drag({1600, 450}, {700, 450}, 4);
+    StepSeconds(k.glide);
+    const float gliding = row->anchoredPosition.x;
+    Step();
+    ASSERT_NE(row->anchoredPosition.x, gliding);
+    shell::FileIcon* card = middleCard();
+    Tap(card->EditButton()->element());
+    const float stopped = row->anchoredPosition.x;
+    Step(10);
+    EXPECT_EQ(row->anchoredPosition.x, stopped);
+    if (!k.firstTapOpens) {
+      EXPECT_EQ(TopScreen(), browser());
+      Tap(card->EditButton()->element());
+    }
+    Step();
+    ASSERT_EQ(TopScreen(), library::CharacterEditor::Instance);
+    EXPECT_EQ(Store().GetCharacter(DataManager::OpenFile)->name, card->Name());
+    Tap("BackButton");
+    Step();
+    ASSERT_EQ(TopScreen(), browser());
+  }
 }
 
 TEST_F(AssetBrowserTest, CardsOutOfSightDrawNothingAndABackgroundCardHoldsItsPictureOnlyInSight) {
