@@ -2,7 +2,8 @@
 // A library of characters or backgrounds as a row of cards after the "+" card. Browsing (from
 // the main menu) creates, duplicates, edits and deletes documents; in select mode (a story or
 // scene is being edited) every card also offers its select button, and choosing a card fills
-// a character slot of the open story or sets the background of the open scene. Built-in
+// a character slot of the open story or sets the background of the open scene. A tap on a
+// card's picture chooses it in select mode and otherwise opens it as its edit button does. Built-in
 // documents can be duplicated and chosen, never edited or deleted.
 #include <functional>
 #include <unordered_map>
@@ -43,6 +44,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void LoadAssets();
 
   void CreateNew();  // the "+" card
+  // A copy of `source`, or with none a new document, which then opens in its editor at once.
   void CreateNewCharacterFile(const data::CharacterPtr& source);
   void CreateNewBackgroundFile(const data::BackgroundPtr& source);
   void Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id);
