@@ -22,8 +22,9 @@ class ScrollView : public Component,
   bool horizontal = false;
   bool vertical = true;
   float decelerationRate = 0.135f;  // velocity kept per second after release
-  // Canvas units a second: about a fifth of the canvas's width. Slower, a card moves under 7
-  // units a frame (a tenth of a card button in a child's tenth of a second of aiming).
+  // Canvas units a second, about a fifth of the canvas's width: slower, content moves under 7
+  // units a frame and less than half of a 100-unit button in the tenth of a second a finger
+  // takes to come down, so the press lands where it was aimed.
   float tapThroughSpeed = 400;
 
   // 0..1 per axis: 0 = left / bottom end shown, 1 = right / top end shown.
