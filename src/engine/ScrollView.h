@@ -4,7 +4,7 @@
 // clicks unless the pointer moved far enough to start a drag. A released drag glides on and
 // slows down; any press inside stops it, so what the finger pressed stays under it until the
 // release. A press on content still going faster than `tapThroughSpeed` only stops it, as on
-// every touch screen: nobody aims at a card flying by. On content slower than that the press is
+// every touch screen: nobody aims at an item flying by. On content slower than that the press is
 // a tap on what it landed on as well, since a drift that slow looks like standing still.
 #include "engine/Component.h"
 #include "engine/Input.h"

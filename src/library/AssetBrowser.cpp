@@ -183,7 +183,7 @@ void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
   if (!card) return;
   ShowBackground(card, bg, false);
   StartRoutine(WaitForNewCard(card));
-  if (!source && saved) Edit(card, bg->guid);  // as a new character
+  if (!source && saved) Edit(card, bg->guid);  // a new background opens at once too
 }
 
 void AssetBrowser::Arrive(shell::FileIcon* card) {

@@ -3,8 +3,8 @@
 // the main menu) creates, duplicates, edits and deletes documents; in select mode (a story or
 // scene is being edited) every card also offers its select button, and choosing a card fills
 // a character slot of the open story or sets the background of the open scene. A tap on a
-// card's picture chooses it in select mode and otherwise opens it as its edit button does. Built-in
-// documents can be duplicated and chosen, never edited or deleted.
+// card's picture chooses it in select mode and otherwise opens it as its edit button does.
+// Built-in documents can be duplicated and chosen, never edited or deleted.
 #include <functional>
 #include <unordered_map>
 #include <vector>

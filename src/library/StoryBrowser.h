@@ -64,8 +64,6 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   std::vector<StoryEntry*> CardsIn(int folder) const;
   // The folder chosen last with its tab (the starred one until a tab is tapped).
   static int PreviousTab() { return previousTab; }
-  // The folder in front.
-  int SelectedFolder() const { return m_selectedFolder; }
   engine::Color32 DefaultFolderColor() const { return m_defaultFolderColor; }
 
   void Awake() override;
@@ -97,7 +95,7 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   std::unordered_map<data::Guid, std::shared_ptr<CardList>, data::GuidHash> m_storyCards;
   std::optional<StoryEntryPair> m_lastEditedFile;
   static int previousTab;
-  int m_selectedFolder = STARRED_FOLDER;
+  int m_selectedFolder = STARRED_FOLDER;  // the folder in front
   engine::Ref<engine::Element> m_starTutorial;
   engine::Ref<engine::Element> m_blocker;
 

@@ -32,7 +32,7 @@ class FileIcon : public engine::Component {
   // What the element template hands in, in field order.
   struct Parts {
     engine::Image* previewImage = nullptr;
-    engine::Button* pictureButton = nullptr;    // the picture's frame; off until SetActions gives it an action
+    engine::Button* pictureButton = nullptr;    // the picture's frame; off until SetActions gives it one
     engine::Text* nameText = nullptr;
     engine::Button* editButton = nullptr;
     engine::Button* duplicateButton = nullptr;
