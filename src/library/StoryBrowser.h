@@ -3,7 +3,8 @@
 // the starred stories and folder 1 every story (a starred story has a card in each). A card
 // opens its story in the story editor, plays it, or deletes it after confirmation; the list's
 // own "+" card starts a new story. Coming back from another screen brings the cards up to
-// date with the stories as they are now.
+// date with the stories as they are now. It opens on the folder whose tab was tapped last, but
+// never on an empty starred folder: while no story is starred every story shows.
 #include <memory>
 #include <optional>
 #include <unordered_map>
