@@ -92,6 +92,8 @@ void AssetBrowser::ShowButtons(shell::FileIcon* card, bool builtIn, bool selectM
   } else {
     actions.select = nullptr;
   }
+  // The picture does what the card is there for: while choosing, choose; else open the editor.
+  actions.open = selectMode ? actions.select : actions.edit;
   card->SetActions(actions);
 }
 
@@ -168,8 +170,11 @@ void AssetBrowser::CreateNewCharacterFile(const data::CharacterPtr& source) {
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowCharacter(card, character, false);
-  shell::ShowIfSaveFailed(source || store->SaveCharacter(*character), CharacterEditor::SAVE_FAILED_MESSAGE);
+  const bool saved = source || store->SaveCharacter(*character);
+  shell::ShowIfSaveFailed(saved, CharacterEditor::SAVE_FAILED_MESSAGE);
   StartRoutine(WaitForNewCard(card));
+  // A new character is made to be painted: its editor opens at once (a refusal shows first).
+  if (!source && saved) Edit(card, character->guid);
 }
 
 void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
@@ -177,11 +182,13 @@ void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
   if (!store) return;
   data::BackgroundPtr bg = source ? store->DuplicateBackground(*source) : store->CreateNewCustomBackground();
   if (!bg) return;
-  shell::ShowIfSaveFailed(source || store->SaveBackground(*bg), draw::PixelEditor::SAVE_FAILED_MESSAGE);
+  const bool saved = source || store->SaveBackground(*bg);
+  shell::ShowIfSaveFailed(saved, draw::PixelEditor::SAVE_FAILED_MESSAGE);
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowBackground(card, bg, false);
   StartRoutine(WaitForNewCard(card));
+  if (!source && saved) Edit(card, bg->guid);  // a new background opens at once too
 }
 
 void AssetBrowser::Arrive(shell::FileIcon* card) {

@@ -110,6 +110,10 @@ TEST_P(LibraryLook, StoryListHint) {
   MakeStory("Dragon Day", {Premade("Knight")}, false);
   library::StoryBrowser::Show();
   StepSeconds(0.5);
+  ExpectInsideCanvas("AllFolder");
+  Look("library_stories_opened");  // no story starred: it opens on every story
+  Tap(Find("StarredFolder")->Find("TopTab"));
+  StepSeconds(0.3);
   Look("library_stories_hint");
 }
 
