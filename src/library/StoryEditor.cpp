@@ -143,8 +143,13 @@ void StoryEditor::AddNewScene() {
     return;
   }
   m_story->scenes.push_back(scene->guid);
-  ShowIfSaveFailed(store->SaveStory(m_story));
-  MakeSceneCard(scene);
+  if (!store->SaveStory(m_story)) {
+    ShowIfSaveFailed(false);
+    MakeSceneCard(scene);
+    return;
+  }
+  // A new scene is made to be set up: it opens at once (on the background choice).
+  if (shell::FileIcon* card = MakeSceneCard(scene)) OpenScene(card, scene);
 }
 
 void StoryEditor::OpenScene(engine::Ref<shell::FileIcon> card, const data::ScenePtr& scene) {

@@ -124,9 +124,7 @@ TEST_F(AcceptanceTest, AFirstStoryWithOneSpokenLineIsFewActionsAway) {
   Choose("Kitty");
   Tap("FinishedButton");
   Step();
-  Tap("NewSceneCard");
-  Step();
-  Tap(library::StoryEditor::Instance->SceneCards().at(0)->SelectButton()->element());
+  Tap("NewSceneCard");  // opens on the background choice
   Step();
   Choose("Sunny Meadow");
   ASSERT_EQ(TopScreen(), staging::SceneEditor::Instance);
@@ -181,10 +179,7 @@ TEST_F(AcceptanceTest, AStoryMadeByTapsAndDragsPlaysAndIsAllThereInTheNextRun) {
   EXPECT_EQ(story->characters, (std::vector<data::Guid>{Premade("Kitty"), Premade("Leo")}));
 
   // A scene on Sunny Meadow.
-  Tap("NewSceneCard");
-  Step();
-  shell::FileIcon* sceneCard = library::StoryEditor::Instance->SceneCards().at(0).get();
-  Tap(sceneCard->SelectButton()->element());
+  Tap("NewSceneCard");  // opens on the background choice
   Step();
   Choose("Sunny Meadow");
   ASSERT_NE(staging::SceneEditor::Instance, nullptr);
@@ -244,7 +239,7 @@ TEST_F(AcceptanceTest, AStoryMadeByTapsAndDragsPlaysAndIsAllThereInTheNextRun) {
   Tap(card->EditButton()->element());
   Step();
   ASSERT_NE(library::StoryEditor::Instance, nullptr);
-  sceneCard = library::StoryEditor::Instance->SceneCards().at(0).get();
+  shell::FileIcon* sceneCard = library::StoryEditor::Instance->SceneCards().at(0).get();
   ASSERT_NE(sceneCard->Picture(), nullptr);
   ExpectPictureShows(*sceneCard->Picture(), Premade("Kitty"), 3, 2);
   ExpectPictureShows(*sceneCard->Picture(), Premade("Leo"), 8, 2);

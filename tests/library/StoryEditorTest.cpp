@@ -80,6 +80,9 @@ TEST_F(StoryEditorTest, AddingASceneTakesTheNextNumberAndSavesSceneAndStory) {
   Open(story);
   Tap("NewSceneCard");
   Step();
+  EXPECT_NE(library::AssetBrowser::Instance, nullptr);
+  Tap("BackButton");
+  Step();
   ASSERT_EQ(CardNames(), (std::vector<std::string>{"Scene 1", "Scene 2", "Scene 3"}));
   ASSERT_EQ(story->scenes.size(), 3u);
   EXPECT_EQ(StoredScene(story->scenes[2])->name, "Scene 3");
@@ -194,12 +197,20 @@ TEST_F(StoryEditorTest, ADamagedStoryShowsWhatExists) {
   EXPECT_EQ(FileText(StoryFile(story->guid)), before);
 }
 
-TEST_F(StoryEditorTest, ASceneWithoutABackgroundOpensTheBackgroundChoiceFirst) {
+TEST_F(StoryEditorTest, ANewSceneOpensAtOnceOnTheBackgroundChoiceAndSoDoesOneLeftWithout) {
   auto story = MakeStory("Tale");
   Open(story);
   Tap("NewSceneCard");
   Step();
+  ASSERT_EQ(story->scenes.size(), 1u);
   data::ScenePtr scene = Store().GetScene(story->scenes[0]);
+  ASSERT_NE(library::AssetBrowser::Instance, nullptr);
+  EXPECT_EQ(DataManager::OpenScene, scene);
+  // Back without a choice: the scene stays, and its card opens the choice again.
+  Tap("BackButton");
+  Step();
+  ASSERT_EQ(TopScreen(), library::StoryEditor::Instance);
+  ASSERT_EQ(CardNames(), (std::vector<std::string>{"Scene 1"}));
   TapOn(Card(0), Card(0)->SelectButton());
   ASSERT_NE(library::AssetBrowser::Instance, nullptr);
   EXPECT_TRUE(DataManager::InitialSelection);
