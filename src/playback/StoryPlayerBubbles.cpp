@@ -97,6 +97,68 @@ void StoryPlayer::ClampOutside(engine::Element* b, const engine::Element* c) con
   b->SetLocalPosition(p);
 }
 
+void StoryPlayer::MoveClearOfOthers(engine::Element* box) const {
+  const engine::Element* stage = Stage();
+  if (!box || !stage) return;
+  std::vector<engine::Rect> shown;
+  for (const auto& other : m_textBoxes)
+    if (other && other.get() != box && other->activeSelf()) shown.push_back(StageRect(other.get()));
+  auto isFree = [&shown](const engine::Rect& r) {
+    return std::none_of(shown.begin(), shown.end(), [&r](const engine::Rect& o) { return o.Overlaps(r); });
+  };
+  const engine::Rect here = StageRect(box);
+  if (isFree(here)) return;
+
+  // Where it may go instead: beside, above or below each one shown (and those corners),
+  // pulled back inside the stage.
+  const engine::Rect S = stage->rect();
+  const float w = here.width, h = here.height;
+  auto inside = [&](engine::Vec2 corner) {
+    return engine::Vec2{ClampAxis(corner.x, S.xMin(), S.xMax() - w), ClampAxis(corner.y, S.yMin(), S.yMax() - h)};
+  };
+  std::vector<engine::Vec2> candidates;
+  for (const engine::Rect& o : shown)
+    for (float x : {here.x, o.xMax(), o.xMin() - w})
+      for (float y : {here.y, o.yMax(), o.yMin() - h}) candidates.push_back(inside({x, y}));
+
+  // The nearest free one. A side step is cheaper than one up or down, which leaves the speaker
+  // further behind; covering a character's face is dearer than any step.
+  std::vector<engine::Rect> faces;
+  for (const auto& token : m_characters)
+    if (token) faces.push_back(StageRect(token->element()));
+  auto cost = [&](const engine::Rect& r) {
+    float c = std::fabs(r.x - here.x) + 3 * std::fabs(r.y - here.y);
+    for (const engine::Rect& f : faces)
+      if (f.Overlaps(r)) c += S.width + S.height;
+    return c;
+  };
+  bool found = false;
+  engine::Rect best;
+  auto consider = [&](engine::Vec2 corner) {
+    engine::Rect r{corner.x, corner.y, w, h};
+    if (!isFree(r) || (found && cost(r) >= cost(best))) return;
+    best = r;
+    found = true;
+  };
+  for (engine::Vec2 c : candidates) consider(c);
+  // A crowded stage: every free place on a grid of half cells.
+  if (!found)
+    for (float y = S.yMin(); y <= S.yMax() - h; y += tileSize.y * 0.5f)
+      for (float x = S.xMin(); x <= S.xMax() - w; x += tileSize.x * 0.5f) consider({x, y});
+  if (!found) return;  // nowhere free: it stays where it was put
+  box->SetLocalPosition(box->localPosition() + (best.min() - here.min()));
+}
+
+void StoryPlayer::PlaceOverSpeaker(engine::Element* box, const engine::Element* speaker) const {
+  const engine::Element* stage = Stage();
+  ClampToWindow(box, stage);
+  ClampOutside(box, speaker);
+  // The push tests the room with half the bubble's width: kept on the stage once more.
+  ClampToWindow(box, stage);
+  MoveClearOfOthers(box);
+  PositionTail(box, speaker);
+}
+
 void StoryPlayer::PositionTail(engine::Element* b, const engine::Element* c) {
   if (!b || !c) return;
   engine::Element* tail = b->Find("Tail");
@@ -141,11 +203,7 @@ engine::Routine StoryPlayer::Say(engine::Ref<CharacterToken> token, std::string 
   bubble->SetSize({tileSize.x * 5, tileSize.y * 2});
   engine::Vec2 at = speaker->localPosition();
   bubble->SetLocalPosition({at.x, at.y + bubble->size().y});
-  ClampToWindow(bubble, stage);
-  ClampOutside(bubble, speaker);
-  // The push tests the room with half the bubble's width: kept on the stage once more.
-  ClampToWindow(bubble, stage);
-  PositionTail(bubble, speaker);
+  PlaceOverSpeaker(bubble, speaker);
   if (auto* label = bubble->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
   m_textBoxes.emplace_back(bubble);
   SortSpeechBubble(bubble);
@@ -168,10 +226,7 @@ engine::Routine StoryPlayer::Emote(engine::Ref<CharacterToken> token, int type, 
   emote->SetSize(tileSize * 0.9f);
   engine::Vec2 at = speaker->localPosition();
   emote->SetLocalPosition({at.x, at.y + speaker->size().y + tileSize.y * 0.125f});
-  ClampToWindow(emote, stage);
-  ClampOutside(emote, speaker);
-  ClampToWindow(emote, stage);
-  PositionTail(emote, speaker);
+  PlaceOverSpeaker(emote, speaker);
   auto punch =
       engine::Tweens::PunchScale(emote, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);
   m_textBoxes.emplace_back(emote);
@@ -187,6 +242,31 @@ engine::Routine StoryPlayer::Emote(engine::Ref<CharacterToken> token, int type, 
   }
   RemoveTextBox(emoteRef.get());
   co_await engine::NextFrame{};
+}
+
+// The ear stands where an emote would, and goes the moment the wait ends.
+void StoryPlayer::StartListening(const engine::Ref<CharacterToken>& token, const CharBroadcast& signal) {
+  engine::Element* stage = Stage();
+  engine::Element* ear = stage && token && m_listeningTemplate ? m_listeningTemplate.Instantiate(stage) : nullptr;
+  m_listeners.push_back({token, signal, ear});
+  if (!ear) return;
+  const engine::Element* speaker = token->rectTransform();
+  ear->SetSize(tileSize * 0.9f);
+  engine::Vec2 at = speaker->localPosition();
+  ear->SetLocalPosition({at.x, at.y + speaker->size().y + tileSize.y * 0.125f});
+  PlaceOverSpeaker(ear, speaker);
+  engine::Tweens::PunchScale(ear, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);
+  m_textBoxes.emplace_back(ear);
+  SortSpeechBubble(ear);
+}
+
+void StoryPlayer::StopListening(const CharacterToken* token) {
+  for (size_t i = 0; i < m_listeners.size(); ++i) {
+    if (m_listeners[i].token.get() != token) continue;
+    RemoveTextBox(m_listeners[i].ear.get());
+    m_listeners.erase(m_listeners.begin() + std::ptrdiff_t(i));
+    return;
+  }
 }
 
 }  // namespace playback
