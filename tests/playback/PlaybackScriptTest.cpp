@@ -498,7 +498,9 @@ TEST_F(PlaybackWaitTest, AnUnansweredWaitDoesNotReachIntoTheNextScene) {
   hears.WaitFor(a, b);
   hears.Say("From the second scene", 3);
   auto first = MakeScene({{b, 6, 3, stuck.list}});
-  auto second = MakeScene({{a, 2, 3, sender.list}, {b, 6, 3, hears.list}});
+  // The listener first: the signal is sent after it looked in that frame, so a wait left
+  // over from the first scene would be the first to look in the next.
+  auto second = MakeScene({{b, 6, 3, hears.list}, {a, 2, 3, sender.list}});
   playback::StoryPlayer::Show(MakeStory("S", {first, second}), nullptr);
   Step(STORY_SCENE_START + 2);
   ASSERT_FALSE(Player()->ActorsActive());  // the first scene has ended at once
