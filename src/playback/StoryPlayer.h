@@ -118,7 +118,7 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   // Moves a new bubble, emote or ear off every other one shown (they never cover each other),
   // to the free place nearest to where it stands, inside the stage, sparing the characters'
   // faces where it can.
-  void MoveClearOfOthers(engine::Element* box) const;
+  void MoveClearOfOthers(engine::Element* box, const engine::Element* speaker) const;
 
  private:
   // --- fields: the parts in the order of Parts, each beside the state that goes with it

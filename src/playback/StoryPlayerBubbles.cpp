@@ -97,37 +97,77 @@ void StoryPlayer::ClampOutside(engine::Element* b, const engine::Element* c) con
   b->SetLocalPosition(p);
 }
 
-void StoryPlayer::MoveClearOfOthers(engine::Element* box) const {
+void StoryPlayer::MoveClearOfOthers(engine::Element* box, const engine::Element* speaker) const {
   const engine::Element* stage = Stage();
   if (!box || !stage) return;
   std::vector<engine::Rect> shown;
-  for (const auto& other : m_textBoxes)
-    if (other && other.get() != box && other->activeSelf()) shown.push_back(StageRect(other.get()));
+  std::vector<engine::Vec2> tailPoints;  // along the tails of those shown, to the speakers
+  for (const auto& other : m_textBoxes) {
+    if (!other || other.get() == box || !other->activeSelf()) continue;
+    shown.push_back(StageRect(other.get()));
+    if (const engine::Element* tail = other->Find("Tail")) {
+      const float angle = tail->localRotation / RAD_TO_DEG;
+      const engine::Vec2 step = engine::Vec2{std::cos(angle), std::sin(angle)} * (tail->size().x / 8);
+      for (int k = 1; k <= 8; ++k) tailPoints.push_back(shown.back().center() + step * float(k));
+    }
+  }
   auto isFree = [&shown](const engine::Rect& r) {
     return std::none_of(shown.begin(), shown.end(), [&r](const engine::Rect& o) { return o.Overlaps(r); });
   };
   const engine::Rect here = StageRect(box);
   if (isFree(here)) return;
 
-  // Where it may go instead: beside, above or below each one shown (and those corners),
-  // pulled back inside the stage.
+  // Where it may go instead: across, where it is, beside the speaker or beside each one shown;
+  // up and down, where it is, below the speaker, or just above or below each one shown; every
+  // pair of those, pulled back inside the stage.
   const engine::Rect S = stage->rect();
   const float w = here.width, h = here.height;
-  auto inside = [&](engine::Vec2 corner) {
-    return engine::Vec2{ClampAxis(corner.x, S.xMin(), S.xMax() - w), ClampAxis(corner.y, S.yMin(), S.yMax() - h)};
-  };
+  std::vector<float> xs = {here.x}, ys = {here.y};
+  if (speaker) {
+    const engine::Rect C = StageRect(speaker);
+    const float gap = 0.2f * C.width;
+    xs.push_back(C.xMax() + gap);
+    xs.push_back(C.xMin() - gap - w);
+    ys.push_back(C.yMin() - gap - h);
+  }
+  for (const engine::Rect& o : shown) {
+    xs.push_back(o.xMax());
+    xs.push_back(o.xMin() - w);
+    ys.push_back(o.yMax());
+    ys.push_back(o.yMin() - h);
+  }
   std::vector<engine::Vec2> candidates;
-  for (const engine::Rect& o : shown)
-    for (float x : {here.x, o.xMax(), o.xMin() - w})
-      for (float y : {here.y, o.yMax(), o.yMin() - h}) candidates.push_back(inside({x, y}));
+  for (float x : xs)
+    for (float y : ys)
+      candidates.push_back({ClampAxis(x, S.xMin(), S.xMax() - w), ClampAxis(y, S.yMin(), S.yMax() - h)});
 
   // The nearest free one. A side step is cheaper than one up or down, which leaves the speaker
-  // further behind; covering a character's face is dearer than any step.
+  // further behind; a tail crossing another bubble or character (hiding who says it, or the
+  // words) costs more than most steps, and covering a character's face more than any.
   std::vector<engine::Rect> faces;
   for (const auto& token : m_characters)
     if (token) faces.push_back(StageRect(token->element()));
+  std::vector<engine::Rect> inTheWay = shown;  // of the bubble's own tail
+  for (const auto& token : m_characters)
+    if (token && token->element() != speaker) inTheWay.push_back(StageRect(token->element()));
+  auto ownTailCrosses = [&](const engine::Rect& r) {
+    if (!speaker) return false;
+    const engine::Rect C = StageRect(speaker);
+    const engine::Vec2 d = C.center() - r.center();
+    const float length = std::max(0.0f, d.Length() - 0.5f * C.width);
+    if (length <= 0) return false;
+    for (int k = 1; k <= 8; ++k) {
+      engine::Vec2 p = r.center() + d * (length / d.Length() * float(k) / 8);
+      for (const engine::Rect& o : inTheWay)
+        if (o.Contains(p)) return true;
+    }
+    return false;
+  };
   auto cost = [&](const engine::Rect& r) {
     float c = std::fabs(r.x - here.x) + 3 * std::fabs(r.y - here.y);
+    if (ownTailCrosses(r) ||
+        std::any_of(tailPoints.begin(), tailPoints.end(), [&r](engine::Vec2 p) { return r.Contains(p); }))
+      c += 0.5f * S.width;
     for (const engine::Rect& f : faces)
       if (f.Overlaps(r)) c += S.width + S.height;
     return c;
@@ -155,7 +195,7 @@ void StoryPlayer::PlaceOverSpeaker(engine::Element* box, const engine::Element* 
   ClampOutside(box, speaker);
   // The push tests the room with half the bubble's width: kept on the stage once more.
   ClampToWindow(box, stage);
-  MoveClearOfOthers(box);
+  MoveClearOfOthers(box, speaker);
   PositionTail(box, speaker);
 }
 
