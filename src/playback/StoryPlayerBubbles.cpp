@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/Log.h"
 #include "playback/EmoteToken.h"
@@ -26,6 +27,17 @@ float ClampAxis(float v, float lo, float hi) {
   if (v < lo) return lo;
   if (v > hi) return hi;
   return v;
+}
+// A few points along a tail (or where one would run), for telling what it crosses.
+std::vector<engine::Vec2> PointsAlong(engine::Vec2 from, engine::Vec2 direction, float length) {
+  std::vector<engine::Vec2> points;
+  const float norm = direction.Length();
+  if (norm <= 0 || length <= 0) return points;
+  for (int k = 1; k <= 8; ++k) points.push_back(from + direction * (length / norm * float(k) / 8));
+  return points;
+}
+bool AnyInside(const std::vector<engine::Vec2>& points, const engine::Rect& r) {
+  return std::any_of(points.begin(), points.end(), [&r](engine::Vec2 p) { return r.Contains(p); });
 }
 }  // namespace
 
@@ -101,14 +113,14 @@ void StoryPlayer::MoveClearOfOthers(engine::Element* box, const engine::Element*
   const engine::Element* stage = Stage();
   if (!box || !stage) return;
   std::vector<engine::Rect> shown;
-  std::vector<engine::Vec2> tailPoints;  // along the tails of those shown, to the speakers
+  std::vector<engine::Vec2> tails;  // points along the tails of those shown
   for (const auto& other : m_textBoxes) {
     if (!other || other.get() == box || !other->activeSelf()) continue;
     shown.push_back(StageRect(other.get()));
     if (const engine::Element* tail = other->Find("Tail")) {
       const float angle = tail->localRotation / RAD_TO_DEG;
-      const engine::Vec2 step = engine::Vec2{std::cos(angle), std::sin(angle)} * (tail->size().x / 8);
-      for (int k = 1; k <= 8; ++k) tailPoints.push_back(shown.back().center() + step * float(k));
+      auto points = PointsAlong(shown.back().center(), {std::cos(angle), std::sin(angle)}, tail->size().x);
+      tails.insert(tails.end(), points.begin(), points.end());
     }
   }
   auto isFree = [&shown](const engine::Rect& r) {
@@ -145,29 +157,22 @@ void StoryPlayer::MoveClearOfOthers(engine::Element* box, const engine::Element*
   // further behind; a tail crossing another bubble or character (hiding who says it, or the
   // words) costs more than most steps, and covering a character's face more than any.
   std::vector<engine::Rect> faces;
-  for (const auto& token : m_characters)
-    if (token) faces.push_back(StageRect(token->element()));
-  std::vector<engine::Rect> inTheWay = shown;  // of the bubble's own tail
-  for (const auto& token : m_characters)
-    if (token && token->element() != speaker) inTheWay.push_back(StageRect(token->element()));
+  std::vector<engine::Rect> inTheWay = shown;  // of its own tail: the others and their characters
+  for (const auto& token : m_characters) {
+    if (!token) continue;
+    faces.push_back(StageRect(token->element()));
+    if (token->element() != speaker) inTheWay.push_back(faces.back());
+  }
   auto ownTailCrosses = [&](const engine::Rect& r) {
     if (!speaker) return false;
     const engine::Rect C = StageRect(speaker);
     const engine::Vec2 d = C.center() - r.center();
-    const float length = std::max(0.0f, d.Length() - 0.5f * C.width);
-    if (length <= 0) return false;
-    for (int k = 1; k <= 8; ++k) {
-      engine::Vec2 p = r.center() + d * (length / d.Length() * float(k) / 8);
-      for (const engine::Rect& o : inTheWay)
-        if (o.Contains(p)) return true;
-    }
-    return false;
+    auto points = PointsAlong(r.center(), d, d.Length() - 0.5f * C.width);  // as PositionTail
+    return std::any_of(inTheWay.begin(), inTheWay.end(), [&points](const engine::Rect& o) { return AnyInside(points, o); });
   };
   auto cost = [&](const engine::Rect& r) {
     float c = std::fabs(r.x - here.x) + 3 * std::fabs(r.y - here.y);
-    if (ownTailCrosses(r) ||
-        std::any_of(tailPoints.begin(), tailPoints.end(), [&r](engine::Vec2 p) { return r.Contains(p); }))
-      c += 0.5f * S.width;
+    if (ownTailCrosses(r) || AnyInside(tails, r)) c += 0.5f * S.width;
     for (const engine::Rect& f : faces)
       if (f.Overlaps(r)) c += S.width + S.height;
     return c;
