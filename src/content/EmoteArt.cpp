@@ -195,6 +195,26 @@ std::vector<engine::TexturePtr> EmotePictures() {
   return pictures;
 }
 
+engine::TexturePtr ListeningPicture() {
+  // An ear turned to the left, in the faces' outline, with two sound waves coming in.
+  static const engine::TexturePtr picture = engine::PixelArt::Parse("o=4a2a1a p=ffc49a h=e0906a c=b0604a w=3a8ae8", R"(
+....ooooo....
+..oopppppoo..
+.opppppppppo.
+.oppphhhpppo.
+opphhcchhppo.
+ophhc..ohhpo.
+.ooo....ohpo.
+w......ohppo.
+.w....ohppo..
+w.w..ohppo...
+.w..ophpo....
+w...oppo.....
+.....oo......
+)");
+  return picture;
+}
+
 const std::vector<std::string>& EmoteNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;

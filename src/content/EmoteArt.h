@@ -12,5 +12,7 @@ namespace content {
 std::vector<engine::TexturePtr> EmotePictures();
 // The names in the same order.
 const std::vector<std::string>& EmoteNames();
+// The ear over a character that waits for a signal: it is listening.
+engine::TexturePtr ListeningPicture();
 
 }  // namespace content

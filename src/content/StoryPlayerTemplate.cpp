@@ -186,35 +186,50 @@ engine::Prefab SpeechBubblePrefab() {
   });
 }
 
+namespace {
+// The round badge an emote and the ear share, with its tail; returns the picture inside.
+engine::Image* EmoteBadge(Element* e) {
+  e->SetAnchorsAndPivot({0, 0});
+  e->pivot = {0.5f, 0.5f};
+  e->sizeDelta = {72, 72};
+
+  Element* tail = e->CreateChild("Tail");
+  tail->SetAnchorsAndPivot({0.5f, 0.5f});
+  tail->pivot = {0, 0.5f};
+  tail->sizeDelta = {0, 26};
+  ui::Decor(tail)->texture = TailPicture();
+
+  Element* ring = e->CreateChild("Ring");
+  ring->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
+  ui::Decor(ring, T::BUBBLE_LINE, 999);  // as round as the size allows
+
+  Element* badge = e->CreateChild("Badge");
+  badge->Stretch();
+  ui::Decor(badge, T::BUBBLE, 999);
+
+  Element* picture = badge->CreateChild("Emoji");
+  picture->Stretch(9, 9, 9, 9);
+  auto* emoji = ui::Decor(picture);
+  emoji->preserveAspect = true;
+  return emoji;
+}
+}  // namespace
+
 engine::Prefab EmotePrefab() {
   return engine::Prefab::Of<playback::EmoteToken>([] {
     auto e = std::make_unique<Element>("Emote");
-    e->SetAnchorsAndPivot({0, 0});
-    e->pivot = {0.5f, 0.5f};
-    e->sizeDelta = {72, 72};
-
-    Element* tail = e->CreateChild("Tail");
-    tail->SetAnchorsAndPivot({0.5f, 0.5f});
-    tail->pivot = {0, 0.5f};
-    tail->sizeDelta = {0, 26};
-    ui::Decor(tail)->texture = TailPicture();
-
-    Element* ring = e->CreateChild("Ring");
-    ring->Stretch(-BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE, -BUBBLE_EDGE);
-    ui::Decor(ring, T::BUBBLE_LINE, 999);  // as round as the size allows
-
-    Element* badge = e->CreateChild("Badge");
-    badge->Stretch();
-    ui::Decor(badge, T::BUBBLE, 999);
-
-    Element* picture = badge->CreateChild("Emoji");
-    picture->Stretch(9, 9, 9, 9);
-    auto* emoji = ui::Decor(picture);
-    emoji->preserveAspect = true;
-
+    engine::Image* emoji = EmoteBadge(e.get());
     auto* token = e->AddComponent<playback::EmoteToken>();
     token->emojis = EmotePictures();
     token->emojiImage = emoji;
+    return e;
+  });
+}
+
+engine::Prefab ListeningPrefab() {
+  return engine::Prefab::Of<void>([] {
+    auto e = std::make_unique<Element>("Listening");
+    EmoteBadge(e.get())->texture = ListeningPicture();
     return e;
   });
 }
@@ -306,6 +321,7 @@ engine::Prefab StoryPlayerPrefab() {
                   .characterTemplate = CharacterTokenPrefab(),
                   .textTemplate = SpeechBubblePrefab(),
                   .emoteTemplate = EmotePrefab(),
+                  .listeningTemplate = ListeningPrefab(),
                   .introText = intro,
                   .fade = fade,
                   .audioSource = sound,

@@ -1,8 +1,8 @@
 #pragma once
 // The story player's screen: a small theatre. Dark surroundings, a gold-framed square stage
 // (the tile canvas), red velvet curtains that meet in the middle, a valance along the top, the
-// cover with the big intro text, and the templates of the character token, the speech bubble
-// and the emote.
+// cover with the big intro text, and the templates of the character token, the speech bubble,
+// the emote and the ear over a character waiting for a signal.
 #include "engine/Prefab.h"
 
 namespace content {
@@ -13,5 +13,6 @@ engine::Prefab StoryPlayerPrefab();
 engine::Prefab CharacterTokenPrefab();
 engine::Prefab SpeechBubblePrefab();
 engine::Prefab EmotePrefab();
+engine::Prefab ListeningPrefab();
 
 }  // namespace content

@@ -20,6 +20,7 @@ void StoryPlayer::Bind(const Parts& parts) {
   m_characterTemplate = parts.characterTemplate;
   m_textTemplate = parts.textTemplate;
   m_emoteTemplate = parts.emoteTemplate;
+  m_listeningTemplate = parts.listeningTemplate;
   m_introText = parts.introText;
   m_fade = parts.fade;
   m_audioSource = parts.audioSource;
@@ -53,6 +54,8 @@ void StoryPlayer::InitGrid() {
   m_characters = {};
   m_textBoxes = {};
   m_broadcasts = {};
+  m_performances = {};
+  m_listeners = {};
 }
 
 engine::Vec2 StoryPlayer::GetTilePos(int tileX, int tileY) const {
@@ -63,6 +66,35 @@ bool StoryPlayer::ActorsActive() const {
   for (const auto& token : m_characters)
     if (token && token->performing) return true;
   return false;
+}
+
+// Who can still send a signal: a character that is not waiting for one will reach the end of
+// its program or a wait (repeats count down), and may send anything on the way; a character
+// that waits for a signal sends nothing until its own wait is answered. So while anyone is
+// not waiting, any wait may yet be answered; once everyone still performing waits, only a
+// signal already sent (and not yet heard) can answer one, and without such a signal none
+// ever will.
+bool StoryPlayer::OnlyUnanswerableWaitsLeft() const {
+  bool anyoneWaits = false;
+  for (const auto& token : m_characters) {
+    if (!token || !token->performing) continue;
+    auto listener = std::find_if(m_listeners.begin(), m_listeners.end(),
+                                 [&](const Listener& l) { return l.token.get() == token.get(); });
+    if (listener == m_listeners.end()) return false;  // not waiting: it may yet send
+    if (IsPending(listener->signal)) return false;     // sent, heard in its next step
+    anyoneWaits = true;
+  }
+  return anyoneWaits;
+}
+
+void StoryPlayer::EndUnanswerableWaits() {
+  for (const Listener& l : m_listeners) {
+    for (const Performance& p : m_performances)
+      if (p.token.get() == l.token.get()) StopRoutine(p.routine);
+    if (l.token) l.token->performing = false;
+    RemoveTextBox(l.ear.get());
+  }
+  m_listeners.clear();
 }
 
 void StoryPlayer::Discard(engine::Element* e) {
@@ -80,6 +112,8 @@ void StoryPlayer::ClearCharacters() {
     if (box) Discard(box.get());
   m_textBoxes.clear();
   m_instantSteps.clear();
+  m_performances.clear();
+  m_listeners.clear();
 }
 
 void StoryPlayer::Stop() {
@@ -101,6 +135,8 @@ engine::Routine StoryPlayer::CloseAnim() {
 engine::Routine StoryPlayer::WaitForStory(data::StoryPtr story, data::ScenePtr scene) {
   m_storyData = story;
   if (m_fade) m_fade->element()->SetActive(true);
+  // A replay must not open on the last run's "The End".
+  if (m_introText) m_introText->SetText(std::string());
   co_await Seconds(0.5);
 
   if (m_rightCurtain) engine::Tweens::AnchorPosX(m_rightCurtain.get(), CURTAIN_OPEN_X, 1)->SetEase(engine::Ease::OutBack);
@@ -163,10 +199,19 @@ engine::Routine StoryPlayer::WaitForScene(data::ScenePtr scene) {
     token->tileY = actor.startY;
     token->rectTransform()->anchoredPosition = GetTilePos(token->tileX, token->tileY);
     m_characters.emplace_back(token);
-    StartRoutine(WaitForPerformance(token, actor));
+    engine::RoutineId routine = StartRoutine(WaitForPerformance(token, actor));
+    m_performances.push_back({token, routine});
   }
 
-  while (ActorsActive()) co_await engine::NextFrame{};
+  while (ActorsActive()) {
+    // A wait nobody can answer would hold the scene for ever: the scene ends as if all had
+    // finished.
+    if (OnlyUnanswerableWaitsLeft()) {
+      EndUnanswerableWaits();
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
   co_await Seconds(SCENE_END_PAUSE);
 }
 

@@ -55,6 +55,7 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
     engine::Prefab characterTemplate;        // root carries a CharacterToken
     engine::Prefab textTemplate;             // speech bubble: a Text inside, a direct child "Tail"
     engine::Prefab emoteTemplate;            // root carries an EmoteToken, a direct child "Tail"
+    engine::Prefab listeningTemplate;        // the ear over a character waiting for a signal; "Tail"
     engine::Text* introText = nullptr;
     engine::Image* fade = nullptr;           // the cover; the intro text is its child
     engine::SoundPlayer* audioSource = nullptr;
@@ -80,6 +81,8 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   void Play(const data::StoryPtr& story, const data::ScenePtr& scene);
   void InitGrid();
   bool ActorsActive() const;
+  // Every character still performing waits for a signal that nobody can send any more.
+  bool OnlyUnanswerableWaitsLeft() const;
   void ClearCharacters();
   void Stop();
   engine::Vec2 GetTilePos(int tileX, int tileY) const;
@@ -112,6 +115,10 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   void ClampOutside(engine::Element* bubbleTransform, const engine::Element* charTransform) const;
   static void PositionTail(engine::Element* bubbleTransform, const engine::Element* charTransform);
   void SortSpeechBubble(engine::Element* rect);
+  // Moves a new bubble, emote or ear off every other one shown (they never cover each other),
+  // to the free place nearest to where it stands, inside the stage, sparing the characters'
+  // faces where it can.
+  void MoveClearOfOthers(engine::Element* box, const engine::Element* speaker) const;
 
  private:
   // --- fields: the parts in the order of Parts, each beside the state that goes with it
@@ -122,6 +129,7 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   engine::Prefab m_characterTemplate;
   engine::Prefab m_textTemplate;
   engine::Prefab m_emoteTemplate;
+  engine::Prefab m_listeningTemplate;
   engine::Ref<engine::Text> m_introText;
   engine::Ref<engine::Image> m_fade;
   engine::Ref<engine::SoundPlayer> m_audioSource;
@@ -131,6 +139,26 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   std::vector<engine::Ref<engine::Element>> m_textBoxes;
   std::vector<CharBroadcast> m_broadcasts;
   bool m_stopping = false;
+
+  // The scene's performances, and which of them now wait for a signal with the ear shown.
+  struct Performance {
+    engine::Ref<CharacterToken> token;
+    engine::RoutineId routine = 0;
+  };
+  std::vector<Performance> m_performances;
+  struct Listener {
+    engine::Ref<CharacterToken> token;
+    CharBroadcast signal;
+    engine::Ref<engine::Element> ear;  // also in m_textBoxes
+  };
+  std::vector<Listener> m_listeners;
+  void StartListening(const engine::Ref<CharacterToken>& token, const CharBroadcast& signal);
+  void StopListening(const CharacterToken* token);
+  bool IsPending(const CharBroadcast& signal) const;
+  // Ends the performances that wait for what nobody can send, as if they had finished.
+  void EndUnanswerableWaits();
+  // Where a bubble, emote or ear goes over its speaker, for all three alike.
+  void PlaceOverSpeaker(engine::Element* box, const engine::Element* speaker) const;
 
   // Takes an element off the stage at once (so sibling positions count only live ones) and
   // destroys it at the end of the frame.

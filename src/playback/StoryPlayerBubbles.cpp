@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/Log.h"
 #include "playback/EmoteToken.h"
@@ -26,6 +27,17 @@ float ClampAxis(float v, float lo, float hi) {
   if (v < lo) return lo;
   if (v > hi) return hi;
   return v;
+}
+// A few points along a tail (or where one would run), for telling what it crosses.
+std::vector<engine::Vec2> PointsAlong(engine::Vec2 from, engine::Vec2 direction, float length) {
+  std::vector<engine::Vec2> points;
+  const float norm = direction.Length();
+  if (norm <= 0 || length <= 0) return points;
+  for (int k = 1; k <= 8; ++k) points.push_back(from + direction * (length / norm * float(k) / 8));
+  return points;
+}
+bool AnyInside(const std::vector<engine::Vec2>& points, const engine::Rect& r) {
+  return std::any_of(points.begin(), points.end(), [&r](engine::Vec2 p) { return r.Contains(p); });
 }
 }  // namespace
 
@@ -97,6 +109,101 @@ void StoryPlayer::ClampOutside(engine::Element* b, const engine::Element* c) con
   b->SetLocalPosition(p);
 }
 
+void StoryPlayer::MoveClearOfOthers(engine::Element* box, const engine::Element* speaker) const {
+  const engine::Element* stage = Stage();
+  if (!box || !stage) return;
+  std::vector<engine::Rect> shown;
+  std::vector<engine::Vec2> tails;  // points along the tails of those shown
+  for (const auto& other : m_textBoxes) {
+    if (!other || other.get() == box || !other->activeSelf()) continue;
+    shown.push_back(StageRect(other.get()));
+    if (const engine::Element* tail = other->Find("Tail")) {
+      const float angle = tail->localRotation / RAD_TO_DEG;
+      auto points = PointsAlong(shown.back().center(), {std::cos(angle), std::sin(angle)}, tail->size().x);
+      tails.insert(tails.end(), points.begin(), points.end());
+    }
+  }
+  auto isFree = [&shown](const engine::Rect& r) {
+    return std::none_of(shown.begin(), shown.end(), [&r](const engine::Rect& o) { return o.Overlaps(r); });
+  };
+  const engine::Rect here = StageRect(box);
+  if (isFree(here)) return;
+
+  // Where it may go instead: across, where it is, beside the speaker or beside each one shown;
+  // up and down, where it is, below the speaker, or just above or below each one shown; every
+  // pair of those, pulled back inside the stage.
+  const engine::Rect S = stage->rect();
+  const float w = here.width, h = here.height;
+  std::vector<float> xs = {here.x}, ys = {here.y};
+  if (speaker) {
+    const engine::Rect C = StageRect(speaker);
+    const float gap = 0.2f * C.width;
+    xs.push_back(C.xMax() + gap);
+    xs.push_back(C.xMin() - gap - w);
+    ys.push_back(C.yMin() - gap - h);
+  }
+  for (const engine::Rect& o : shown) {
+    xs.push_back(o.xMax());
+    xs.push_back(o.xMin() - w);
+    ys.push_back(o.yMax());
+    ys.push_back(o.yMin() - h);
+  }
+  std::vector<engine::Vec2> candidates;
+  for (float x : xs)
+    for (float y : ys)
+      candidates.push_back({ClampAxis(x, S.xMin(), S.xMax() - w), ClampAxis(y, S.yMin(), S.yMax() - h)});
+
+  // The nearest free one. A side step is cheaper than one up or down, which leaves the speaker
+  // further behind; a tail crossing another bubble or character (hiding who says it, or the
+  // words) costs more than most steps, and covering a character's face more than any.
+  std::vector<engine::Rect> faces;
+  std::vector<engine::Rect> inTheWay = shown;  // of its own tail: the others and their characters
+  for (const auto& token : m_characters) {
+    if (!token) continue;
+    faces.push_back(StageRect(token->element()));
+    if (token->element() != speaker) inTheWay.push_back(faces.back());
+  }
+  auto ownTailCrosses = [&](const engine::Rect& r) {
+    if (!speaker) return false;
+    const engine::Rect C = StageRect(speaker);
+    const engine::Vec2 d = C.center() - r.center();
+    auto points = PointsAlong(r.center(), d, d.Length() - 0.5f * C.width);  // as PositionTail
+    return std::any_of(inTheWay.begin(), inTheWay.end(), [&points](const engine::Rect& o) { return AnyInside(points, o); });
+  };
+  auto cost = [&](const engine::Rect& r) {
+    float c = std::fabs(r.x - here.x) + 3 * std::fabs(r.y - here.y);
+    if (ownTailCrosses(r) || AnyInside(tails, r)) c += 0.5f * S.width;
+    for (const engine::Rect& f : faces)
+      if (f.Overlaps(r)) c += S.width + S.height;
+    return c;
+  };
+  bool found = false;
+  engine::Rect best;
+  auto consider = [&](engine::Vec2 corner) {
+    engine::Rect r{corner.x, corner.y, w, h};
+    if (!isFree(r) || (found && cost(r) >= cost(best))) return;
+    best = r;
+    found = true;
+  };
+  for (engine::Vec2 c : candidates) consider(c);
+  // A crowded stage: every free place on a grid of half cells.
+  if (!found)
+    for (float y = S.yMin(); y <= S.yMax() - h; y += tileSize.y * 0.5f)
+      for (float x = S.xMin(); x <= S.xMax() - w; x += tileSize.x * 0.5f) consider({x, y});
+  if (!found) return;  // nowhere free: it stays where it was put
+  box->SetLocalPosition(box->localPosition() + (best.min() - here.min()));
+}
+
+void StoryPlayer::PlaceOverSpeaker(engine::Element* box, const engine::Element* speaker) const {
+  const engine::Element* stage = Stage();
+  ClampToWindow(box, stage);
+  ClampOutside(box, speaker);
+  // The push tests the room with half the bubble's width: kept on the stage once more.
+  ClampToWindow(box, stage);
+  MoveClearOfOthers(box, speaker);
+  PositionTail(box, speaker);
+}
+
 void StoryPlayer::PositionTail(engine::Element* b, const engine::Element* c) {
   if (!b || !c) return;
   engine::Element* tail = b->Find("Tail");
@@ -141,11 +248,7 @@ engine::Routine StoryPlayer::Say(engine::Ref<CharacterToken> token, std::string 
   bubble->SetSize({tileSize.x * 5, tileSize.y * 2});
   engine::Vec2 at = speaker->localPosition();
   bubble->SetLocalPosition({at.x, at.y + bubble->size().y});
-  ClampToWindow(bubble, stage);
-  ClampOutside(bubble, speaker);
-  // The push tests the room with half the bubble's width: kept on the stage once more.
-  ClampToWindow(bubble, stage);
-  PositionTail(bubble, speaker);
+  PlaceOverSpeaker(bubble, speaker);
   if (auto* label = bubble->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
   m_textBoxes.emplace_back(bubble);
   SortSpeechBubble(bubble);
@@ -168,10 +271,7 @@ engine::Routine StoryPlayer::Emote(engine::Ref<CharacterToken> token, int type, 
   emote->SetSize(tileSize * 0.9f);
   engine::Vec2 at = speaker->localPosition();
   emote->SetLocalPosition({at.x, at.y + speaker->size().y + tileSize.y * 0.125f});
-  ClampToWindow(emote, stage);
-  ClampOutside(emote, speaker);
-  ClampToWindow(emote, stage);
-  PositionTail(emote, speaker);
+  PlaceOverSpeaker(emote, speaker);
   auto punch =
       engine::Tweens::PunchScale(emote, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);
   m_textBoxes.emplace_back(emote);
@@ -187,6 +287,31 @@ engine::Routine StoryPlayer::Emote(engine::Ref<CharacterToken> token, int type, 
   }
   RemoveTextBox(emoteRef.get());
   co_await engine::NextFrame{};
+}
+
+// The ear stands where an emote would, and goes the moment the wait ends.
+void StoryPlayer::StartListening(const engine::Ref<CharacterToken>& token, const CharBroadcast& signal) {
+  engine::Element* stage = Stage();
+  engine::Element* ear = stage && token && m_listeningTemplate ? m_listeningTemplate.Instantiate(stage) : nullptr;
+  m_listeners.push_back({token, signal, ear});
+  if (!ear) return;
+  const engine::Element* speaker = token->rectTransform();
+  ear->SetSize(tileSize * 0.9f);
+  engine::Vec2 at = speaker->localPosition();
+  ear->SetLocalPosition({at.x, at.y + speaker->size().y + tileSize.y * 0.125f});
+  PlaceOverSpeaker(ear, speaker);
+  engine::Tweens::PunchScale(ear, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);
+  m_textBoxes.emplace_back(ear);
+  SortSpeechBubble(ear);
+}
+
+void StoryPlayer::StopListening(const CharacterToken* token) {
+  for (size_t i = 0; i < m_listeners.size(); ++i) {
+    if (m_listeners[i].token.get() != token) continue;
+    RemoveTextBox(m_listeners[i].ear.get());
+    m_listeners.erase(m_listeners.begin() + std::ptrdiff_t(i));
+    return;
+  }
 }
 
 }  // namespace playback

@@ -1,5 +1,7 @@
 // The interpreter: one performance per placed character, command dispatch, repeats with the
 // walking look-ahead, and broadcasts.
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "playback/StoryPlayer.h"
@@ -101,13 +103,21 @@ engine::Routine StoryPlayer::BroadcastTo(engine::Ref<CharacterToken> /*token*/, 
   co_await engine::NextFrame{};
 }
 
-engine::Routine StoryPlayer::WaitForBroadcast(engine::Ref<CharacterToken> /*token*/, std::string from, std::string to) {
+engine::Routine StoryPlayer::WaitForBroadcast(engine::Ref<CharacterToken> token, std::string from, std::string to) {
   data::Guid toId, fromId;
   bool toOk = data::ExtensionMethods::TryParseGuid(to, toId);
   bool fromOk = data::ExtensionMethods::TryParseGuid(from, fromId);
   if (!toOk || !fromOk) co_return;
   engine::Log::Info("Waiting for broadcast from " + from);
+  if (GetBroadcast(fromId, toId)) co_return;
+  // Not sent yet: the character listens, with an ear over its head, until it is.
+  StartListening(token, CharBroadcast{fromId, toId});
   while (!GetBroadcast(fromId, toId)) co_await engine::NextFrame{};
+  StopListening(token.get());
+}
+
+bool StoryPlayer::IsPending(const CharBroadcast& signal) const {
+  return std::find(m_broadcasts.begin(), m_broadcasts.end(), signal) != m_broadcasts.end();
 }
 
 bool StoryPlayer::GetBroadcast(const data::Guid& from, const data::Guid& to) {

@@ -166,6 +166,67 @@ TEST_F(PlaybackBubblesTest, LowerBubblesAreDrawnOverHigherOnesAndAllOverTheToken
   EXPECT_EQ(lines[size_t(heading + 2)].text, playback::FormatNumber(lower->anchoredPosition.y));
 }
 
+// Characters speaking (or emoting, or listening) at the same time: no bubble covers another,
+// and every one stays on the stage, whoever began first.
+TEST_F(PlaybackBubblesTest, BubblesShownTogetherNeverOverlapAndStayOnTheStage) {
+  enum Does { Says, SaysLater, Emotes, Listens };
+  struct Who {
+    int x, y;
+    Does does;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Who> who;
+  };
+  const Case cases[] = {
+      {"two neighbours", {{5, 5, Says}, {6, 5, Says}}},
+      {"two neighbours, one after the other", {{5, 5, Says}, {6, 5, SaysLater}}},
+      {"three in a row", {{5, 5, Says}, {6, 5, Says}, {7, 5, Says}}},
+      {"four in a row", {{4, 5, Says}, {5, 5, Says}, {6, 5, Says}, {7, 5, Says}}},
+      {"one at each edge", {{0, 6, Says}, {12, 6, Says}, {6, 0, Says}, {6, 12, Says}}},
+      {"neighbours at the left edge", {{0, 3, Says}, {1, 3, Says}}},
+      {"neighbours at the right edge", {{11, 8, Says}, {12, 8, Says}}},
+      {"neighbours in the top row", {{6, 12, Says}, {7, 12, Says}}},
+      {"one above the other", {{3, 4, Says}, {3, 5, Says}}},
+      {"four in a corner", {{0, 0, Says}, {1, 0, Says}, {0, 1, Says}, {1, 1, Says}}},
+      {"an emote beside a bubble", {{5, 5, Emotes}, {6, 5, SaysLater}}},
+      {"a listener beside two speakers", {{5, 9, Listens}, {4, 9, SaysLater}, {6, 9, SaysLater}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<Actor> actors;
+    for (size_t i = 0; i < k.who.size(); ++i) {
+      Program p;
+      switch (k.who[i].does) {
+        case Says: p.Say("Look at me, I can talk!", 5); break;
+        case SaysLater: p.Wait(1); p.Say("Me too, me too!", 5); break;
+        case Emotes: p.Emote(0, 5); break;
+        case Listens: p.WaitFor(Character(3), Character(int(i))); break;  // never sent
+      }
+      actors.push_back({Character(int(i)), k.who[i].x, k.who[i].y, p.list});
+    }
+    auto scene = MakeScene(actors);
+    PlaySceneToStart(MakeStory("S", {scene}), scene);
+    Step(70);  // the later ones have joined
+    const auto boxes = TextBoxes();
+    ASSERT_EQ(boxes.size(), k.who.size());
+    const engine::Rect stage{0, 0, StageElement()->size().x, StageElement()->size().y};
+    constexpr float E = 0.01f;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      engine::Rect r = StageRect(boxes[i]);
+      EXPECT_TRUE(r.xMin() >= stage.xMin() - E && r.xMax() <= stage.xMax() + E && r.yMin() >= stage.yMin() - E &&
+                  r.yMax() <= stage.yMax() + E)
+          << boxes[i]->name << " " << i << " leaves the stage";
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        engine::Rect o = StageRect(boxes[j]);
+        engine::Rect shrunk{o.x + E, o.y + E, o.width - 2 * E, o.height - 2 * E};
+        EXPECT_FALSE(r.Overlaps(shrunk)) << i << " covers " << j;
+      }
+    }
+    BackKey();
+  }
+}
+
 TEST_F(PlaybackBubblesTest, BubbleShowsItsTextPunchesAndGoes) {
   Program p;
   p.Say("What a lovely day!", 2);

@@ -96,14 +96,19 @@ TEST_F(PlaybackRunTest, CurtainsOpenWithOvershootAndCloseLinearly) {
   EXPECT_NEAR(LeftCurtain()->anchoredPosition.x, -280, 0.5f);
 }
 
-TEST_F(PlaybackRunTest, IntroTextKeepsWhatItHeldUntilTheCountdown) {
+// A replay opens on an empty cover, not on the last run's "The End".
+TEST_F(PlaybackRunTest, AReplayStartsWithAnEmptyIntroTextUntilTheCountdown) {
   auto scene = MakeScene({});
   auto story = MakeStory("S", {scene});
   playback::StoryPlayer::Show(story, scene);
   EXPECT_EQ(StepUntilClosed(), 450);
+  ASSERT_EQ(IntroText()->text, "The End");
   playback::StoryPlayer::Show(story, scene);
-  Step(59);
-  EXPECT_EQ(IntroText()->text, "The End");
+  EXPECT_EQ(IntroText()->text, "");
+  for (int frame = 1; frame < 60; ++frame) {
+    Step();
+    ASSERT_EQ(IntroText()->text, "") << "frame " << frame;
+  }
   Step(1);
   EXPECT_EQ(IntroText()->text, "3");
 }
@@ -268,9 +273,9 @@ TEST_F(PlaybackRunTest, BackKeyDuringTheClosingDoesNotStopTheNextRunFromClosing)
   EXPECT_EQ(StepUntilClosed(), 450);
 }
 
-TEST_F(PlaybackRunTest, BackButtonLeavesANeverEndingScene) {
+TEST_F(PlaybackRunTest, BackButtonLeavesAScene) {
   Program wait;
-  wait.WaitFor(Character(1), Character(0));  // nobody ever sends it
+  wait.Wait(60);
   auto scene = MakeScene({{Character(0), 1, 1, wait.list}, {Character(1), 2, 1, {}}});
   PlaySceneToStart(MakeStory("S", {scene}), scene);
   Step(60 * 20);

@@ -81,6 +81,22 @@ TEST_P(PlaybackScreenshotTest, ARunFromCurtainsToTheEnd) {
   Look("playback_closing");
 }
 
+// Two neighbours talking at once, a third listening beside them: every bubble readable.
+TEST_P(PlaybackScreenshotTest, NeighboursSpeakingAtOnce) {
+  Guid a = Character(0), b = Character(1), c = Character(2);
+  Program first;
+  first.Say("Hello! I am Bo. Who are you?", 5);
+  Program second;
+  second.Say("I am Kim! Let's play a game!", 5);
+  Program listener;
+  listener.WaitFor(a, c);  // nobody sends it: the ear stays up while the others talk
+  auto scene = MakeSceneOn(AnimatedBackground(), {{a, 5, 4, first.list}, {b, 6, 4, second.list}, {c, 8, 4, listener.list}});
+  PlaySceneToStart(MakeStory("Friends", {scene}), scene);
+  Step(30);
+  ASSERT_EQ(TextBoxes().size(), 3u);
+  Look("playback_neighbours_speaking");
+}
+
 INSTANTIATE_TEST_SUITE_P(PlaybackWindows, PlaybackScreenshotTest, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

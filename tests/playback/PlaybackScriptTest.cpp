@@ -2,10 +2,12 @@
 // with malformed programs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/Text.h"
 #include "playback/PlaybackFixture.h"
 
 namespace {
@@ -276,10 +278,14 @@ TEST_F(PlaybackScriptTest, ListenerSpeaksOnlyAfterTheBroadcast) {
   PlaySceneToStart(MakeStory("S", {scene}), scene);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Waiting for broadcast from " + a.ToString()));
   Step(59);
-  EXPECT_TRUE(TextBoxes().empty());
-  // The sender broadcasts at 1 s; the listener, resumed next, takes it in the following frame.
+  // Only the listener's ear is shown.
+  ASSERT_EQ(TextBoxes().size(), 1u);
+  EXPECT_EQ(TextBoxes()[0]->name, "Listening");
+  // The sender broadcasts at 1 s; the listener, resumed next, takes it in the following frame,
+  // and its ear goes as it speaks.
   Step(2);
   ASSERT_EQ(TextBoxes().size(), 2u);
+  for (engine::Element* box : TextBoxes()) EXPECT_EQ(box->name, "SpeechBubble");
   EXPECT_TRUE(Player()->Broadcasts().empty());
 }
 
@@ -327,21 +333,187 @@ TEST_F(PlaybackScriptTest, TwoBroadcastsOneWaitLeaveOnePendingForALaterScene) {
   ASSERT_EQ(Player()->Characters().size(), 1u);
 }
 
-TEST_F(PlaybackScriptTest, AWaitForTheWrongSenderKeepsTheSceneGoing) {
+TEST_F(PlaybackScriptTest, AWaitForTheWrongSenderIsNeverAnswered) {
   Guid a = Character(0), b = Character(1), c = Character(2);
   Program sender;
   sender.Broadcast(a, c);
   Program listener;
   listener.WaitFor(a, b);
+  listener.Say("Never said", 1);
   auto scene = MakeScene({{a, 1, 1, sender.list}, {b, 2, 1, listener.list}, {c, 3, 1, {}}});
   PlaySceneToStart(MakeStory("S", {scene}), scene);
-  Step(60 * 30);
-  EXPECT_TRUE(PlayerOpen());
-  EXPECT_TRUE(Token(1)->performing);
+  Step(3);
   EXPECT_FALSE(Token(0)->performing);
+  // Nobody is left who could send it: the wait ends with the scene, and nothing is said.
+  EXPECT_FALSE(Token(1)->performing);
+  EXPECT_TRUE(TextBoxes().empty());
   EXPECT_EQ(Player()->Broadcasts(), (std::vector<playback::CharBroadcast>{{a, c}}));
-  BackKey();
-  EXPECT_FALSE(PlayerOpen());
+  Step(60 * 2);
+  EXPECT_TRUE(TextBoxes().empty());
+  EXPECT_EQ(IntroText()->text, "The End");
+}
+
+// --- waits nobody can answer -----------------------------------------------------------------
+
+class PlaybackWaitTest : public PlaybackTest {
+ protected:
+  // The listener's ear: the text box named "Listening" over `token`, if shown.
+  engine::Element* EarOver(const playback::CharacterToken* token) const {
+    for (engine::Element* box : TextBoxes()) {
+      if (box->name != "Listening") continue;
+      engine::Vec2 ear = box->anchoredPosition, at = token->element()->anchoredPosition;
+      if (std::fabs(ear.x - at.x) < Player()->tileSize.x && ear.y > at.y) return box;
+    }
+    return nullptr;
+  }
+  // Steps until "The End" shows; the frames it took, or -1 past `limit`.
+  int StepUntilTheEnd(int limit = 60 * 60) {
+    for (int n = 1; n <= limit; ++n) {
+      Step();
+      if (IntroText()->text == playback::StoryPlayer::THE_END) return n;
+    }
+    return -1;
+  }
+  int SpeechBubbleCount() const {
+    int n = 0;
+    for (engine::Element* box : TextBoxes()) n += box->name == "SpeechBubble";
+    return n;
+  }
+};
+
+// Every one still performing waits for what nobody can send any more: the scene ends on the
+// same frame as one whose characters have nothing to do, and what follows the waits is never
+// performed.
+TEST_F(PlaybackWaitTest, WaitsNobodyCanAnswerEndTheSceneAsIfAllHadFinished) {
+  Guid a = Character(0), b = Character(1), c = Character(2);
+  auto waitThenSay = [](Guid from, Guid to) {
+    Program p;
+    p.WaitFor(from, to);
+    p.Say("Never said", 1);
+    p.Broadcast(to, from);
+    return p.list;
+  };
+  Program noRepeat;  // the broadcast it holds is repeated no times
+  Guid never = noRepeat.Repeat(0);
+  noRepeat.Broadcast(a, b, never);
+  struct Case {
+    const char* name;
+    std::vector<Actor> actors;
+  };
+  const Case cases[] = {
+      {"the only actor waits for one not in the scene", {{b, 3, 3, waitThenSay(c, b)}}},
+      {"two wait for each other", {{a, 3, 3, waitThenSay(b, a)}, {b, 6, 3, waitThenSay(a, b)}}},
+      {"the sender's broadcast is in a repeat of none", {{a, 3, 3, noRepeat.list}, {b, 6, 3, waitThenSay(a, b)}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<Actor> idle = k.actors;
+    for (Actor& actor : idle) actor.commands.clear();
+    auto idleScene = MakeScene(idle);
+    PlaySceneToStart(MakeStory("S", {idleScene}), idleScene);
+    const int idleEnd = StepUntilTheEnd();
+    ASSERT_GT(idleEnd, 0);
+    BackKey();
+
+    auto scene = MakeScene(k.actors);
+    PlaySceneToStart(MakeStory("S", {scene}), scene);
+    EXPECT_EQ(StepUntilTheEnd(), idleEnd);
+    EXPECT_FALSE(Player()->ActorsActive());
+    EXPECT_EQ(SpeechBubbleCount(), 0);
+    EXPECT_TRUE(TextBoxes().empty());  // the ears went with the waits
+    BackKey();
+  }
+}
+
+// A wait that a running character can still answer holds the scene until it is answered: the
+// sender is in a timed wait, or sends from inside a repeat, or is itself waiting for a third
+// who is still running.
+TEST_F(PlaybackWaitTest, AWaitStillToBeAnsweredIsNotEndedEarly) {
+  Guid a = Character(0), b = Character(1), c = Character(2);
+  Program listener;  // b hears twice, then speaks
+  listener.WaitFor(a, b);
+  listener.WaitFor(a, b);
+  listener.Say("Here I am", 1);
+
+  Program afterAWait;
+  afterAWait.Wait(3);
+  afterAWait.Broadcast(a, b);
+  afterAWait.Wait(2);
+  afterAWait.Broadcast(a, b);
+
+  Program inARepeat;
+  Guid loop = inARepeat.Repeat(2);
+  inARepeat.Move(0, 0, loop);
+  inARepeat.Wait(1, loop);
+  inARepeat.Broadcast(a, b, loop);
+
+  Program relay;  // a passes on what c sends, twice
+  relay.WaitFor(c, a);
+  relay.Broadcast(a, b);
+  relay.Broadcast(a, b);
+  Program third;
+  third.Wait(4);
+  third.Broadcast(c, a);
+
+  struct Case {
+    const char* name;
+    std::vector<Actor> actors;
+  };
+  const Case cases[] = {
+      {"after a wait", {{b, 6, 3, listener.list}, {a, 2, 3, afterAWait.list}}},
+      {"inside a repeat", {{b, 6, 3, listener.list}, {a, 2, 3, inARepeat.list}}},
+      {"through a waiting relay", {{b, 6, 3, listener.list}, {a, 2, 3, relay.list}, {c, 9, 3, third.list}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto scene = MakeScene(k.actors);
+    PlaySceneToStart(MakeStory("S", {scene}), scene);
+    Step(2);
+    playback::CharacterToken* listening = Token(0);
+    ASSERT_NE(EarOver(listening), nullptr);
+    bool spoke = false;
+    for (int frame = 0; frame < 60 * 10 && !spoke; ++frame) {
+      Step();
+      ASSERT_TRUE(listening->performing) << "frame " << frame;
+      spoke = SpeechBubbleCount() == 1;
+    }
+    EXPECT_TRUE(spoke);
+    EXPECT_EQ(EarOver(listening), nullptr);  // heard: the ear has gone
+    EXPECT_TRUE(Player()->Broadcasts().empty());
+    BackKey();
+  }
+}
+
+// A wait ended with its scene stays ended: in the next scene the same character waits afresh
+// and takes the signal meant for it there.
+TEST_F(PlaybackWaitTest, AnUnansweredWaitDoesNotReachIntoTheNextScene) {
+  Guid a = Character(0), b = Character(1);
+  Program stuck;
+  stuck.WaitFor(a, b);
+  stuck.Say("From the first scene", 1);
+  Program sender;
+  sender.Wait(1);
+  sender.Broadcast(a, b);
+  Program hears;
+  hears.WaitFor(a, b);
+  hears.Say("From the second scene", 3);
+  auto first = MakeScene({{b, 6, 3, stuck.list}});
+  // The listener first: the signal is sent after it looked in that frame, so a wait left
+  // over from the first scene would be the first to look in the next.
+  auto second = MakeScene({{b, 6, 3, hears.list}, {a, 2, 3, sender.list}});
+  playback::StoryPlayer::Show(MakeStory("S", {first, second}), nullptr);
+  Step(STORY_SCENE_START + 2);
+  ASSERT_FALSE(Player()->ActorsActive());  // the first scene has ended at once
+  EXPECT_TRUE(TextBoxes().empty());
+  std::string said;
+  for (int frame = 0; frame < 60 * 8 && said.empty(); ++frame) {
+    Step();
+    for (engine::Element* box : TextBoxes())
+      if (box->name == "SpeechBubble") said = box->GetComponentInChildren<engine::Text>(true)->text;
+  }
+  EXPECT_EQ(said, "From the second scene");
+  EXPECT_EQ(Player()->Characters().size(), 2u);
+  EXPECT_TRUE(Player()->Broadcasts().empty());
 }
 
 TEST_F(PlaybackScriptTest, BroadcastsArePendingForOneRunOnly) {

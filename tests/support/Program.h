@@ -65,14 +65,14 @@ class Program {
     c.stringArgs.Set("Text", name);
     return c.id;
   }
-  data::Guid Broadcast(const data::Guid& from, const data::Guid& to) {
-    auto& c = Add(data::CommandFunction::Broadcast);
+  data::Guid Broadcast(const data::Guid& from, const data::Guid& to, data::Guid parent = data::Guid()) {
+    auto& c = Add(data::CommandFunction::Broadcast, parent);
     c.stringArgs.Set("From", from.ToString());
     c.stringArgs.Set("To", to.ToString());
     return c.id;
   }
-  data::Guid WaitFor(const data::Guid& from, const data::Guid& to) {
-    auto& c = Add(data::CommandFunction::WaitForBroadcast);
+  data::Guid WaitFor(const data::Guid& from, const data::Guid& to, data::Guid parent = data::Guid()) {
+    auto& c = Add(data::CommandFunction::WaitForBroadcast, parent);
     c.stringArgs.Set("From", from.ToString());
     c.stringArgs.Set("To", to.ToString());
     return c.id;
