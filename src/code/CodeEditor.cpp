@@ -226,8 +226,45 @@ CommandNode* CodeEditor::CreateCommand(const engine::Prefab& blockTemplate, cons
   return block;
 }
 
-void CodeEditor::CreateNewCommand(const engine::Prefab& blockTemplate) {
-  if (CommandNode* block = CreateCommand(blockTemplate, nullptr, element())) block->InitialDrag({0, 0});
+void CodeEditor::CreateNewCommand(const engine::Prefab& blockTemplate, const Element* from) {
+  CommandNode* block = CreateCommand(blockTemplate, nullptr, element());
+  if (!block) return;
+  engine::Vec2 offset{0, 0};
+  if (from) {
+    // Laid over the palette entry, left edges together and centred on it across, so the finger
+    // holds the block where it took the entry.
+    const engine::Rect entry = from->WorldRect();
+    const float height = block->RectTransform()->WorldRect().height;
+    offset = engine::Vec2{entry.xMin(), entry.center().y + 0.5f * height} -
+             engine::Engine::Instance().input().pointer().pressPosition;
+  }
+  block->InitialDrag(offset);
+}
+
+void CodeEditor::AddNewCommand(const engine::Prefab& blockTemplate) {
+  Element* stack = m_commandHolder.get();
+  if (!stack || Dragging()) return;
+  CommandNode* block = CreateCommand(blockTemplate, nullptr, stack);
+  if (!block) return;
+  block->InitGhost();
+  CommandNode::SettleLayout(stack);
+  ScrollIntoView(block->RectTransform());
+  block->GrowIn();
+  SaveAfterStep();
+}
+
+void CodeEditor::ScrollIntoView(const Element* e) {
+  Element* stack = m_commandHolder.get();
+  Element* viewport = m_codeViewport.get();
+  Element* parent = stack ? stack->parent() : nullptr;
+  if (!viewport || !parent) return;
+  const engine::Rect view = viewport->WorldRect(), r = e->WorldRect();
+  float by = 0;  // canvas units the code moves up
+  if (r.yMin() < view.yMin() + SHOW_MARGIN) by = view.yMin() + SHOW_MARGIN - r.yMin();
+  else if (r.yMax() > view.yMax() - SHOW_MARGIN) by = view.yMax() - SHOW_MARGIN - r.yMax();
+  if (by == 0) return;
+  const float local = parent->ScreenToLocal({0, by}).y - parent->ScreenToLocal({0, 0}).y;
+  engine::Tweens::AnchorPosY(stack, stack->anchoredPosition.y + local, SHOW_TIME)->SetEase(engine::Ease::OutCubic);
 }
 
 void CodeEditor::OpenArguments(CommandNode* block) {

@@ -46,6 +46,9 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   static constexpr float NEST_WARNING_PUNCH_TIME = 0.25f;
   static constexpr float CHARACTER_INSET = 16;
   static constexpr engine::Vec2 NEW_BLOCK_POSITION{-1000, -1000};
+  // A block added by a tap is scrolled into view this far inside the code area's edge.
+  static constexpr float SHOW_MARGIN = 40;
+  static constexpr float SHOW_TIME = 0.3f;
   static inline const std::string SAVE_FAILED_MESSAGE = "Your program could not be saved. Please try again.";
 
   // Opens the editor on the character DataManager::OpenFile names (the caller sets it; the
@@ -64,8 +67,12 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   void Bind(const Parts& parts);
 
   // --- bound by the template ---------------------------------------------------------------
-  // A palette control's drag: a new block of the template's kind under the finger.
-  void CreateNewCommand(const engine::Prefab& blockTemplate);
+  // A palette control's drag: a new block of the template's kind under the finger, laid over
+  // the control `from` (when given) and held where the finger took it.
+  void CreateNewCommand(const engine::Prefab& blockTemplate, const engine::Element* from = nullptr);
+  // A palette control's tap: a new block at the end of the program, growing in where it went
+  // (the code scrolled to it); saved as a drop is.
+  void AddNewCommand(const engine::Prefab& blockTemplate);
   void OpenArguments(CommandNode* block);
   void ClearCode();      // asks first
   void ClearBlocks();    // every block off the stack at once, and the records no block shows
@@ -83,6 +90,8 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   engine::Element* CommandHolder() const { return m_commandHolder.get(); }
   engine::Element* CodeViewport() const { return m_codeViewport.get(); }
   ArgumentPopupManager* ArgumentManager() const { return m_argumentManager.get(); }
+  // The block under the finger, or null.
+  CommandNode* Dragged() const { return Dragging() ? m_dragged.get() : nullptr; }
   bool NestWarningShown() const { return m_nestWarning && m_nestWarning->activeSelf(); }
 
   void Awake() override;
@@ -96,6 +105,8 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   CommandNode* CreateCommand(const engine::Prefab& blockTemplate, const data::CommandData* data, engine::Element* parent);
   const engine::Prefab* TemplateFor(data::CommandFunction kind) const;
   void ShowNestWarning();
+  // Scrolls the code so that `e` (in it) shows.
+  void ScrollIntoView(const engine::Element* e);
   bool Dragging() const;
 
   engine::Ref<engine::Element> m_codeViewport;

@@ -106,7 +106,8 @@ code::CharacterCodeToggle* CharacterButton(Element* row, int index) {
   return button;
 }
 
-// A palette entry: the kind's picture on its colour; dragging it makes a block.
+// A palette entry: the kind's picture on its colour; dragging it makes a block, a tap adds one
+// at the end.
 void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeEditor* screen,
                   const engine::Prefab& blockTemplate) {
   const int col = index % PALETTE_COLUMNS, row = index / PALETTE_COLUMNS;
@@ -125,7 +126,8 @@ void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeE
   ui::Decor(disc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
   ui::Icon(disc, "Icon", BlockIcon(kind), (T::PALETTE_BLOCK.y - 16) * 0.76f);
   auto* drag = e->AddComponent<engine::DragHandler>();
-  drag->BeginDrag.AddListener([screen, blockTemplate] { screen->CreateNewCommand(blockTemplate); });
+  drag->BeginDrag.AddListener([screen, blockTemplate, e] { screen->CreateNewCommand(blockTemplate, e); });
+  drag->Tapped.AddListener([screen, blockTemplate] { screen->AddNewCommand(blockTemplate); });
 }
 
 // The nest warning: a Repeat with a red cross and the words.

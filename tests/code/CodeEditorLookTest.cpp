@@ -56,9 +56,8 @@ TEST_P(CodeEditorLook, DeepProgramWithARefusedRepeatHeldOverIt) {
   LetGo();
   StepSeconds(0.5);
   ExpectLayoutFits();  // the blocks scrolled away are clipped by the code area
-  const Vec2 from = PaletteItem(K::Repeat);
-  PickUp(from);
-  FollowHeld(from + Vec2{60, 0}, [&] { return Lower(deepest); });
+  PickUp(PaletteItem(K::Repeat));
+  CarryTo([&] { return IntoTop(deepest); });
   EXPECT_TRUE(Editor()->NestWarningShown());
   Shot(Name("code_refused"));  // mid-drag: the held block lies over the code
   LetGo();
