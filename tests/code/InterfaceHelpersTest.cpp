@@ -152,11 +152,12 @@ TEST_F(InterfaceHelpers, UIDrawerStartsCollapsedAndSlidesItsHeightOnly) {
   EXPECT_EQ(e->size(), (Vec2{300, 120}));
 }
 
-TEST_F(InterfaceHelpers, DragHandlerDarkensWhilePressedAndStartsADragPastTheThreshold) {
+TEST_F(InterfaceHelpers, DragHandlerDarkensWhilePressedAndStartsADragPastTheThresholdOrIsTapped) {
   Element* e = Control("Slot");
   auto* handler = e->AddComponent<engine::DragHandler>();
   EventLog events;
   events.Watch(handler->BeginDrag, "begin");
+  events.Watch(handler->Tapped, "tap");
   auto* face = e->GetComponent<engine::Image>();
   const Color32 start = face->color;
 
@@ -174,6 +175,17 @@ TEST_F(InterfaceHelpers, DragHandlerDarkensWhilePressedAndStartsADragPastTheThre
   app.Release();
   app.Step();
   EXPECT_EQ(face->color, start);
+  EXPECT_EQ(events.Calls(), Lines{"begin()"});  // a drag is no tap
+
+  // A press let go before it became a drag is a tap, wobble and all.
+  events.Clear();
+  app.Press(960, 540);
+  app.Step();
+  app.MoveTo(960 + 20, 540 - 10);
+  app.Step();
+  app.Release();
+  app.Step();
+  EXPECT_EQ(events.Calls(), Lines{"tap()"});
 
   // Leaving it restores the face too.
   app.Press(960, 540);
