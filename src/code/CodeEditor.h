@@ -3,8 +3,9 @@
 // top (one per story character with actor data), a palette of block kinds, and the code area:
 // a scrolled viewport with the block stack. The blocks on screen are written back into the
 // character's ActorData.commands, and the scene saved, after every step a child counts as
-// done: a block dropped, added by a tap or deleted, the code cleared, a popup closed, another character chosen,
-// leaving (the Back control or the back key), previewing, and when the app goes away.
+// done: a block dropped, added by a tap or deleted, the code cleared, a popup closed, another
+// character chosen, leaving (the Back control or the back key), previewing, and when the app
+// goes away.
 #include <string>
 #include <utility>
 #include <vector>
