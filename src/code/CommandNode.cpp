@@ -590,7 +590,8 @@ CommandNode* CommandFactory::CreateBlock() {
   record.function = block->Function();
   record.InitArguments();
   block->SetCommandData(record);
-  block->InitialDrag(WorldPosition(copy) - Pointer().pointer().pressPosition);  // held where the finger took the factory
+  // Held where the finger took the factory.
+  block->InitialDrag(WorldPosition(copy) - Pointer().pointer().pressPosition);
   return block;
 }
 

@@ -188,7 +188,8 @@ TEST_F(CodeEditorTest, ABlockHeldWhereItWasTakenLandsWhereTheGhostShowedWhatever
       EXPECT_EQ(shown.index, drop.index);
       // Saved as it stands.
       const std::vector<CommandData> stored = Stored();
-      auto it = std::find_if(stored.begin(), stored.end(), [](const CommandData& c) { return c.function == K::Visible; });
+      auto it =
+          std::find_if(stored.begin(), stored.end(), [](const CommandData& c) { return c.function == K::Visible; });
       ASSERT_NE(it, stored.end());
       EXPECT_EQ(it->parent, drop.inRepeat ? repeat->GetCommandData().id : Guid());
       BackKey();  // saves and closes: the next case opens a program of its own
