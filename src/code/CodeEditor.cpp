@@ -75,6 +75,9 @@ void CodeEditor::Bind(const Parts& parts) {
   m_nestWarning = parts.nestWarning;
   m_blockTemplates = parts.blockTemplates;
   m_bin = parts.bin;
+  m_dragHint = parts.dragHint;
+  m_hintFrom = parts.hintFrom;
+  m_hintTo = parts.hintTo;
 }
 
 void CodeEditor::Awake() {
@@ -86,6 +89,7 @@ void CodeEditor::Awake() {
     LoadCharacterButtons();
   if (m_nestWarning) m_nestWarning->SetActive(false);
   if (m_bin) m_bin->SetActive(false);
+  if (m_dragHint) m_dragHint->SetActive(false);
 }
 
 void CodeEditor::OnEnable() {
@@ -362,6 +366,34 @@ void CodeEditor::Update(float dt) {
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
   if (Element* bin = m_bin.get()) bin->SetActive(Dragging() && !m_dragged->InViewport());
+  // An empty program shows how to start it, until it has a block.
+  if (Element* hint = m_dragHint.get()) {
+    Element* stack = m_commandHolder.get();
+    bool empty = stack && !Dragging();
+    for (int i = 0; empty && i < stack->childCount(); ++i)
+      if (Element* child = stack->GetChild(i); child->activeSelf() && child->GetComponent<CommandNode>()) empty = false;
+    if (empty != hint->activeSelf()) {
+      if (m_hintTween) m_hintTween->Kill();
+      m_hintTween = nullptr;
+      hint->SetActive(empty);
+      if (empty) PlayHint();
+    }
+  }
+}
+
+void CodeEditor::PlayHint() {
+  Element* hint = m_dragHint.get();
+  if (!hint) return;
+  hint->anchoredPosition = m_hintFrom;
+  engine::Ref<CodeEditor> self(this);
+  m_hintTween = engine::Tweens::AnchorPos(hint, m_hintTo, HINT_MOVE_TIME);
+  m_hintTween->SetEase(engine::Ease::InOutQuad).OnComplete([self] {
+    if (!self) return;
+    self->m_hintTween = engine::Tweens::Value(0, 1, HINT_REST_TIME, [](float) {});
+    self->m_hintTween->OnComplete([self] {
+      if (self && self->m_dragHint && self->m_dragHint->activeSelf()) self->PlayHint();
+    });
+  });
 }
 
 }  // namespace code

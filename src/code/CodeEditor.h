@@ -19,6 +19,7 @@
 #include "engine/Object.h"
 #include "engine/Prefab.h"
 #include "engine/Toggle.h"
+#include "engine/Tween.h"
 #include "shell/Menu.h"
 
 namespace code {
@@ -50,6 +51,8 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   // A block added by a tap is scrolled into view this far inside the code area's edge.
   static constexpr float SHOW_MARGIN = 40;
   static constexpr float SHOW_TIME = 0.3f;
+  static constexpr float HINT_MOVE_TIME = 1.6f;
+  static constexpr float HINT_REST_TIME = 0.8f;  // at each end
   static inline const std::string SAVE_FAILED_MESSAGE = "Your program could not be saved. Please try again.";
 
   // Opens the editor on the character DataManager::OpenFile names (the caller sets it; the
@@ -64,6 +67,11 @@ class CodeEditor : public shell::Menu<CodeEditor> {
     engine::Element* nestWarning = nullptr;
     BlockTemplates blockTemplates;      // by resource name, "Prefabs/CommandBlocks/<kind>"
     engine::Element* bin = nullptr;     // shown over the palette while a block is outside the code
+    // Shown while the program is empty: a hand carrying the first palette entry into the code,
+    // from `hintFrom` to `hintTo` (its anchored positions), over and over.
+    engine::Element* dragHint = nullptr;
+    engine::Vec2 hintFrom;
+    engine::Vec2 hintTo;
   };
   void Bind(const Parts& parts);
 
@@ -106,6 +114,8 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   CommandNode* CreateCommand(const engine::Prefab& blockTemplate, const data::CommandData* data, engine::Element* parent);
   const engine::Prefab* TemplateFor(data::CommandFunction kind) const;
   void ShowNestWarning();
+  // The hint's next carry: from the palette into the code, a rest, and again.
+  void PlayHint();
   // Scrolls the code so that `e` (in it) shows.
   void ScrollIntoView(const engine::Element* e);
   bool Dragging() const;
@@ -122,6 +132,10 @@ class CodeEditor : public shell::Menu<CodeEditor> {
 
   BlockTemplates m_blockTemplates;
   engine::Ref<engine::Element> m_bin;
+  engine::Ref<engine::Element> m_dragHint;
+  engine::Vec2 m_hintFrom;
+  engine::Vec2 m_hintTo;
+  engine::TweenPtr m_hintTween;  // the carry or the rest after it
   // Records no block shows (kinds this editor does not know, with what is nested in them),
   // saved after the blocks as they were.
   std::vector<data::CommandData> m_keptRecords;

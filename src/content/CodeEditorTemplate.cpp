@@ -218,6 +218,24 @@ engine::Prefab CodeEditorTemplate() {
     scroll->content = stack;
     Element* warning = NestWarning(area);
 
+    // The hint over an empty program: a hand carrying the first palette entry into the code.
+    Element* hint = root->CreateChild("DragHint");
+    const Vec2 hintFrom{MARGIN + PANEL_PAD + T::PALETTE_BLOCK.x * 0.5f, -(TOP_BAR + PANEL_PAD + T::PALETTE_BLOCK.y * 0.5f)};
+    const Vec2 hintTo{CODE_LEFT + 12 + STACK_PAD + T::PALETTE_BLOCK.x * 0.5f,
+                      -(TOP_BAR + 12 + STACK_PAD + T::BLOCK_SIZE.y * 0.5f)};
+    ui::Place(hint, {0, 1}, hintFrom, T::PALETTE_BLOCK);
+    hint->pivot = {0.5f, 0.5f};
+    auto* see = hint->AddComponent<engine::CanvasGroup>();  // seen through, and never in the way of a tap
+    see->alpha = 0.85f;
+    see->blocksRaycasts = false;
+    ui::Decor(hint, BlockColor(PALETTE[0]), T::BLOCK_CORNER);
+    Element* hintDisc = hint->CreateChild("Disc");
+    ui::Place(hintDisc, {0.5f, 0.5f}, {0, 0}, {T::PALETTE_BLOCK.y - 16, T::PALETTE_BLOCK.y - 16});
+    ui::Decor(hintDisc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
+    ui::Icon(hintDisc, "Icon", BlockIcon(PALETTE[0]), (T::PALETTE_BLOCK.y - 16) * 0.76f);
+    // The fingertip on the entry, right of its picture; the hand below it.
+    ui::Icon(hint, "Hand", IconId::Finger, 150)->element()->anchoredPosition = {63, -85};
+
     code::ArgumentPopupManager* popups = ArgumentPopups(root.get());
     popups->Closed.AddListener([screen] { screen->SaveAfterStep(); });
 
@@ -227,7 +245,10 @@ engine::Prefab CodeEditorTemplate() {
                   .argumentManager = popups,
                   .nestWarning = warning,
                   .blockTemplates = blocks,
-                  .bin = bin});
+                  .bin = bin,
+                  .dragHint = hint,
+                  .hintFrom = hintFrom,
+                  .hintTo = hintTo});
     return root;
   });
 }

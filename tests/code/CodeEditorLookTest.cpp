@@ -63,6 +63,14 @@ TEST_P(CodeEditorLook, DeepProgramWithARefusedRepeatHeldOverIt) {
   LetGo();
 }
 
+TEST_P(CodeEditorLook, EmptyProgramWithTheHandCarryingAFirstBlockIn) {
+  MakeStory(2, {{}});
+  Open(0);
+  ExpectInsideCanvas("DragHint");
+  StepSeconds(0.9);  // on its way
+  Look("code_empty");
+}
+
 TEST_P(CodeEditorLook, EveryPopup) {
   MakeStory(4, {DeepProgram()});
   Open(0);

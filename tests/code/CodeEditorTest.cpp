@@ -284,6 +284,46 @@ TEST_F(CodeEditorTest, ATapOnAPaletteEntryAddsItsBlockAtTheEndGrowingInWhereItWe
   }
 }
 
+TEST_F(CodeEditorTest, AnEmptyProgramShowsAHandCarryingTheFirstBlockInUntilItHasOne) {
+  OpenWith({});
+  Element* hint = Find("DragHint");
+  ASSERT_NE(hint, nullptr);
+  Step();
+  ASSERT_TRUE(hint->activeInHierarchy());
+  EXPECT_NE(hint->Find("Hand"), nullptr);
+  // From the first palette entry into the code and back to it, over and over: it is at the
+  // entry, far from it, and at it again, more than once.
+  const Vec2 entry = PaletteItem(K::StartOnPlay);
+  int returns = 0;
+  bool away = false;
+  for (int i = 0; i < 80; ++i) {
+    StepSeconds(0.1);
+    const float d = (RectOf(hint).center() - entry).Length();
+    if (d > 400) away = true;
+    if (away && d < 20) {
+      ++returns;
+      away = false;
+    }
+  }
+  EXPECT_GE(returns, 2);
+  // It takes no tap: the entry beneath it adds its block, and the hint goes.
+  Tap(entry.x, entry.y);
+  StepSeconds(1);  // grown in
+  EXPECT_EQ(Kinds(), std::vector<K>{K::StartOnPlay});
+  EXPECT_FALSE(hint->activeSelf());
+  // A program emptied again shows it again; one with blocks never does.
+  DragBlock(BlockAt(0), PaletteItem(K::Emote));
+  Step(2);
+  EXPECT_TRUE(Blocks().empty());
+  EXPECT_TRUE(hint->activeSelf());
+  BackKey();
+  Program p;
+  p.Say("Hi", 2);
+  OpenWith(p.list);
+  Step(2);
+  EXPECT_FALSE(Find("DragHint")->activeSelf());
+}
+
 // Ids and parents of a stored list, for comparing shapes.
 std::vector<std::pair<Guid, Guid>> Shape(const std::vector<CommandData>& list) {
   std::vector<std::pair<Guid, Guid>> out;
