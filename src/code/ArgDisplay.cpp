@@ -160,6 +160,31 @@ void ArgDisplay_Text::Command_StringValueChanged(CommandNode*, const ArgumentEve
   if (m_textDisplay) m_textDisplay->SetText(e.value);
 }
 
+// --- sound -------------------------------------------------------------------------------------
+
+void ArgDisplay_Sound::Bind(const Parts& parts) {
+  Link(parts.command);
+  m_soundDisplay = parts.soundDisplay;
+  m_soundSprites = parts.soundSprites;
+  m_noSoundSprite = parts.noSoundSprite;
+}
+
+void ArgDisplay_Sound::Init(CommandNode* command) {
+  std::string value;
+  if (command && command->GetString("Text", value)) Show(value);
+}
+
+void ArgDisplay_Sound::Command_StringValueChanged(CommandNode*, const ArgumentEventArgs<std::string>& e) {
+  if (e.name == "Text") Show(e.value);
+}
+
+void ArgDisplay_Sound::Show(const std::string& name) {
+  engine::Image* image = m_soundDisplay.get();
+  if (!image) return;
+  auto it = m_soundSprites.find(name);
+  image->texture = it == m_soundSprites.end() ? m_noSoundSprite : it->second;
+}
+
 // --- visible -----------------------------------------------------------------------------------
 
 void ArgDisplay_Visible::Bind(const Parts& parts) {

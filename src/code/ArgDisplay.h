@@ -8,6 +8,7 @@
 // kind's defaults, and the first read comes with the block's DataChanged. In a popup the panel
 // binds it to the block being edited with SetCommand, which reads the values at once.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "code/CommandNode.h"
@@ -131,6 +132,30 @@ class ArgDisplay_Text : public ArgDisplay {
 
  private:
   engine::Ref<engine::Text> m_textDisplay;
+};
+
+// The picture of the sound named by the string "Text": its own picture, or the "no sound" one
+// for a name that no sound has (the "None" of a new block), which plays nothing.
+class ArgDisplay_Sound : public ArgDisplay {
+ public:
+  struct Parts {
+    CommandNode* command = nullptr;
+    engine::Image* soundDisplay = nullptr;
+    std::unordered_map<std::string, engine::TexturePtr> soundSprites;  // by sound name
+    engine::TexturePtr noSoundSprite;
+  };
+  void Bind(const Parts& parts);
+
+ protected:
+  void Init(CommandNode* command) override;
+  void Command_StringValueChanged(CommandNode* sender, const ArgumentEventArgs<std::string>& e) override;
+
+ private:
+  void Show(const std::string& name);
+
+  engine::Ref<engine::Image> m_soundDisplay;
+  std::unordered_map<std::string, engine::TexturePtr> m_soundSprites;
+  engine::TexturePtr m_noSoundSprite;
 };
 
 // Shown or hidden: int "State" 1 shows the off picture, any other value the on picture.

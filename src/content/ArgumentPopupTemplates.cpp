@@ -13,6 +13,7 @@
 #include "content/CommandBlockTemplates.h"
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
+#include "content/SoundArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "data/DataManager.h"
@@ -278,18 +279,19 @@ engine::Prefab RepeatPopupTemplate() {
 
 engine::Prefab SoundPopupTemplate() {
   return engine::Prefab::Of<code::ArgumentPanel>([] {
-    // Every built-in sound by name, in name order.
+    // Every built-in sound, in name order, each as its picture with its name under it.
     std::vector<std::string> names;
     if (data::DataManager* store = data::DataManager::Instance)
       for (auto& [name, clip] : store->sfxTable) names.push_back(name);
     std::sort(names.begin(), names.end());
-    constexpr int COLUMNS = 5;
-    constexpr Vec2 TILE{280, 140};
+    constexpr int COLUMNS = 7;
+    constexpr Vec2 TILE{180, 196};
+    constexpr float PICTURE = 112;
     const int rows = std::max(1, (int(names.size()) + COLUMNS - 1) / COLUMNS);
     const Vec2 grid{COLUMNS * TILE.x + (COLUMNS - 1) * GAP, rows * TILE.y + (rows - 1) * GAP};
 
     std::unique_ptr<Element> root;
-    Popup p = PopupBox("SoundPopup", CommandFunction::PlaySound, {grid.x + 160, grid.y + 330}, root);
+    Popup p = PopupBox("SoundPopup", CommandFunction::PlaySound, {grid.x + 160, grid.y + 270}, root);
     auto* player = root->AddComponent<engine::SoundPlayer>();
     Element* group = ChoiceGroup(p.face, "Sounds", p.panel, "Text", ArgumentToggleGroup::ArgumentType::String);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -297,11 +299,12 @@ engine::Prefab SoundPopupTemplate() {
       const Vec2 at{-grid.x * 0.5f + TILE.x * 0.5f + col * (TILE.x + GAP),
                     grid.y * 0.5f - TILE.y * 0.5f - row * (TILE.y + GAP) + 20};
       auto* choice = Choice(group, "Sound" + names[i], at, TILE);
-      // The label first: it is the sound's name, which the choice stands for and plays.
-      auto* label = ui::Label(choice->element(), "Name", names[i], {TILE.x - 100, TILE.y - 30}, T::FONT_BODY,
-                              T::TEXT, true);
-      label->element()->anchoredPosition = {36, 0};
-      ui::Icon(choice->element(), "Speaker", IconId::Sound, 70)->element()->anchoredPosition = {-TILE.x * 0.5f + 52, 0};
+      auto* picture = ui::Icon(choice->element(), "Picture", IconId::Sound, PICTURE);
+      picture->texture = SoundPicture(names[i]);
+      picture->element()->anchoredPosition = {0, 26};
+      // The caption is the choice's only text: the sound's name, which it stands for and plays.
+      auto* label = ui::Label(choice->element(), "Name", names[i], {TILE.x - 16, 50}, T::FONT_SMALL, T::TEXT, true);
+      label->element()->anchoredPosition = {0, -TILE.y * 0.5f + 34};
       choice->element()->AddComponent<code::SoundPreview>()->Bind({.AudioSource = player});
     }
     return root;

@@ -6,6 +6,7 @@
 #include "code/ArgDisplay.h"
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
+#include "content/SoundArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "engine/Button.h"
@@ -137,7 +138,16 @@ void Displays(Element* block, code::CommandNode* node, CommandFunction kind) {
       break;
     }
     case CommandFunction::PlaySound: {
-      auto* name = WellText(well, "Text", "None", {WELL_SIZE.x - 40, WELL_SIZE.y - 12});
+      // The sound's picture first; its name beside it, smaller, for the grown-ups.
+      auto* picture = ui::Icon(well, "Sound", IconId::Sound, PICTURE);
+      picture->texture = NoSoundPicture();
+      picture->element()->anchoredPosition = {-WELL_SIZE.x * 0.5f + 20 + PICTURE * 0.5f, 0};
+      well->AddComponent<code::ArgDisplay_Sound>()->Bind(
+          {.command = node, .soundDisplay = picture, .soundSprites = SoundPictures(), .noSoundSprite = NoSoundPicture()});
+      auto* name = WellText(well, "Text", "None", {WELL_SIZE.x - PICTURE - 60, WELL_SIZE.y - 30});
+      name->fontSize = T::FONT_SMALL;
+      name->color = T::TEXT_MUTED;
+      name->element()->anchoredPosition = {(PICTURE + 20) * 0.5f, 0};
       well->AddComponent<code::ArgDisplay_Text>()->Bind({.command = node, .textDisplay = name});
       break;
     }

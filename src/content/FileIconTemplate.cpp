@@ -71,6 +71,8 @@ engine::Prefab FileIconTemplate(IconId selectIcon) {
     const float side = T::CARD_PREVIEW + 2 * EDGE;
     Element* frame = ui::CheckerFrame(root.get(), "PreviewFrame", side);
     ui::Place(frame, {0.5f, 1}, {0, -TOP + EDGE}, {side, side});
+    frame->GetComponent<engine::Image>()->raycastTarget = true;  // the whole picture is the target
+    auto* pictureButton = frame->AddComponent<engine::Button>();
     Element* previewElement = frame->FindDeep("Picture");
     previewElement->name = "PreviewImage";
     auto* preview = ui::Decor(previewElement);
@@ -95,6 +97,7 @@ engine::Prefab FileIconTemplate(IconId selectIcon) {
     auto* select = WideCheck(root.get(), selectIcon);  // in front of the ring it hangs across
 
     card->Bind({.previewImage = preview,
+                .pictureButton = pictureButton,
                 .nameText = name,
                 .editButton = edit,
                 .duplicateButton = duplicate,

@@ -53,7 +53,7 @@ enum class IconId {
   Mirror,     // the mirror brush
   OnionSkin,  // show the frame before, faintly
   // Scene editor
-  Block,  // two stacked command blocks: a character's program
+  Block,  // three command blocks snapped together: a character's program
   // Code editor
   Footsteps,    // two footprints: a Move block walks
   SpeedSlow,    // a snail: the slowest walk

@@ -1,5 +1,6 @@
 #include "content/PixelEditorTemplate.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -37,8 +38,8 @@ engine::Prefab PixelEditorTemplate() {
     auto* back = ui::IconButton(root.get(), "BackButton", IconId::Back, T::ORANGE);
     ui::Place(back->element(), {0, 1}, {40, -40}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
     back->onClick.AddListener([screen] { screen->OnBackPressed(); });
-    auto* header = ui::Icon(root.get(), "HeaderIcon", IconId::Palette, 112);
-    ui::Place(header->element(), {0, 1}, {200, -48}, {112, 112});
+    // No header picture beside back: next to a button it would read as one, and the frame's
+    // title above the picture says where the child is.
 
     // The picture: checkerboard, the frame before (onion skin), the working picture, the grid.
     ui::DrawingArea area = ui::MakeDrawingArea(root.get(), T::PICTURE_SIDE);
@@ -102,20 +103,26 @@ engine::Prefab PixelEditorTemplate() {
     zoomIn->onClick.AddListener([screen] { screen->ZoomIn(); });
     zoomOut->onClick.AddListener([screen] { screen->ZoomOut(); });
 
-    // Right: the colours, then copy, paste and clear.
-    const int rows = (int(std::size(T::CHARACTER_PALETTE)) + T::PAINT_PALETTE_COLUMNS - 1) / T::PAINT_PALETTE_COLUMNS;
-    const Vec2 gridSize{T::PAINT_PALETTE_COLUMNS * T::PAINT_SWATCH + (T::PAINT_PALETTE_COLUMNS - 1) * T::PAINT_SWATCH_GAP,
-                        rows * T::PAINT_SWATCH + (rows - 1) * T::PAINT_SWATCH_GAP};
+    // Right: the colours, then copy, paste and clear. The panel holds the longer palette; the
+    // shorter one sits in the middle of the same room.
+    auto rowsOf = [](size_t colours) { return (int(colours) + T::PAINT_PALETTE_COLUMNS - 1) / T::PAINT_PALETTE_COLUMNS; };
+    const int rows = std::max(rowsOf(std::size(T::CHARACTER_PALETTE)), rowsOf(std::size(T::TILE_PALETTE)));
+    auto gridOf = [](int r) {
+      return Vec2{T::PAINT_PALETTE_COLUMNS * T::PAINT_SWATCH + (T::PAINT_PALETTE_COLUMNS - 1) * T::PAINT_SWATCH_GAP,
+                  r * T::PAINT_SWATCH + (r - 1) * T::PAINT_SWATCH_GAP};
+    };
+    const Vec2 gridSize = gridOf(rows);
     const Vec2 coloursSize{gridSize.x + 2 * PANEL_PADDING, gridSize.y + 28 + CLIPBOARD_BUTTON + 2 * PANEL_PADDING};
     Element* colours = ui::BoardSidePanel(root.get(), area, "ColourPanel", coloursSize, +1);
-    auto placePalette = [&](shell::ColorPalette* palette) {
-      ui::Place(palette->element(), {0.5f, 1}, {0, -PANEL_PADDING}, gridSize);
+    auto placePalette = [&](const char* name, std::vector<Color32> list) {
+      const Vec2 own = gridOf(rowsOf(list.size()));
+      shell::ColorPalette* palette = ui::PaintPalette(colours, name, list);
+      ui::Place(palette->element(), {0.5f, 1}, {0, -PANEL_PADDING - (gridSize.y - own.y) * 0.5f}, own);
       return palette;
     };
-    shell::ColorPalette* characterPalette = placePalette(ui::PaintPalette(
-        colours, "CharacterPalette", {std::begin(T::CHARACTER_PALETTE), std::end(T::CHARACTER_PALETTE)}));
-    shell::ColorPalette* tilePalette =
-        placePalette(ui::PaintPalette(colours, "TilePalette", {std::begin(T::TILE_PALETTE), std::end(T::TILE_PALETTE)}));
+    shell::ColorPalette* characterPalette =
+        placePalette("CharacterPalette", {std::begin(T::CHARACTER_PALETTE), std::end(T::CHARACTER_PALETTE)});
+    shell::ColorPalette* tilePalette = placePalette("TilePalette", {std::begin(T::TILE_PALETTE), std::end(T::TILE_PALETTE)});
     const float clipboardY = -coloursSize.y * 0.5f + PANEL_PADDING + CLIPBOARD_BUTTON * 0.5f;
     const float clipboardStep = (gridSize.x - CLIPBOARD_BUTTON) * 0.5f;
     auto* copy = ui::IconButtonAt(colours, "CopyButton", IconId::Copy, T::CLIPBOARD_BUTTON, {-clipboardStep, clipboardY}, CLIPBOARD_BUTTON);

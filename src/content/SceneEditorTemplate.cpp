@@ -89,7 +89,8 @@ draw::TileCanvas* Grid(Element* root, Element*& marker) {
 }
 
 // One character slot: a white card that takes the drag, the character's picture on it (dimmed
-// while the character is on the grid), and the dashed hole shown while no character is there.
+// while the character is on the grid), the dashed hole shown while no character is there, and
+// the ring shown while a tap has picked it.
 staging::SceneEditor::Slot CharacterSlot(Element* shelf, int index, Vec2 at) {
   Element* e = shelf->CreateChild("Slot" + std::to_string(index));
   ui::Place(e, {0.5f, 0.5f}, at, {T::SCENE_SLOT, T::SCENE_SLOT});
@@ -118,7 +119,14 @@ staging::SceneEditor::Slot CharacterSlot(Element* shelf, int index, Vec2 at) {
   Element* dashes = empty->CreateChild("Dashes");
   dashes->Stretch(2, 2, 2, 2);
   ui::Decor(dashes)->texture = DashedOutline();
-  return {.element = e, .portrait = portrait, .placedDim = dim, .emptyMark = empty};
+
+  // The ring of a slot picked by a tap, in the colours of the cell marker it goes with.
+  const float w = T::SCENE_CELL_MARK_WIDTH;
+  Element* picked = e->CreateChild("Picked");
+  picked->Stretch(-w - 2, -w - 2, -w - 2, -w - 2);
+  ui::FrameBars(picked, w, T::SCENE_CELL_MARK, T::SCENE_CELL_MARK_EDGE, 2);
+  picked->SetActive(false);
+  return {.element = e, .portrait = portrait, .placedDim = dim, .emptyMark = empty, .pickedMark = picked};
 }
 
 }  // namespace

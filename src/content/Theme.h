@@ -184,8 +184,9 @@ constexpr Color32 CHARACTER_PALETTE[] = {
     Color32::Hex(0x5c586a),  // grey, dark
 };
 
-// The tile palette: the eraser first, then grass (the start brush), earth, wood, stone, water,
-// sand and snow, light to dark.
+// The tile palette: the eraser first, then grass (the start brush), earth and wood, stone and
+// snow, water and night, then the bright colours the built-in tiles use too (flags, flowers,
+// roofs, lanterns), and the outline.
 constexpr Color32 TILE_PALETTE[] = {
     Color32(0, 0, 0, 0),     // eraser
     Color32::Hex(0x5cc84a),  // grass
@@ -193,19 +194,23 @@ constexpr Color32 TILE_PALETTE[] = {
     Color32::Hex(0x2f8a36),  // grass, shade
     Color32::Hex(0xa8743e),  // earth
     Color32::Hex(0x7a4e2a),  // earth, dark
-    Color32::Hex(0xd8a060),  // wood, light
-    Color32::Hex(0xa86a34),  // wood
-    Color32::Hex(0x6a4022),  // wood, dark
+    Color32::Hex(0xd8a060),  // wood
+    Color32::Hex(0xf6e2a4),  // sand
     Color32::Hex(0xc4c4cc),  // stone, light
     Color32::Hex(0x8c8c98),  // stone
     Color32::Hex(0x5a5a66),  // stone, dark
+    Color32::Hex(0xffffff),  // snow
     Color32::Hex(0x9adcff),  // water, shallow
     Color32::Hex(0x3f9fe8),  // water
     Color32::Hex(0x2460b0),  // water, deep
-    Color32::Hex(0xf6e2a4),  // sand, light
-    Color32::Hex(0xe0c078),  // sand
-    Color32::Hex(0xffffff),  // snow
-    Color32::Hex(0xdcecf8),  // snow, shade
+    Color32::Hex(0x243a5a),  // night
+    Color32::Hex(0xe84a4a),  // red
+    Color32::Hex(0xff9a2a),  // orange
+    Color32::Hex(0xffd23c),  // yellow
+    Color32::Hex(0xc8604a),  // brick
+    Color32::Hex(0xff6a8a),  // pink
+    Color32::Hex(0xb07ae8),  // purple
+    Color32::Hex(0xb03040),  // red, dark
     Color32::Hex(0x2b2233),  // outline
 };
 

@@ -273,11 +273,16 @@ void BackgroundEditor::ToggleSkyColorSelect() {
 void BackgroundEditor::AddNewTile() {
   data::DataManager* store = data::DataManager::Instance;
   if (!store || !m_background) return;
+  const bool first = m_background->tileset.empty();
   data::TilePtr tile = store->CreateNewTile();  // one transparent frame, saved
   m_background->tileset.push_back(tile->guid);
-  const bool saved = store->SaveBackground(*m_background);
-  PixelEditor::ShowIfSaveFailed(store->SaveTile(tile) && saved);
+  const bool saved = Save();
+  const bool tileSaved = store->SaveTile(tile);
+  PixelEditor::ShowIfSaveFailed(tileSaved && saved);
   if (TilePalette* palette = m_tilePalette.get()) palette->AddNewSwatch(tile);
+  // A background without tiles cannot be painted: its first tile goes straight to the painter,
+  // and back from there lands here with that tile in hand.
+  if (first && saved && tileSaved) PixelEditor::Show(m_background, tile, 0);
 }
 
 void BackgroundEditor::EditTile() {

@@ -2,7 +2,8 @@
 // The screen on which a child paints a background: a 13 x 13 grid of tiles (a TileCanvas) over
 // a sky colour, with the tile brush, fill and pan, undo and redo, clear and zoom. The child
 // renames the background, picks its sky in the colour dialog and manages its own tiles: adds
-// one, opens the selected one in the tile editor, deletes it after confirming. A deleted tile
+// one (the first tile of a background opens in the painter at once, since nothing can be
+// painted without one), opens the selected one in the tile editor, deletes it after confirming. A deleted tile
 // is one step of the history: undo brings it back, in its place, while the editor is open.
 //
 // The background is written at each step a child counts as done: a stroke or a fill, clear,

@@ -8,6 +8,7 @@
 // The editor builds its tools once (AddTool), wires the input area to them (WireInput) and,
 // every frame after updating its buttons, lets the current tool act on a held pointer
 // (ActOnHeldPointer). It follows its history (FollowHistory) to hear of each finished step.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 
 namespace draw {
 
@@ -44,6 +46,11 @@ class DrawingSurface {
 
   // Makes the tool of that kind current; a kind with no tool logs "Tool does not exist".
   void SetTool(int kind);
+  // One zoom size up or down, animated, keeping the picture point at the middle of the view
+  // there (within bounds); a pan while the zoom runs is kept. Two fingers on the area zoom
+  // around the point between them and pan as they move (within the smallest and largest zoom
+  // size, settling on the nearest size when one lifts); the second finger takes back what the
+  // first had begun to paint, and neither paints until both have lifted.
   void ZoomIn();
   void ZoomOut();
   // Moves the content by `delta` (input-area units) within bounds.
@@ -81,7 +88,19 @@ class DrawingSurface {
   virtual void StepFinished() {}
 
  private:
-  void Zoom(int level);
+  // Zooms to `level` around `focus` (input-area units from its top-left corner, y up).
+  void Zoom(int level, engine::Vec2 focus);
+  // Starts, follows and ends a two-finger gesture on the area; run every frame.
+  void FollowFingers();
+  void EndPinch();
+  // A canvas point in input-area units from its top-left corner, y up.
+  engine::Vec2 AreaPoint(engine::Vec2 canvasPoint) const;
+  engine::Vec2 AreaSize() const;
+  // The content point under `focus` (input-area units from its top-left corner, y up), as
+  // fractions of the content's size from its top-left corner.
+  engine::Vec2 FractionUnder(engine::Vec2 focus) const;
+  // Puts the zoom's content point back under its focus, within bounds, at the current size.
+  void PlaceAroundFocus();
   void LightToolButtons();
   bool Shown() const;
 
@@ -92,6 +111,14 @@ class DrawingSurface {
   engine::Ref<engine::Element> m_canvasContent;
   std::vector<engine::Vec2> m_canvasSizes;
   int m_zoomLevel = 0;
+  engine::TweenPtr m_zoomTween;
+  engine::Vec2 m_zoomFocus;     // the input-area point the running zoom holds still
+  engine::Vec2 m_zoomFraction;  // the content point kept under it
+  bool m_twoFingers = false;    // the press became a gesture: no tool hears it until its release
+  bool m_pinching = false;      // both fingers still down
+  int64_t m_pinchFinger = 0;    // the second finger
+  float m_pinchDistance = 0;    // between the fingers when the second came down
+  engine::Vec2 m_pinchSize;     // the content's size then
   engine::Ref<engine::Button> m_zoomInButton;
   engine::Ref<engine::Button> m_zoomOutButton;
   std::vector<engine::Ref<engine::Button>> m_toolButtons;

@@ -41,6 +41,12 @@ void BrushTool::OnTouchUp(const engine::PointerEventData&) {
   history->Execute(std::make_unique<DrawCommand>(m_editor->DrawingTexture(), std::move(stroke)));
 }
 
+void BrushTool::OnTouchCancel() {
+  if (!m_currentStroke) return;
+  for (auto it = m_currentStroke->rbegin(); it != m_currentStroke->rend(); ++it) m_editor->SetPixel(it->x, it->y, it->prevColor);
+  m_currentStroke.reset();
+}
+
 void FillTool::OnTouchDown(const engine::PointerEventData&) {
   const GridPosition p = m_pixelEditor->GetPixelAtMouse();
   CommandStack* history = m_pixelEditor->GetCommandStack();

@@ -21,6 +21,9 @@ class DrawingTool {
   virtual void OnTouchUp(const engine::PointerEventData&) {}
   virtual void OnTouchDrag(const engine::PointerEventData&) {}
   virtual void OnTouchHeld() {}
+  // A second finger turned the press into a gesture: what the press painted is taken back and
+  // its release pushes nothing.
+  virtual void OnTouchCancel() {}
 };
 
 // Paints the pixel under the pointer once per frame while held (and its mirror image across
@@ -32,6 +35,7 @@ class BrushTool : public DrawingTool {
   void OnTouchDown(const engine::PointerEventData&) override;
   void OnTouchUp(const engine::PointerEventData&) override;
   void OnTouchHeld() override;
+  void OnTouchCancel() override;
 
  private:
   void Paint(int x, int y);

@@ -30,6 +30,12 @@ void BrushToolBG::OnTouchUp(const engine::PointerEventData&) {
   m_editor->GetCommandStack().Execute(std::make_unique<DrawTileCommand>(m_editor->GetCanvas(), std::move(stroke)));
 }
 
+void BrushToolBG::OnTouchCancel() {
+  if (!m_currentStroke) return;
+  for (auto it = m_currentStroke->rbegin(); it != m_currentStroke->rend(); ++it) m_editor->SetTile(it->x, it->y, it->prevColor);
+  m_currentStroke.reset();
+}
+
 void FillToolBG::OnTouchDown(const engine::PointerEventData&) {
   TileCanvas* canvas = m_pixelEditor->GetCanvas();
   if (!canvas) return;

@@ -23,6 +23,9 @@ class DrawingToolBG {
   virtual void OnTouchUp(const engine::PointerEventData&) {}
   virtual void OnTouchDrag(const engine::PointerEventData&) {}
   virtual void OnTouchHeld() {}
+  // A second finger turned the press into a gesture: what the press painted is taken back and
+  // its release pushes nothing.
+  virtual void OnTouchCancel() {}
 };
 
 // What the tile tools use of the background editor.
@@ -48,6 +51,7 @@ class BrushToolBG : public DrawingToolBG {
   void OnTouchDown(const engine::PointerEventData&) override;
   void OnTouchUp(const engine::PointerEventData&) override;
   void OnTouchHeld() override;
+  void OnTouchCancel() override;
 
  private:
   std::optional<std::vector<TileStrokeData>> m_currentStroke;  // none until the first press

@@ -194,9 +194,15 @@ void Input::RouteDown(Vec2 p) {
   Element* click = FindHandler<IPointerClickHandler>(hit);
   Element* drag = FindHandler<IDragHandler>(hit);
   if (!drag) drag = FindHandler<IBeginDragHandler>(hit);
-  m_data.pointerPress = down ? down : click;
   m_data.pointerDrag = drag;
-  m_pressHadDrag = drag != nullptr;
+  m_data.eligibleForClick = true;
+  std::vector<Ref<Element>> holders;
+  for (Element* e = hit; e; e = e->parent()) holders.emplace_back(e);
+  for (auto& r : holders)
+    if (Element* e = r.get()) Send<IPressInsideHandler>(e, [&](IPressInsideHandler& h) { h.OnPressInside(m_data); });
+  if (!m_data.eligibleForClick) down = click = nullptr;
+  m_data.pointerPress = down ? down : click;
+  m_pressHadDrag = m_data.pointerDrag.get() != nullptr;
   m_clickTarget = click;
   if (down) Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
 }
@@ -247,6 +253,20 @@ void Input::RouteUp(Vec2 p) {
   m_pressHadDrag = false;
   m_clickTarget = nullptr;
   UpdateHover(p);
+}
+
+void Input::OtherFingerDown(int64_t id, Vec2 canvasPos) {
+  OtherFingerUp(id);
+  m_otherFingers.push_back({id, canvasPos});
+}
+
+void Input::OtherFingerMove(int64_t id, Vec2 canvasPos) {
+  for (Finger& f : m_otherFingers)
+    if (f.id == id) f.position = canvasPos;
+}
+
+void Input::OtherFingerUp(int64_t id) {
+  std::erase_if(m_otherFingers, [id](const Finger& f) { return f.id == id; });
 }
 
 }  // namespace engine

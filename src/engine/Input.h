@@ -6,7 +6,10 @@
 // the pointer is released elsewhere; a drag that began on an element keeps reporting to it.
 // A click goes to the nearest click handler above the pressed point, on release, when the
 // release point finds that same handler and no drag began (the press handler may be another,
-// e.g. a scroll view above a button). Mouse and the first touch finger are the primary pointer.
+// e.g. a scroll view above a button). Before any of that, the elements holding the hit may take
+// the press for themselves (IPressInsideHandler: a press that stops a fast fling is no tap).
+// Mouse and the first touch finger are the primary pointer.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +31,7 @@ struct PointerEventData {
   Ref<Element> pointerDrag;    // element that gets the drag events
   Ref<Element> pointerEnter;   // element under the pointer
   Ref<Element> rawHit;         // topmost hit element, before looking for handlers
+  bool eligibleForClick = true;  // cleared by a press-inside handler that takes the press
 };
 
 struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
@@ -44,6 +48,14 @@ struct IDragHandler {
   virtual float DragThreshold() const;
 };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+// Told of every press that lands inside its element (the hit or a child of it), before the
+// press is handed to anything: a scroll view stops its fling there. A handler that takes the
+// press for itself clears `eligibleForClick` (nothing then gets the press or its click) and may
+// set `pointerDrag` to its own element, so that the same finger can drag on.
+struct IPressInsideHandler {
+  virtual ~IPressInsideHandler() = default;
+  virtual void OnPressInside(PointerEventData&) = 0;
+};
 
 // How far a pointer must move before a press becomes a drag: about 2 mm on the display, so a
 // child's wobbling tap stays a tap on any screen; 32 canvas units when the display does not
@@ -77,6 +89,17 @@ class Input {
   void TypeText(const std::string& utf8);
   void Backspace();
   void Return();
+  // Touch fingers down besides the one that is the pointer, in the order they came down: where
+  // each is now, for gestures of two fingers. They hit nothing and send no events.
+  struct Finger {
+    int64_t id = 0;
+    Vec2 position;  // canvas units
+  };
+  const std::vector<Finger>& otherFingers() const { return m_otherFingers; }
+  void OtherFingerDown(int64_t id, Vec2 canvasPos);
+  void OtherFingerMove(int64_t id, Vec2 canvasPos);
+  void OtherFingerUp(int64_t id);
+
   // Canvas units of the default drag threshold (the engine sets it from the display).
   void SetDefaultDragThreshold(float units) { m_defaultDragThreshold = units; }
   float defaultDragThreshold() const { return m_defaultDragThreshold; }
@@ -115,6 +138,7 @@ class Input {
   bool m_pendingBackDown = false, m_pendingBackUp = false;
   std::string m_text, m_pendingText;
   bool m_backspace = false, m_return = false, m_pendingBackspace = false, m_pendingReturn = false;
+  std::vector<Finger> m_otherFingers;
 };
 
 // Topmost element with a raycast target at the canvas point, or null.

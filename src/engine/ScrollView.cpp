@@ -114,6 +114,23 @@ void ScrollView::OnDrag(PointerEventData& data) {
 
 void ScrollView::OnEndDrag(PointerEventData&) { m_dragging = false; }
 
+float ScrollView::CanvasSpeed() const {
+  Element* c = content.get();
+  Element* parent = c ? c->parent() : nullptr;
+  if (!parent) return 0;
+  return (parent->LocalToScreen(m_velocity) - parent->LocalToScreen({0, 0})).Length();
+}
+
+void ScrollView::OnPressInside(PointerEventData& data) {
+  if (m_dragging || (m_velocity.x == 0 && m_velocity.y == 0)) return;
+  const bool fast = CanvasSpeed() > tapThroughSpeed;
+  m_velocity = {};
+  if (!fast) return;
+  // The press was for stopping; the finger may still drag the content on from here.
+  data.eligibleForClick = false;
+  data.pointerDrag = element();
+}
+
 void ScrollView::LateUpdate(float dt) {
   Element* c = content.get();
   if (!c || dt <= 0) return;

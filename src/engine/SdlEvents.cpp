@@ -84,7 +84,10 @@ SdlEvents::Outcome SdlEvents::Handle(const SDL_Event& ev, SDL_Window* window, Re
       if (window) SDL_GetWindowSize(window, &ww, &wh);
       const Vec2 pos = toCanvas(ev.tfinger.x * ww, ev.tfinger.y * wh);
       if (ev.type == SDL_FINGERDOWN) {
-        if (m_fingerDown) break;  // only the first finger points
+        if (m_fingerDown) {  // only the first finger points; the others are only followed
+          input.OtherFingerDown(ev.tfinger.fingerId, pos);
+          break;
+        }
         m_fingerDown = true;
         m_finger = ev.tfinger.fingerId;
         input.PointerDown(pos);
@@ -95,6 +98,10 @@ SdlEvents::Outcome SdlEvents::Handle(const SDL_Event& ev, SDL_Window* window, Re
           m_fingerDown = false;
           input.PointerUp(pos);
         }
+      } else if (ev.type == SDL_FINGERMOTION) {
+        input.OtherFingerMove(ev.tfinger.fingerId, pos);
+      } else {
+        input.OtherFingerUp(ev.tfinger.fingerId);
       }
       break;
     }

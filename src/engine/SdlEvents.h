@@ -1,6 +1,6 @@
 #pragma once
 // SDL's events in the engine's terms. The mouse's left button and the first finger down become
-// the pointer; Escape (or a phone's back key), Backspace and Return become keys; typed text
+// the pointer (further fingers are only followed, Input::otherFingers); Escape (or a phone's back key), Backspace and Return become keys; typed text
 // becomes text. The window's and the app's lifecycle events say whether frames can be seen and
 // when the window needs drawing again or took a new size; closing the window or the platform
 // taking the app away raises App::GoingAway().

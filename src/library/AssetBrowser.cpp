@@ -10,6 +10,7 @@
 #include "engine/Tween.h"
 #include "library/CardAnimations.h"
 #include "library/CharacterEditor.h"
+#include "library/CharacterSelect.h"
 #include "library/RowCulling.h"
 #include "library/TrashMenu.h"
 #include "shell/ConfirmMenu.h"
@@ -81,12 +82,18 @@ void AssetBrowser::ShowButtons(shell::FileIcon* card, bool builtIn, bool selectM
     actions.edit = actions.remove = nullptr;
   }
   if (selectMode) {
+    // Choosing shows only the choice: one slip beside it must not copy, open or delete
+    // anything. Those stay in the library opened from the main menu.
+    for (engine::Button* button : {card->EditButton(), card->DuplicateButton(), card->DeleteButton()})
+      if (button) button->element()->SetActive(false);
+    actions = {.select = actions.select};
     card->SetSelected(chosen);
-    if (chosen) card->DeleteButton()->element()->SetActive(false);
     card->SetSelectable(true);
   } else {
     actions.select = nullptr;
   }
+  // The picture does what the card is there for: while choosing, choose; else open the editor.
+  actions.open = selectMode ? actions.select : actions.edit;
   card->SetActions(actions);
 }
 
@@ -163,8 +170,11 @@ void AssetBrowser::CreateNewCharacterFile(const data::CharacterPtr& source) {
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowCharacter(card, character, false);
-  shell::ShowIfSaveFailed(source || store->SaveCharacter(*character), CharacterEditor::SAVE_FAILED_MESSAGE);
+  const bool saved = source || store->SaveCharacter(*character);
+  shell::ShowIfSaveFailed(saved, CharacterEditor::SAVE_FAILED_MESSAGE);
   StartRoutine(WaitForNewCard(card));
+  // A new character is made to be painted: its editor opens at once (a refusal shows first).
+  if (!source && saved) Edit(card, character->guid);
 }
 
 void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
@@ -172,11 +182,13 @@ void AssetBrowser::CreateNewBackgroundFile(const data::BackgroundPtr& source) {
   if (!store) return;
   data::BackgroundPtr bg = source ? store->DuplicateBackground(*source) : store->CreateNewCustomBackground();
   if (!bg) return;
-  shell::ShowIfSaveFailed(source || store->SaveBackground(*bg), draw::PixelEditor::SAVE_FAILED_MESSAGE);
+  const bool saved = source || store->SaveBackground(*bg);
+  shell::ShowIfSaveFailed(saved, draw::PixelEditor::SAVE_FAILED_MESSAGE);
   shell::FileIcon* card = NewCard();
   if (!card) return;
   ShowBackground(card, bg, false);
   StartRoutine(WaitForNewCard(card));
+  if (!source && saved) Edit(card, bg->guid);  // a new background opens at once too
 }
 
 void AssetBrowser::Arrive(shell::FileIcon* card) {
@@ -269,18 +281,18 @@ void AssetBrowser::SelectCharacter(const data::Guid& guid) {
   if (!story || !store) return;
   std::vector<data::Guid>& cast = story->characters;
   const int slot = DataManager::CharacterIndex;
-  auto held = std::find(cast.begin(), cast.end(), guid);
-  const bool elsewhere = held != cast.end() && int(held - cast.begin()) != slot;
-  // A character is in a story once: one chosen again for another slot changes nothing.
-  if (!elsewhere) {
-    if (slot >= 0 && size_t(slot) < cast.size()) {
-      if (cast[size_t(slot)] != guid) {
-        store->RemoveCharacterFromAllScenes(*story, cast[size_t(slot)]);
-        cast[size_t(slot)] = guid;
-      }
-    } else if (cast.size() < size_t(data::MAX_STORY_CHARACTERS)) {
-      cast.push_back(guid);
-    }
+  // A character is in a story once: one chosen again changes nothing, and the cast choice
+  // beneath shows the child where it already is.
+  if (std::find(cast.begin(), cast.end(), guid) != cast.end()) {
+    Leave();
+    if (CharacterSelect::Instance) CharacterSelect::Instance->ShowAlreadyInCast(guid);
+    return;
+  }
+  if (slot >= 0 && size_t(slot) < cast.size()) {
+    store->RemoveCharacterFromAllScenes(*story, cast[size_t(slot)]);
+    cast[size_t(slot)] = guid;
+  } else if (cast.size() < size_t(data::MAX_STORY_CHARACTERS)) {
+    cast.push_back(guid);
   }
   Leave();
 }

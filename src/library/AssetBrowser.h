@@ -1,9 +1,11 @@
 #pragma once
 // A library of characters or backgrounds as a row of cards after the "+" card. Browsing (from
 // the main menu) creates, duplicates, edits and deletes documents; in select mode (a story or
-// scene is being edited) every card also offers its select button, and choosing a card fills
-// a character slot of the open story or sets the background of the open scene. Built-in
-// documents can be duplicated and chosen, never edited or deleted.
+// scene is being edited) every card offers only its select button, and choosing a card fills
+// a character slot of the open story or sets the background of the open scene. A character
+// already in the story is not taken twice: the cast choice shows where it is. A tap on a
+// card's picture chooses it in select mode and otherwise opens it as its edit button does.
+// Built-in documents can be duplicated and chosen, never edited or deleted.
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +45,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void LoadAssets();
 
   void CreateNew();  // the "+" card
+  // A copy of `source`, or with none a new document, which then opens in its editor at once.
   void CreateNewCharacterFile(const data::CharacterPtr& source);
   void CreateNewBackgroundFile(const data::BackgroundPtr& source);
   void Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id);
@@ -70,8 +73,8 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void LoadCharacters();
   void LoadBackgrounds();
   shell::FileIcon* NewCard();
-  // Edit and delete for the user's own documents only; in select mode the select button, and
-  // the chosen document marked, without its delete button.
+  // Edit and delete for the user's own documents only; in select mode the select button alone,
+  // and the chosen document marked.
   void ShowButtons(shell::FileIcon* card, bool builtIn, bool selectMode, bool chosen, shell::FileIcon::Actions actions);
   void ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn);
   void ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn);

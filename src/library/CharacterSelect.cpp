@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Tween.h"
 #include "library/AssetBrowser.h"
 #include "library/CardAnimations.h"
 #include "library/CharacterEditor.h"
@@ -53,6 +54,7 @@ void CharacterSelect::OnEnable() {
     for (const auto& child : m_folderTransform->children())
       if (child->GetComponent<shell::FileIcon>()) child->Destroy();
   m_charFiles.clear();
+  m_charIds.clear();
   LoadStory();
   // The cast of a stored story changes in memory here; it is written when the app goes away.
   m_away = engine::App::GoingAway().Subscribe([this] {
@@ -94,8 +96,18 @@ void CharacterSelect::LoadStory() {
                       .select = [this, id] { Replace(id); }});
     if (store->IsCharacterPremade(id) && card->EditButton()) card->EditButton()->element()->SetActive(false);
     m_charFiles.emplace_back(card);
+    m_charIds.push_back(id);
   }
   ShowControls();
+}
+
+void CharacterSelect::ShowAlreadyInCast(const data::Guid& character) {
+  for (size_t i = 0; i < m_charFiles.size(); ++i) {
+    shell::FileIcon* card = m_charFiles[i].get();
+    if (!card || m_charIds[i] != character) continue;
+    card->SetSelected(true);
+    engine::Tweens::PunchScale(card->element(), {ALREADY_PUNCH, ALREADY_PUNCH, 0}, ALREADY_PUNCH_TIME, 4, 0.5f);
+  }
 }
 
 void CharacterSelect::Replace(const data::Guid& character) {
@@ -134,7 +146,12 @@ void CharacterSelect::Remove(engine::Ref<shell::FileIcon> card, const data::Guid
                              story.characters.erase(std::remove(story.characters.begin(), story.characters.end(), character),
                                                     story.characters.end());
                              auto& cards = self->m_charFiles;
-                             cards.erase(std::remove(cards.begin(), cards.end(), card), cards.end());
+                             auto& ids = self->m_charIds;
+                             for (size_t i = cards.size(); i-- > 0;)
+                               if (cards[i] == card) {
+                                 cards.erase(cards.begin() + long(i));
+                                 ids.erase(ids.begin() + long(i));
+                               }
                              if (card) self->StartRoutine(WaitForCardRemoval(card->element()));
                              if (DataManager* store = DataManager::Instance) store->RemoveCharacterFromAllScenes(story, character);
                              self->ShowControls();

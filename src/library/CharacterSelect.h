@@ -3,7 +3,8 @@
 // card after them, up to four. In the initial selection of a new story, Finished goes on to
 // the story editor and the back control asks before dropping the story; when editing an
 // existing story, both return to the story editor. A character placed in a scene of the story
-// can be neither swapped nor removed. Characters are picked in the character library.
+// can be neither swapped nor removed. Characters are picked in the character library; one
+// picked there that is already in the story is shown where it is: its card marked, bouncing.
 #include <vector>
 
 #include "data/DocumentModel.h"
@@ -20,6 +21,8 @@ namespace library {
 class CharacterSelect : public shell::Menu<CharacterSelect> {
  public:
   static constexpr const char* TYPE_NAME = "CharacterSelect";
+  static constexpr float ALREADY_PUNCH = 0.18f;
+  static constexpr float ALREADY_PUNCH_TIME = 0.6f;
 
   struct Parts {
     engine::Button* finishedButton = nullptr;
@@ -36,6 +39,9 @@ class CharacterSelect : public shell::Menu<CharacterSelect> {
   void AddCharacter();
   void FinishedPressed();
   void BackPressed();  // the screen's back control; the system back key leaves without asking
+  // The library was asked for a character the story already has: its card is marked and
+  // bounces, so the child sees it is there.
+  void ShowAlreadyInCast(const data::Guid& character);
 
   bool InitialSelect() const { return m_initialSelect; }
   const data::StoryPtr& Story() const { return m_story; }
@@ -59,6 +65,7 @@ class CharacterSelect : public shell::Menu<CharacterSelect> {
   engine::Ref<engine::Element> m_addButton;
   data::StoryPtr m_story;
   std::vector<engine::Ref<shell::FileIcon>> m_charFiles;
+  std::vector<data::Guid> m_charIds;  // the character of each card, same order
   bool m_initialSelect = false;
 
   engine::Subscription m_away;  // per showing

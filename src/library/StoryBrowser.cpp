@@ -58,7 +58,7 @@ void StoryBrowser::Show() {
   StoryBrowser* screen = Instance;
   if (!screen) return;
   screen->LoadStories();
-  screen->ToggleFolder(previousTab);
+  screen->ShowFolder(screen->OpeningFolder());
   screen->m_lastEditedFile.reset();
 }
 
@@ -122,8 +122,17 @@ std::vector<StoryEntry*> StoryBrowser::CardsIn(int folder) const {
   return out;
 }
 
+int StoryBrowser::OpeningFolder() const {
+  return previousTab == STARRED_FOLDER && CardsIn(STARRED_FOLDER).empty() ? ALL_FOLDER : previousTab;
+}
+
 void StoryBrowser::ToggleFolder(int folder) {
   previousTab = folder;
+  ShowFolder(folder);
+}
+
+void StoryBrowser::ShowFolder(int folder) {
+  m_selectedFolder = folder;
   for (size_t i = 0; i < m_folders.size(); ++i) {
     engine::Element* f = m_folders[i].get();
     if (!f) continue;
@@ -211,6 +220,8 @@ void StoryBrowser::Refresh() {
       if (StoryEntry* card = MakeCard(story, STARRED_FOLDER)) card->element()->SetSiblingIndex(starred);
     }
   }
+  // The last starred story un-starred or gone: the stories are shown, not an empty folder.
+  if (m_selectedFolder == STARRED_FOLDER && CardsIn(STARRED_FOLDER).empty()) ShowFolder(ALL_FOLDER);
 }
 
 void StoryBrowser::RefreshEdited() {

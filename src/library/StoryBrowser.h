@@ -3,7 +3,8 @@
 // the starred stories and folder 1 every story (a starred story has a card in each). A card
 // opens its story in the story editor, plays it, or deletes it after confirmation; the list's
 // own "+" card starts a new story. Coming back from another screen brings the cards up to
-// date with the stories as they are now.
+// date with the stories as they are now. It opens on the folder whose tab was tapped last, but
+// never on an empty starred folder: while no story is starred every story shows.
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -47,6 +48,7 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   // Opens the list and fills it.
   static void Show();
 
+  // A tab: brings its folder to the front and remembers it for the next showing.
   void ToggleFolder(int folder);
   void PlayStory(const data::StoryPtr& story);
   void EditStory(const data::StoryPtr& story);
@@ -61,6 +63,7 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   }
   // Cards now in a folder, in row order.
   std::vector<StoryEntry*> CardsIn(int folder) const;
+  // The folder chosen last with its tab (the starred one until a tab is tapped).
   static int PreviousTab() { return previousTab; }
   engine::Color32 DefaultFolderColor() const { return m_defaultFolderColor; }
 
@@ -76,6 +79,10 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   // the cards of the stories before it in the store's story order.
   int OrderedIndex(const data::StoryData& story, int folder) const;
   bool HasCardIn(const CardList& cards, int folder) const;
+  // The folder a showing opens on: the one chosen last, but never an empty starred folder,
+  // which would look as if the stories were gone.
+  int OpeningFolder() const;
+  void ShowFolder(int folder);
   int FolderOf(const StoryEntry& card) const;
   // Brings the cards up to date after another screen was on top.
   void Refresh();
@@ -89,6 +96,7 @@ class StoryBrowser : public shell::Menu<StoryBrowser> {
   std::unordered_map<data::Guid, std::shared_ptr<CardList>, data::GuidHash> m_storyCards;
   std::optional<StoryEntryPair> m_lastEditedFile;
   static int previousTab;
+  int m_selectedFolder = STARRED_FOLDER;  // the folder in front
   engine::Ref<engine::Element> m_starTutorial;
   engine::Ref<engine::Element> m_blocker;
 

@@ -14,6 +14,8 @@ void Rebind(engine::Button* button, const std::function<void()>& action) {
 
 void FileIcon::Bind(const Parts& parts) {
   m_previewImage = parts.previewImage;
+  m_pictureButton = parts.pictureButton;
+  if (m_pictureButton) m_pictureButton->SetEnabled(false);
   m_nameText = parts.nameText;
   m_editButton = parts.editButton;
   m_duplicateButton = parts.duplicateButton;
@@ -27,6 +29,10 @@ void FileIcon::SetActions(const Actions& actions) {
   Rebind(m_duplicateButton.get(), actions.duplicate);
   Rebind(m_deleteButton.get(), actions.remove);
   Rebind(m_selectButton.get(), actions.select);
+  if (engine::Button* picture = m_pictureButton.get()) {
+    Rebind(picture, actions.open);
+    picture->SetEnabled(actions.open != nullptr);  // a picture that opens nothing does not press in
+  }
 }
 
 void FileIcon::SetPicture(engine::TexturePtr picture) {

@@ -6,7 +6,9 @@
 //
 // The four buttons are plain Buttons that the screen binds; the template adds no listener to
 // them. SetActions removes every listener of the four and binds the given actions, so a card
-// that is relabelled (the tile editor's cards after a deletion) never runs an old action.
+// that is relabelled (the tile editor's cards after a deletion) never runs an old action. The
+// picture is a button too, the biggest target on the card, for the screens that give it an
+// action (the libraries: it opens the document); without one it takes no press at all.
 //
 // SetPicture shows a picture as it is. A shared picture (a frame image of the asset store's
 // texture table) shows every saved change at once. A picture made for the card (a background's
@@ -30,6 +32,7 @@ class FileIcon : public engine::Component {
   // What the element template hands in, in field order.
   struct Parts {
     engine::Image* previewImage = nullptr;
+    engine::Button* pictureButton = nullptr;    // the picture's frame; off until SetActions gives it one
     engine::Text* nameText = nullptr;
     engine::Button* editButton = nullptr;
     engine::Button* duplicateButton = nullptr;
@@ -45,8 +48,9 @@ class FileIcon : public engine::Component {
     std::function<void()> duplicate = nullptr;
     std::function<void()> remove = nullptr;  // the delete button
     std::function<void()> select = nullptr;
+    std::function<void()> open = nullptr;  // a tap on the picture; none: the picture takes no taps
   };
-  // Unbinds all four buttons, then binds these.
+  // Unbinds all four buttons and the picture, then binds these.
   void SetActions(const Actions& actions);
 
   // Shows `picture` (none: nothing, over the card's checkerboard).
@@ -62,6 +66,7 @@ class FileIcon : public engine::Component {
   bool IsSelected() const;
 
   engine::Image* PreviewImage() const { return m_previewImage.get(); }
+  engine::Button* PictureButton() const { return m_pictureButton.get(); }
   engine::Text* NameText() const { return m_nameText.get(); }
   engine::Button* EditButton() const { return m_editButton.get(); }
   engine::Button* DuplicateButton() const { return m_duplicateButton.get(); }
@@ -71,6 +76,7 @@ class FileIcon : public engine::Component {
 
  private:
   engine::Ref<engine::Image> m_previewImage;
+  engine::Ref<engine::Button> m_pictureButton;
   engine::Ref<engine::Text> m_nameText;
   engine::Ref<engine::Button> m_editButton;
   engine::Ref<engine::Button> m_duplicateButton;

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "engine/Tween.h"
 #include "playback/StoryPlayer.h"
 #include "shell/SaveFailed.h"
 
@@ -23,7 +24,7 @@ void SceneEditor::Bind(const Parts& parts) {
   m_slotLooks.clear();
   for (const Slot& slot : parts.characters) {
     m_characters.emplace_back(slot.element);
-    m_slotLooks.push_back({slot.portrait, slot.placedDim, slot.emptyMark});
+    m_slotLooks.push_back({slot.portrait, slot.placedDim, slot.emptyMark, slot.pickedMark});
   }
   m_codeButtons.assign(parts.codeButtons.begin(), parts.codeButtons.end());
   m_characterTokenTemplate = parts.characterTokenTemplate;
@@ -79,6 +80,7 @@ void SceneEditor::SaveAfterStep() const { shell::ShowIfSaveFailed(SaveScene(), S
 void SceneEditor::LoadScene(const data::StoryPtr& story, const data::ScenePtr& scene) {
   // The screen may be showing an earlier scene: its tokens go first.
   ClearTokens();
+  m_picked = -1;
   m_story = story;
   m_scene = scene;
   m_cast.clear();
@@ -154,6 +156,10 @@ void SceneEditor::RefreshSlots() {
     }
     if (look.placedDim) look.placedDim->SetEnabled(placed);
     if (look.emptyMark) look.emptyMark->SetActive(!filled);
+    const bool picked = filled && int(i) == m_picked;
+    if (look.pickedMark) look.pickedMark->SetActive(picked);
+    const float scale = picked ? PICKED_SCALE : 1;
+    slot->localScale = {scale, scale, 1};
     // An empty slot has no program to open: its code button is switched off and out of sight.
     if (i < m_codeButtons.size() && m_codeButtons[i]) {
       m_codeButtons[i]->SetInteractable(filled);
@@ -198,6 +204,7 @@ void SceneEditor::CreateNewCharacterToken(int index) {
     return;
   }
   if (!CastMember(index)) return;  // no slot, or the document is gone
+  m_picked = -1;  // a drag replaces a pick
   DragToken* token = CreateCharacterToken(id);
   if (!token) return;
   const engine::Vec2 pointer = engine::Engine::Instance().input().pointerPosition();
@@ -222,16 +229,93 @@ void SceneEditor::DragToken_Dropped(DragToken* sender, const DroppedEventArgs& e
 }
 
 void SceneEditor::LateUpdate(float) {
+  // Every frame: the handles as they are, no list made.
+  const data::Guid picked =
+      m_picked >= 0 && m_story && size_t(m_picked) < m_story->characters.size() ? m_story->characters[size_t(m_picked)]
+                                                                                  : data::Guid::Empty();
+  DragToken* dragged = nullptr;
+  DragToken* pickedToken = nullptr;
+  bool dragging = false;
+  for (const auto& token : m_tokens) {
+    if (!token || token->element()->IsDestroying()) continue;
+    if (!picked.IsEmpty() && token->Id == picked) pickedToken = token.get();
+    if (!token->IsDragging()) continue;
+    dragging = true;
+    if (token->OnGrid()) dragged = token.get();
+  }
+  if (dragging && m_picked >= 0) {  // a placed token taken by the finger ends a pick
+    Pick(-1);
+    pickedToken = nullptr;
+  }
+  // The cell under a dragged token, or else the cell of the picked character on the grid.
+  DragToken* marked = dragged ? dragged : pickedToken;
   engine::Element* marker = m_cellMarker.get();
   if (!marker) return;
-  // Every frame: the handles as they are, no list made.
-  DragToken* dragged = nullptr;
-  for (const auto& token : m_tokens)
-    if (token && token->IsDragging() && token->OnGrid()) dragged = token.get();
-  marker->SetActive(dragged != nullptr);
-  if (!dragged || !m_background) return;
+  marker->SetActive(marked != nullptr);
+  if (!marked || !m_background) return;
   const engine::Vec2 cell = m_background->rectTransform()->size() / float(GRID_CELLS);
-  marker->anchoredPosition = dragged->GridCoord() * cell + cell * 0.5f;
+  marker->anchoredPosition = marked->GridCoord() * cell + cell * 0.5f;
+}
+
+// --- taps ------------------------------------------------------------------------------
+
+int SceneEditor::SlotOf(const data::Guid& character) const {
+  if (!m_story) return -1;
+  const auto& cast = m_story->characters;
+  auto it = std::find(cast.begin(), cast.end(), character);
+  return it == cast.end() ? -1 : int(it - cast.begin());
+}
+
+void SceneEditor::Pick(int index) {
+  m_picked = index;
+  RefreshSlots();
+}
+
+void SceneEditor::TapCharacter(int index) {
+  // A slot without a character, or the picked one again, leaves nothing picked.
+  if (!m_scene || !CastMember(index) || index == m_picked || IsDragging()) {
+    Pick(-1);
+    return;
+  }
+  Pick(index);
+}
+
+void SceneEditor::TapCell(int x, int y) {
+  if (m_picked < 0 || !m_scene || IsDragging()) return;
+  const int index = m_picked;
+  Pick(-1);
+  if (!CastMember(index) || x < 0 || x >= GRID_CELLS || y < 0 || y >= GRID_CELLS) return;
+  // The token the character has on the grid moves, or a new one comes; then the drop is
+  // recorded as a finger's would be.
+  const data::Guid id = m_story->characters[size_t(index)];
+  DragToken* token = TokenOf(id);
+  if (!token) token = CreateCharacterToken(id);
+  if (!token) return;
+  token->SnapTo(x, y);
+  DragToken_Dropped(token, DroppedEventArgs{true, {float(x), float(y)}});
+  engine::Tweens::PunchScale(token->element(), {PLACED_PUNCH, PLACED_PUNCH, 0}, PLACED_PUNCH_TIME, 6, 0.5f);
+}
+
+void SceneEditor::OnPointerClick(engine::PointerEventData& data) {
+  engine::Element* grid = m_background ? m_background->rectTransform() : nullptr;
+  for (engine::Element* e = data.rawHit.get(); e && e != element(); e = e->parent()) {
+    if (auto* token = e->GetComponent<DragToken>()) {
+      TapCharacter(SlotOf(token->Id));
+      return;
+    }
+    for (size_t i = 0; i < m_characters.size(); ++i)
+      if (m_characters[i].get() == e) {
+        TapCharacter(int(i));
+        return;
+      }
+    if (e == grid) {
+      engine::Vec2 cell;
+      if (DragToken::GetGridCoord(grid, data.position, {float(GRID_CELLS), float(GRID_CELLS)}, cell))
+        TapCell(int(cell.x), int(cell.y));
+      return;
+    }
+  }
+  Pick(-1);  // a tap anywhere else lets go of the pick
 }
 
 // --- leaving ---------------------------------------------------------------------------
@@ -272,6 +356,7 @@ void SceneEditor::OnBackPressed() {
 
 void SceneEditor::OnEnable() {
   if (m_scene) LoadBackground();
+  if (m_picked >= 0) Pick(-1);  // back from another screen with nothing picked
   m_away = engine::App::GoingAway().Subscribe([this] { SaveAfterStep(); });
 }
 

@@ -2,8 +2,10 @@
 // The scene editor: one scene of a story on its background's 13 x 13 grid, with a slot per
 // story character. A character is dragged from its slot onto a cell, from cell to cell, or off
 // the grid to take it out of the scene; each drop is recorded in the scene's actor entry and
-// saved at once. From here a character's program opens in the code editor, the background
-// library changes the background, and the scene plays in the story player.
+// saved at once. Every drag has a tap alternative: a tap on a character (its slot or its token)
+// picks it, a tap on a cell then puts it there as a drop would. From here a character's
+// program opens in the code editor, the background library changes the background, and the
+// scene plays in the story player.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/Event.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
 #include "engine/Text.h"
@@ -23,9 +26,12 @@
 
 namespace staging {
 
-class SceneEditor : public shell::Menu<SceneEditor> {
+class SceneEditor : public shell::Menu<SceneEditor>, public engine::IPointerClickHandler {
  public:
   static constexpr const char* TYPE_NAME = "SceneEditor";
+  static constexpr float PICKED_SCALE = 1.08f;  // a picked slot stands out of the row
+  static constexpr float PLACED_PUNCH = 0.25f;  // a character put by a tap bounces where it landed
+  static constexpr float PLACED_PUNCH_TIME = 0.3f;
   static constexpr int GRID_CELLS = data::GRID_SIZE;
   static inline const std::string SAVE_FAILED_MESSAGE = "Your scene could not be saved. Please try again.";
 
@@ -41,6 +47,7 @@ class SceneEditor : public shell::Menu<SceneEditor> {
     engine::Image* portrait = nullptr;         // shows the character's first standing frame
     engine::CanvasGroup* placedDim = nullptr;  // on the portrait, enabled while it is on the grid
     engine::Element* emptyMark = nullptr;      // shown while the slot holds no character
+    engine::Element* pickedMark = nullptr;     // the ring shown while a tap has picked it
   };
 
   struct Parts {
@@ -61,6 +68,8 @@ class SceneEditor : public shell::Menu<SceneEditor> {
   std::vector<DragToken*> Tokens() const;
   DragToken* TokenOf(const data::Guid& character) const;
   bool IsDragging() const;
+  // The slot a tap has picked, waiting for a tap on a cell; -1 for none.
+  int PickedSlot() const { return m_picked; }
 
   // Opens the editor over the current screen on `openScene` of `story`.
   static void Show(const data::StoryPtr& story, const data::ScenePtr& openScene);
@@ -73,6 +82,13 @@ class SceneEditor : public shell::Menu<SceneEditor> {
   void GotoBackgrounds();
   void GoBack();
   void PreviewScene();
+  // The tap alternative to dragging. A tap on a character picks it (the picked one again:
+  // nothing picked); a tap on a cell puts the picked one there.
+  void TapCharacter(int index);
+  void TapCell(int x, int y);
+
+  // Every tap on the screen that no control took: on a slot, a token, a cell or elsewhere.
+  void OnPointerClick(engine::PointerEventData& data) override;
 
   // The back key is the Back control, except while a character is being dragged.
   void OnBackPressed() override;
@@ -95,6 +111,7 @@ class SceneEditor : public shell::Menu<SceneEditor> {
     engine::Ref<engine::Image> portrait;
     engine::Ref<engine::CanvasGroup> placedDim;
     engine::Ref<engine::Element> emptyMark;
+    engine::Ref<engine::Element> pickedMark;
   };
   std::vector<SlotLook> m_slotLooks;
   engine::Ref<engine::Element> m_cellMarker;
@@ -102,6 +119,7 @@ class SceneEditor : public shell::Menu<SceneEditor> {
   // The story's characters as found in the store, one per slot; null for a missing document.
   std::vector<data::CharacterPtr> m_cast;
   std::vector<engine::Ref<DragToken>> m_tokens;
+  int m_picked = -1;  // the slot a tap picked, waiting for a tap on a cell
   engine::Subscription m_away;  // per showing
 
   int StoryCharacterCount() const;
@@ -112,6 +130,8 @@ class SceneEditor : public shell::Menu<SceneEditor> {
   // Each slot's look and controls from the story and the scene: a character's picture, dimmed
   // while on the grid; an empty, dashed slot that cannot be dragged or coded.
   void RefreshSlots();
+  void Pick(int index);
+  int SlotOf(const data::Guid& character) const;
   // False when the write failed.
   bool SaveScene() const;
   // A step the child counts as done: saved, and a failed write shown.

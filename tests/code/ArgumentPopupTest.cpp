@@ -2,6 +2,7 @@
 // popup, the choices write through the block, its displays follow at once.
 #include "code/CodeEditorFixture.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "code/ArgumentEditors.h"
 #include "code/ArgumentPopupManager.h"
 #include "content/IconArt.h"
+#include "content/SoundArt.h"
 #include "engine/Audio.h"
 #include "engine/Image.h"
 #include "engine/Slider.h"
@@ -168,33 +170,63 @@ TEST_F(ArgumentPopups, SlidersHoldEveryDefaultSoOpeningRewritesNothing) {
   EXPECT_EQ(BlockPart(4, "Time")->GetComponent<engine::Text>()->text, "10");
 }
 
-TEST_F(ArgumentPopups, EverySoundChoiceNamesABuiltInSoundAndPlaysIt) {
+TEST_F(ArgumentPopups, EverySoundChoiceShowsItsOwnPicturePlaysItsSoundAndPutsThePictureOnTheBlock) {
   Program p;
   p.Sound("None");
   OpenWith(p.list);
+  // A new block has no sound yet: the speaker with the question mark, not a sound's picture.
+  auto blockPicture = [&] { return BlockPart(0, "Sound")->GetComponent<engine::Image>()->texture; };
+  EXPECT_EQ(blockPicture(), content::NoSoundPicture());
   ASSERT_NE(OpenPopupOf(0), nullptr);
   std::vector<code::SoundPreview*> previews;
   Editor()->ArgumentManager()->OpenPopup()->element()->GetComponentsInChildren(previews);
+  ASSERT_EQ(previews.size(), store->sfxTable.size());
   ASSERT_EQ(previews.size(), 14u);
+  std::set<engine::Texture*> pictures;
   for (code::SoundPreview* preview : previews) {
-    SCOPED_TRACE(preview->SoundName());
-    EXPECT_NE(store->GetAudioClip(preview->SoundName()), nullptr);
+    const std::string name = preview->SoundName();
+    SCOPED_TRACE(name);
+    EXPECT_NE(store->GetAudioClip(name), nullptr);
     EXPECT_FALSE(preview->element()->GetComponent<engine::Toggle>()->isOn());  // "None" is none of them
+    // The picture comes first on the choice, the name is its caption.
+    auto* picture = preview->element()->Find("Picture")->GetComponent<engine::Image>();
+    EXPECT_TRUE(content::HasSoundPicture(name));
+    EXPECT_EQ(picture->texture, content::SoundPicture(name));
+    EXPECT_GT(RectOf(picture->element()).center().y, RectOf(preview->element()->Find("Name")).center().y);
+    pictures.insert(picture->texture.get());
+
     const int plays = engine::Audio::PlayCount();
     Tap(preview->element());
     EXPECT_EQ(engine::Audio::PlayCount(), plays + 1);
-    EXPECT_EQ(engine::Audio::LastPlayed(), preview->SoundName());
-    EXPECT_EQ(String(0, "Text"), preview->SoundName());
-    EXPECT_EQ(BlockPart(0, "Text")->GetComponent<engine::Text>()->text, preview->SoundName());
+    EXPECT_EQ(engine::Audio::LastPlayed(), name);
+    EXPECT_EQ(String(0, "Text"), name);
+    EXPECT_EQ(blockPicture(), content::SoundPicture(name));
+    EXPECT_EQ(BlockPart(0, "Text")->GetComponent<engine::Text>()->text, name);
   }
+  EXPECT_EQ(pictures.size(), previews.size());  // no two sounds share a picture
+  // Stored as before: the name alone; reopened, the block shows the chosen picture again.
+  Tap("CheckButton");
+  const std::string last = String(0, "Text");
+  EXPECT_EQ(*Stored()[0].stringArgs.Find("Text"), last);
+  Tap("BackButton");
+  Step(2);
+  Open(0);
+  EXPECT_EQ(blockPicture(), content::SoundPicture(last));
+
   // A label whose sound does not exist plays nothing.
-  Element* stray = previews.front()->element()->parent()->CreateChild("Stray");
+  ASSERT_NE(OpenPopupOf(0), nullptr);
+  Element* group = Find("Sounds");
+  Element* stray = group->CreateChild("Stray");
   stray->AddComponent<engine::Image>();
   stray->CreateChild("Label")->AddComponent<engine::Text>()->text = "NoSuchSound";
   stray->AddComponent<code::SoundPreview>();
   const int plays = engine::Audio::PlayCount();
   Tap(stray);
   EXPECT_EQ(engine::Audio::PlayCount(), plays);
+  Tap("CheckButton");
+  // Nor is there a picture for a stored name no sound has.
+  BlockAt(0)->SetString("Text", "NoSuchSound");
+  EXPECT_EQ(blockPicture(), content::NoSoundPicture());
 }
 
 TEST_F(ArgumentPopups, ATapBesideThePopupClosesAndSavesItATapOnItDoesNot) {

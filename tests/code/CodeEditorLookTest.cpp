@@ -91,6 +91,19 @@ TEST_P(CodeEditorLook, EveryPopup) {
   }
 }
 
+TEST_P(CodeEditorLook, SoundBlocksShowTheirPictures) {
+  Program p;
+  p.Add(K::StartOnPlay);
+  p.Sound("None");  // a new block: no sound yet
+  p.Sound("Woof");
+  p.Sound("Bell");
+  p.Sound("Whistle");
+  MakeStory(2, {p.list});
+  Open(0);
+  ExpectInsideCanvas("CodeArea");
+  Look("code_sound_blocks");
+}
+
 INSTANTIATE_TEST_SUITE_P(CodeWindows, CodeEditorLook, testing_support::LookShapes(), testing_support::ShapeParamName);
 
 }  // namespace

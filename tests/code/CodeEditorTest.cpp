@@ -12,6 +12,7 @@
 #include "code/ArgumentPopupManager.h"
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
+#include "content/SoundArt.h"
 #include "content/Theme.h"
 #include "engine/App.h"
 #include "engine/Graphic.h"
@@ -796,6 +797,7 @@ TEST_F(CodeEditorTest, ANewBlockLooksLikeItsKindsDefaultsWithoutAnyArgumentBeing
   EXPECT_EQ(text(K::Say, "Time"), "3");
   EXPECT_EQ(text(K::WaitForTime, "Time"), "1");
   EXPECT_EQ(text(K::PlaySound, "Text"), "None");
+  EXPECT_EQ(picture(K::PlaySound, "Sound"), content::NoSoundPicture());
   EXPECT_EQ(text(K::Repeat, "Time"), "1");
   EXPECT_EQ(picture(K::Visible, "State"), content::Icon(IconId::Eye));
   EXPECT_EQ(picture(K::Emote, "State")->Pixels(), content::EmotePictures().front()->Pixels());  // emote 0

@@ -8,6 +8,7 @@
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
 #include "content/PremadeCharacters.h"
+#include "content/SoundArt.h"
 #include "data/DocumentModel.h"
 
 namespace {
@@ -106,6 +107,33 @@ TEST(BuiltInIcons, EveryIconHasArtAndIsParsedOnce) {
   EXPECT_GT(DifferentPixels(*right, *content::Icon(content::IconId::ArrowLeft)), 10);
   EXPECT_GT(DifferentPixels(*content::Icon(content::IconId::ArrowUp), *content::Icon(content::IconId::ArrowDown)), 10);
   EXPECT_THROW(content::Icon(content::IconId::Count), std::invalid_argument);
+}
+
+TEST(BuiltInSounds, EverySoundHasAPictureOfItsOwn) {
+  // The sounds of resources/sfx; the content build refuses a sound without a picture.
+  const std::vector<std::string> sounds = {"Beep", "Bell",   "Boing", "Clap",    "Ding",   "Drum", "Laugh",
+                                           "Meow", "Pop",    "Splash", "Tada",   "Whistle", "Whoosh", "Woof"};
+  EXPECT_EQ(content::SoundPictureNames(), sounds);
+  // Each differs from every other, from the "no sound yet" picture and from the plain speaker.
+  std::vector<std::pair<std::string, engine::TexturePtr>> seen = {
+      {"no sound", content::NoSoundPicture()}, {"speaker", content::Icon(content::IconId::Sound)}};
+  for (const std::string& name : sounds) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(content::HasSoundPicture(name));
+    auto picture = content::SoundPicture(name);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 16);
+    EXPECT_EQ(picture->height(), 16);
+    EXPECT_GT(OpaquePixels(*picture), 60);
+    for (auto& px : picture->Pixels()) EXPECT_TRUE(px.a == 0 || px.a == 255);
+    for (const auto& [other, otherPicture] : seen) EXPECT_GE(DifferentPixels(*picture, *otherPicture), 40) << other;
+    EXPECT_EQ(content::SoundPicture(name), picture);  // parsed once
+    seen.emplace_back(name, picture);
+  }
+  // A name without a picture of its own shows the plain speaker.
+  EXPECT_FALSE(content::HasSoundPicture("None"));
+  EXPECT_EQ(content::SoundPicture("None"), content::Icon(content::IconId::Sound));
+  EXPECT_GT(OpaquePixels(*content::NoSoundPicture()), 40);
 }
 
 TEST(BuiltInIcons, StageTexturesAreOpaqueAndTileVertically) {

@@ -110,9 +110,28 @@ TEST_F(BackgroundEditorTest, AnEmptyTileSetLeavesTheEraserAndNoTileButtons) {
   EXPECT_TRUE(Editor()->GetBrushColor().IsEmpty());
   EXPECT_FALSE(Interactable("EditTileButton"));
   EXPECT_FALSE(Interactable("DeleteTileButton"));
-  // Adding twice: the newer swatch comes first after the eraser and is chosen.
+  // The first tile goes straight to the painter; back from there it is in hand here, its
+  // swatch showing what was painted.
   Tap("AddTileButton");
+  Step();
+  ASSERT_EQ(bg->tileset.size(), 1u);
+  draw::PixelEditor* painter = draw::PixelEditor::Instance;
+  ASSERT_NE(painter, nullptr);
+  EXPECT_EQ(TopScreen(), painter);
+  EXPECT_EQ(painter->OpenTile()->guid, bg->tileset[0]);
+  const engine::Rect picture = Find("Picture")->WorldRect();
+  app().Tap(picture.x + picture.width * 0.5f, picture.y + picture.height * 0.5f);  // the middle pixel
+  const Color32 painted = painter->DrawingTexture()->GetPixel(6, 6);
+  EXPECT_NE(painted.a, 0);
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(TopScreen(), Editor());
+  EXPECT_EQ(Editor()->GetBrushColor(), bg->tileset[0]);
+  EXPECT_EQ(Store()->GetTexture(Store()->tileTable.at(bg->tileset[0])->frames[0])->GetPixel(6, 6), painted);
+  // A second tile is only added: the newer swatch comes first after the eraser and is chosen.
   Tap("AddTileButton");
+  Step();
+  EXPECT_EQ(TopScreen(), Editor());
   ASSERT_EQ(bg->tileset.size(), 2u);
   EXPECT_EQ(Swatches(), (std::vector<Guid>{Guid::Empty(), bg->tileset[1], bg->tileset[0]}));
   EXPECT_EQ(Editor()->GetBrushColor(), bg->tileset[1]);
@@ -123,6 +142,7 @@ TEST_F(BackgroundEditorTest, AnEmptyTileSetLeavesTheEraserAndNoTileButtons) {
   data::DataManager* store = ReloadStore();
   EXPECT_EQ(store->GetBackground(bg->guid)->tileset, tiles);
   for (const Guid& t : tiles) EXPECT_EQ(store->tileTable.at(t)->frames.size(), 1u);
+  EXPECT_EQ(store->GetTexture(store->tileTable.at(tiles[0])->frames[0])->GetPixel(6, 6), painted);
 }
 
 // Each step a child counts as done is written: a stroke when it ends, a fill, clear, undo.
@@ -258,8 +278,13 @@ TEST_F(BackgroundEditorTest, DeletingTheLastSwatchSelectsTheOneBeforeAndTheOnlyO
   Step();
   EXPECT_TRUE(Editor()->GetBrushColor().IsEmpty());
   EXPECT_FALSE(Interactable("DeleteTileButton"));
-  // Cancelled: the tile stays.
+  // Cancelled: the tile stays. With no tile left, a new one is the first again and goes to
+  // the painter.
   Tap("AddTileButton");
+  Step();
+  EXPECT_EQ(TopScreen(), draw::PixelEditor::Instance);
+  BackKey();
+  Step();
   Tap("DeleteTileButton");
   Tap("CancelButton");
   Step();

@@ -241,15 +241,17 @@ TEST_F(DrawingSurfaceTest, ThePanToolMovesFromTheFirstUnitAndStaysInBounds) {
 
   surface->ZoomIn();
   StepSeconds(0.3);
+  const Vec2 zoomed{-AREA * 0.25f, AREA * 0.25f};  // the picture's middle at the view's
+  EXPECT_EQ(content->anchoredPosition, zoomed);
   Press(c);
   Step();
   MoveTo(c + Vec2{-5, 3});
   Step();
-  EXPECT_EQ(content->anchoredPosition, (Vec2{-5, 3}));
+  EXPECT_EQ(content->anchoredPosition, (zoomed + Vec2{-5, 3}));
   Step(20);  // holding still moves nothing and paints nothing
   app().Release();
   Step();
-  EXPECT_EQ(content->anchoredPosition, (Vec2{-5, 3}));
+  EXPECT_EQ(content->anchoredPosition, (zoomed + Vec2{-5, 3}));
   EXPECT_EQ(Painted(), 0);
 
   surface->Pan({5000, -5000});
@@ -277,6 +279,114 @@ TEST_F(DrawingSurfaceTest, ZoomStopsAtBothEndsAndSetsItsButtons) {
   // Zooming out keeps the content covering the area.
   EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
   EXPECT_EQ(content->anchoredPosition, (Vec2{-AREA, AREA}));
+}
+
+// Zooming holds the picture point at the view's middle there, in every frame of the animation,
+// in and out; a pan made while a zoom runs is kept by the rest of it.
+TEST_F(DrawingSurfaceTest, ZoomHoldsTheMiddleOfTheViewAndKeepsAPanMadeDuringIt) {
+  const Vec2 middle = area->WorldRect().center();
+  auto underMiddle = [&] {
+    const engine::Rect r = content->WorldRect();
+    return Vec2{(middle.x - r.x) / r.width, (middle.y - r.y) / r.height};
+  };
+  auto expectHeld = [&](Vec2 held, const char* what) {
+    SCOPED_TRACE(what);
+    for (int frame = 0; frame < 18; ++frame) {
+      Step();
+      EXPECT_NEAR(underMiddle().x, held.x, 1e-4f) << "frame " << frame;
+      EXPECT_NEAR(underMiddle().y, held.y, 1e-4f) << "frame " << frame;
+    }
+  };
+  surface->ZoomIn();
+  expectHeld({0.5f, 0.5f}, "in from the whole picture");
+  surface->SetTool(kPan);
+  app().Drag(middle, middle + Vec2{-70, 40}, 4);
+  const Vec2 looked = underMiddle();
+  ASSERT_GT(looked.x, 0.55f);  // the pan moved the view right and down the picture
+  ASSERT_LT(looked.y, 0.45f);
+  surface->ZoomIn();
+  expectHeld(looked, "in after a pan");
+  surface->ZoomOut();
+  expectHeld(looked, "out");
+
+  // A pan two frames into a zoom: the zoom goes on around what the pan brought to the middle.
+  surface->ZoomIn();
+  Step(2);
+  Press(middle);
+  Step();
+  MoveTo(middle + Vec2{50, -30});
+  Step();
+  app().Release();
+  const Vec2 panned = underMiddle();
+  EXPECT_LT(panned.x, looked.x - 0.01f);
+  EXPECT_GT(panned.y, looked.y + 0.01f);
+  StepSeconds(0.3);
+  EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
+  EXPECT_NEAR(underMiddle().x, panned.x, 1e-4f);
+  EXPECT_NEAR(underMiddle().y, panned.y, 1e-4f);
+}
+
+// Two fingers: the second takes back what the first had begun to paint; spreading them zooms
+// around the point between them, moving them together pans, and neither paints until both
+// are up. A lifted finger settles the zoom on the nearest size.
+TEST_F(DrawingSurfaceTest, TwoFingersZoomBetweenThemPanAndNeverPaint) {
+  engine::Input& fingers = app().engine().input();
+  const Vec2 between = area->WorldRect().center() + Vec2{60, 40};
+  auto under = [&](Vec2 p) {
+    const engine::Rect r = content->WorldRect();
+    return Vec2{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
+  };
+  auto expectUnder = [&](Vec2 p, Vec2 fraction) {
+    EXPECT_NEAR(under(p).x, fraction.x, 1e-4f);
+    EXPECT_NEAR(under(p).y, fraction.y, 1e-4f);
+  };
+  const Vec2 held = under(between);
+  Press(between - Vec2{50, 0});
+  Step(2);
+  EXPECT_EQ(Painted(), 1);  // the first finger alone paints
+  fingers.OtherFingerDown(7, between + Vec2{50, 0});
+  Step();
+  EXPECT_EQ(Painted(), 0);
+  for (int i = 1; i <= 5; ++i) {  // spread to twice the distance
+    MoveTo(between - Vec2{50.0f + 10 * i, 0});
+    fingers.OtherFingerMove(7, between + Vec2{50.0f + 10 * i, 0});
+    Step();
+  }
+  EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
+  expectUnder(between, held);
+  const Vec2 moved = between + Vec2{-30, 20};  // both fingers along
+  MoveTo(moved - Vec2{100, 0});
+  fingers.OtherFingerMove(7, moved + Vec2{100, 0});
+  Step();
+  expectUnder(moved, held);
+  EXPECT_EQ(content->size(), (Vec2{AREA * 2, AREA * 2}));
+
+  fingers.OtherFingerUp(7);
+  Step();
+  MoveTo(CellCentre(2, 2));  // the finger left down paints nothing either
+  Step(3);
+  app().Release();
+  StepSeconds(0.3);
+  EXPECT_EQ(Painted(), 0);
+  EXPECT_FALSE(surface->history.CanUndo());
+  EXPECT_EQ(surface->ZoomLevel(), 2);
+  EXPECT_TRUE(zoomOut->IsInteractable());
+  expectUnder(moved, held);
+
+  // A finger down beside the area is no gesture: the first one paints on.
+  surface->ZoomOut();
+  surface->ZoomOut();
+  StepSeconds(0.3);
+  Press(CellCentre(1, 1));
+  Step();
+  fingers.OtherFingerDown(8, Outside());
+  Step();
+  MoveTo(CellCentre(2, 1));
+  Step();
+  app().Release();
+  fingers.OtherFingerUp(8);
+  Step();
+  EXPECT_EQ(Painted(), 2);
 }
 
 TEST_F(DrawingSurfaceTest, AnUnknownToolIsRefusedWithAWarning) {

@@ -39,8 +39,8 @@ TEST_P(PixelEditorLook, TileZoomedWithOnionSkin) {
   Tap("ZoomInButton");
   StepSeconds(0.3);
   Tap(FindElement(Find("TilePalette"), "Swatch13"));
-  Stroke({{0, 12}, {1, 12}, {2, 11}});
-  EXPECT_EQ(Pixel(2, 11), content::Theme::TILE_PALETTE[13]);
+  Stroke({{5, 7}, {6, 7}, {7, 6}});  // the zoom keeps the middle in view
+  EXPECT_EQ(Pixel(7, 6), content::Theme::TILE_PALETTE[13]);
   Look("pixel_editor_tile");
 }
 

@@ -204,6 +204,30 @@ TEST_F(PixelEditorTest, ZoomedTwiceAndPannedToTheFarCornerATapPaintsThatPixel) {
   EXPECT_EQ(PixelsOf(ReloadedStore().GetTexture(c->frames[0])), expected);
 }
 
+// A second finger on the picture takes back what the first had painted, mirror image and all.
+TEST_F(PixelEditorTest, ASecondFingerTakesBackTheFirstFingersStroke) {
+  data::CharacterPtr c = NewCharacter();
+  draw::PixelEditor::Show(c, 0);
+  Step();
+  Tap("ClearButton");
+  Tap("MirrorToggle");
+  const std::vector<Color32> before = Editor()->DrawingTexture()->Pixels();
+  const engine::Vec2 first = PixelCentre(2, 5);
+  app().Press(first.x, first.y);
+  Step(2);
+  ASSERT_NE(Pixel(2, 5), CLEAR);
+  ASSERT_NE(Pixel(10, 5), CLEAR);
+  app().engine().input().OtherFingerDown(3, PixelCentre(8, 8));
+  Step();
+  EXPECT_EQ(Editor()->DrawingTexture()->Pixels(), before);
+  app().engine().input().OtherFingerUp(3);
+  Step();
+  app().Release();
+  Step();
+  EXPECT_EQ(Editor()->DrawingTexture()->Pixels(), before);
+  EXPECT_EQ(Editor()->GetCommandStack()->UndoCount(), 1);  // the clear alone
+}
+
 TEST_F(PixelEditorTest, AFillStopsAtItsBorderAndAFillOnTheSameColourIsStillOneEntry) {
   data::CharacterPtr c = NewCharacter();
   engine::Texture& frame = *Store().GetTexture(c->frames[0]);

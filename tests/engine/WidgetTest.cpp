@@ -2,6 +2,7 @@
 // canvas units.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -615,6 +616,76 @@ TEST_F(EngineWidgetScrollView, ButtonInsideStillGetsATap) {
   app.Step();
   app.Tap(content->Find("item5"));
   EXPECT_EQ(clicked, (std::vector<int>{1, 5}));
+}
+
+// A press on a list still gliding fast after a flick only stops it (and the finger may drag on
+// from there); on a list that has slowed down it stops it and is a tap as well. Either way the
+// list stands still under the finger until the release, and the next tap acts.
+TEST_F(EngineWidgetScrollView, APressStopsAFastGlideAndTapsThroughASlowOne) {
+  constexpr int ITEMS = 40;
+  content->sizeDelta = {0, 200.0f * ITEMS};
+  for (int i = 0; i < ITEMS; ++i) {
+    Element* item = content->Find("item" + std::to_string(i));
+    if (!item) {
+      item = Panel(content, "item" + std::to_string(i), {20, 0, 360, 160}, Color32(100, 100, 250));
+      item->AddComponent<Button>()->onClick.AddListener([this, i] { clicked.push_back(i); });
+    }
+    item->anchoredPosition.y = 200.0f * (ITEMS - i - 1) + 20;
+  }
+  // The item that stands nearest the middle of the view.
+  auto middleItem = [this]() -> std::pair<int, Element*> {
+    for (int i = 0; i < ITEMS; ++i) {
+      Element* item = content->Find("item" + std::to_string(i));
+      if (std::abs(Centre(item).y - 540) <= 100) return {i, item};
+    }
+    return {-1, nullptr};
+  };
+  struct Case {
+    const char* when;
+    double glide;  // seconds after the flick
+    bool firstTapActs;
+  };
+  for (const Case& k : {Case{"at once", 0, false}, Case{"fast still", 0.4, false}, Case{"slowed down", 2, true}}) {
+    SCOPED_TRACE(k.when);
+    scroll->SetNormalizedPosition({0, 1});
+    app.Step();
+    clicked.clear();
+    app.Drag({960, 400}, {960, 700}, 4);  // a flick
+    app.StepSeconds(k.glide);
+    float before = Offset();
+    app.Step();
+    ASSERT_NE(Offset(), before);  // still gliding
+    auto [index, item] = middleItem();
+    ASSERT_NE(item, nullptr);
+    app.Tap(item);
+    before = Offset();
+    app.Step(10);
+    EXPECT_EQ(Offset(), before);  // stopped by the press
+    EXPECT_EQ(clicked, k.firstTapActs ? std::vector<int>{index} : std::vector<int>{});
+    clicked.clear();
+    app.Tap(item);
+    EXPECT_EQ(clicked, std::vector<int>{index});
+  }
+
+  // The finger that stopped a fast glide drags the list on, and that is no tap either.
+  scroll->SetNormalizedPosition({0, 1});
+  app.Step();
+  clicked.clear();
+  app.Drag({960, 400}, {960, 700}, 4);
+  auto [index, item] = middleItem();
+  ASSERT_NE(item, nullptr);
+  const Vec2 at = Centre(item);
+  app.Press(at.x, at.y);
+  app.Step();
+  const float pressed = Offset();
+  app.MoveTo(at.x, at.y + 100);
+  app.Step();
+  app.MoveTo(at.x, at.y + 150);
+  app.Step();
+  app.Release();
+  app.Step();
+  EXPECT_GT(Offset(), pressed + 40);  // the 50 units moved after the drag began, and a glide
+  EXPECT_TRUE(clicked.empty());
 }
 
 TEST_F(EngineWidgetScrollView, ShortContentStaysAtTheTop) {

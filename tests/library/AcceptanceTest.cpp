@@ -4,6 +4,7 @@
 // everything where it was, and a second story started from the list comes back to the list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +112,57 @@ class AcceptanceTest : public AppTest {
     EXPECT_GT(compared, 20);
   }
 };
+
+// The shortest way from the main menu to a first story played with one spoken line, counted in
+// what a child does: every tap and every drag (typing the line aside).
+TEST_F(AcceptanceTest, AFirstStoryWithOneSpokenLineIsFewActionsAway) {
+  const int before = app().Presses();
+  Tap("NewStoryButton");
+  Step();
+  Tap("AddCard");
+  Step();
+  Choose("Kitty");
+  Tap("FinishedButton");
+  Step();
+  Tap("NewSceneCard");
+  Step();
+  Tap(library::StoryEditor::Instance->SceneCards().at(0)->SelectButton()->element());
+  Step();
+  Choose("Sunny Meadow");
+  ASSERT_EQ(TopScreen(), staging::SceneEditor::Instance);
+  app().Drag(Centre("Slot0"), Cell(3, 2), 10);
+  Step();
+  Tap("CodeButton0");
+  Step();
+  ASSERT_NE(code::CodeEditor::Instance, nullptr);
+  DragFromPalette(CommandFunction::Say);
+  ASSERT_EQ(Blocks().size(), 1u);
+  Tap(Blocks()[0]->RectTransform());
+  Step();
+  Tap("TextField");
+  app().engine().input().TypeText("Hi");
+  Step();
+  Tap("CheckButton");
+  Step();
+  Tap("BackButton");
+  Step();
+  Tap("PlayButton");
+  Step();
+  auto* player = playback::StoryPlayer::Instance;
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(StepUntil(
+      [player] {
+        for (const auto& box : player->TextBoxes())
+          if (box)
+            if (auto* text = box->GetComponentInChildren<engine::Text>(); text && text->text == "Hi") return true;
+        return false;
+      },
+      10));
+  const int actions = app().Presses() - before;
+  RecordProperty("actions", actions);
+  std::printf("taps and drags to a first story with one spoken line: %d\n", actions);
+  EXPECT_LE(actions, 15);
+}
 
 TEST_F(AcceptanceTest, AStoryMadeByTapsAndDragsPlaysAndIsAllThereInTheNextRun) {
   // The cast.

@@ -3,6 +3,7 @@
 // card brought up to date after its editor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,17 +102,45 @@ TEST_F(AssetBrowserTest, HeaderAndModeFollowTheOpenStoryAndScene) {
   }
 }
 
-TEST_F(AssetBrowserTest, InSelectModeTheStorysCharacterIsMarkedAndCannotBeDeleted) {
+// Choosing shows only the choice: no edit, copy or delete beside the select button, where one
+// slip would copy a character or open an editor.
+TEST_F(AssetBrowserTest, InSelectModeTheStorysCharactersAreMarkedAndCardsOfferOnlyTheChoice) {
   auto kitty = UserCharacter("Kitty");
-  auto other = UserCharacter("Other");
-  DataManager::OpenStory = MakeStory("Tale", {kitty->guid, Premade("Leo")});
-  Open(FileType::Character);
+  UserCharacter("Other");
+  auto story = MakeStory("Tale", {kitty->guid, Premade("Leo")});
+  auto scene = AddScene(story, FirstBackground());
+  // The main menu beneath clears the open story each time a library closes.
+  auto choose = [&](FileType type) {
+    AssetBrowser::Close();
+    Step();
+    DataManager::OpenStory = story;
+    DataManager::OpenScene = scene;
+    Open(type);
+  };
+  choose(FileType::Character);
   EXPECT_TRUE(CardNamed("Kitty")->IsSelected());
-  EXPECT_FALSE(Shown(CardNamed("Kitty")->DeleteButton()));
   EXPECT_TRUE(CardNamed("Leo")->IsSelected());
   EXPECT_FALSE(CardNamed("Other")->IsSelected());
-  EXPECT_TRUE(Shown(CardNamed("Other")->DeleteButton()));
-  for (shell::FileIcon* card : Cards()) EXPECT_TRUE(Shown(card->SelectButton())) << card->Name();
+  const size_t characters = Cards().size();
+  for (FileType type : {FileType::Character, FileType::Background}) {
+    choose(type);
+    for (shell::FileIcon* card : Cards()) {
+      SCOPED_TRACE(card->Name());
+      EXPECT_TRUE(Shown(card->SelectButton()));
+      EXPECT_FALSE(Shown(card->EditButton()));
+      EXPECT_FALSE(Shown(card->DuplicateButton()));
+      EXPECT_FALSE(Shown(card->DeleteButton()));
+    }
+  }
+  // Where the copy button was, a tap copies nothing.
+  choose(FileType::Character);
+  shell::FileIcon* other = CardNamed("Other");
+  Reveal(other->element());
+  Step();
+  Tap(other->DuplicateButton()->element());
+  StepSeconds(0.6);
+  EXPECT_EQ(Cards().size(), characters);
+  EXPECT_EQ(TopScreen(), browser());
 }
 
 // CharacterIndex and the story's cast before, the card chosen, the cast after and which actor
@@ -154,24 +183,101 @@ TEST_F(AssetBrowserTest, ChoosingACharacterFillsTheSlotBeingChosen) {
   }
 }
 
-TEST_F(AssetBrowserTest, NewAndDuplicatedCardsComeFirstAndAreSaved) {
-  Open(FileType::Character);
-  Tap("NewCard");
-  StepSeconds(0.6);
-  ASSERT_EQ(Cards()[0]->Name(), "New Character");
-  ASSERT_EQ(Store().sortedCharacterList.size(), 1u);
-  const data::Guid made = Store().sortedCharacterList[0];
-  EXPECT_TRUE(Stored(CharacterFile(made)));
-  EXPECT_TRUE(Shown(Cards()[0]->EditButton()));
+// The two libraries, for the tests that go through both: what a new document is called, the
+// store's list of the user's documents, and the library's editor.
+struct Library {
+  FileType type;
+  const char* newName;
+  const std::vector<data::Guid>& (*documents)();
+  shell::Menu<void>* (*editor)();
+};
+const Library LIBRARIES[] = {
+    {FileType::Character, "New Character", [] -> const std::vector<data::Guid>& { return Store().sortedCharacterList; },
+     []() -> shell::Menu<void>* { return library::CharacterEditor::Instance; }},
+    {FileType::Background, "New Background", [] -> const std::vector<data::Guid>& { return Store().sortedBGList; },
+     []() -> shell::Menu<void>* { return draw::BackgroundEditor::Instance; }},
+};
 
+// "New" makes a document, saves it and opens it in its editor at once; back in the library its
+// card comes first, after the "+" card.
+TEST_F(AssetBrowserTest, NewOpensTheNewDocumentInItsEditorAndItsCardComesFirst) {
+  for (const Library& k : LIBRARIES) {
+    SCOPED_TRACE(k.newName);
+    Open(k.type);
+    Tap("NewCard");
+    Step();
+    ASSERT_EQ(k.documents().size(), 1u);
+    const data::Guid made = k.documents()[0];
+    EXPECT_EQ(TopScreen(), k.editor());
+    EXPECT_EQ(DataManager::OpenFile, made);
+    EXPECT_TRUE(Stored(k.type == FileType::Character ? CharacterFile(made) : BackgroundFile(made)));
+    BackKey();
+    Step();
+    ASSERT_EQ(TopScreen(), browser());
+    StepSeconds(0.6);
+    ASSERT_EQ(Cards()[0]->Name(), k.newName);
+    EXPECT_TRUE(Cards()[0]->element()->activeSelf());
+    EXPECT_EQ(Cards()[0]->element()->GetSiblingIndex(), 1);
+    EXPECT_TRUE(Shown(Cards()[0]->EditButton()));
+    BackKey();
+    Step();
+  }
+  EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
+}
+
+// A copy stays in the library, first in its row, and is saved.
+TEST_F(AssetBrowserTest, DuplicatedCardsComeFirstAndAreSaved) {
+  Open(FileType::Character);
   shell::FileIcon* leo = CardNamed("Leo");
   TapOn(leo, leo->DuplicateButton());
   StepSeconds(0.6);
+  EXPECT_EQ(TopScreen(), browser());
   EXPECT_EQ(Cards()[0]->Name(), "Copy of Leo");
-  EXPECT_EQ(Cards()[1]->Name(), "New Character");
+  shell::FileIcon* copy = Cards()[0];
+  TapOn(copy, copy->DuplicateButton());
+  StepSeconds(0.6);
+  EXPECT_EQ(Cards()[0]->Name(), "Copy of Copy of Leo");
+  EXPECT_EQ(Cards()[1]->Name(), "Copy of Leo");
   ASSERT_EQ(Store().sortedCharacterList.size(), 2u);
-  EXPECT_TRUE(Stored(CharacterFile(Store().sortedCharacterList[1])));
+  for (const data::Guid& id : Store().sortedCharacterList) EXPECT_TRUE(Stored(CharacterFile(id)));
   EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
+}
+
+// A tap on a card's picture opens the user's own document in its editor, as its edit button
+// does; a built-in one, which cannot be edited, stays; while choosing, the picture chooses.
+TEST_F(AssetBrowserTest, ATapOnACardsPictureOpensItOrWhileChoosingChoosesIt) {
+  UserCharacter("Kitty");
+  Store().SaveBackground(*Store().CreateNewCustomBackground());
+  for (const Library& k : LIBRARIES) {
+    SCOPED_TRACE(k.newName);
+    Open(k.type);
+    shell::FileIcon* own = Cards()[0];
+    const std::string name = own->Name();
+    TapOn(own, own->PictureButton());
+    Step();
+    EXPECT_EQ(TopScreen(), k.editor());
+    EXPECT_EQ(DataManager::OpenFile, k.documents()[0]);
+    BackKey();
+    Step();
+    ASSERT_EQ(TopScreen(), browser());
+
+    shell::FileIcon* builtIn = Cards().back();
+    TapOn(builtIn, builtIn->PictureButton());
+    Step();
+    EXPECT_EQ(TopScreen(), browser());
+    BackKey();
+    Step();
+  }
+
+  auto story = MakeStory("Tale");
+  DataManager::OpenStory = story;
+  DataManager::CharacterIndex = 0;
+  Open(FileType::Character);
+  shell::FileIcon* leo = CardNamed("Leo");
+  TapOn(leo, leo->PictureButton());
+  Step();
+  EXPECT_NE(TopScreen(), browser());
+  EXPECT_EQ(story->characters, std::vector<data::Guid>{Premade("Leo")});
 }
 
 TEST_F(AssetBrowserTest, ADuplicatedBuiltInBackgroundScrollsTheRowBackWithinHalfASecond) {
@@ -207,6 +313,54 @@ TEST_F(AssetBrowserTest, ACopyShowsInItsPlaceWhenAnEditorOpensBeforeItArrives) {
   ASSERT_EQ(TopScreen(), browser());
   EXPECT_EQ(Cards()[0]->Name(), "Copy of Kid 0");
   EXPECT_TRUE(Cards()[0]->element()->activeSelf());
+}
+
+// A flick sends the row gliding. A finger on it while it still goes fast stops it and opens
+// nothing; the next tap opens the card. Once it has slowed down, the first tap opens the card.
+TEST_F(AssetBrowserTest, ATapAfterAFlickOpensTheCardOnceTheRowHasSlowedOrStopped) {
+  for (int i = 0; i < 30; ++i) UserCharacter("Kid " + std::to_string(i));
+  Open(FileType::Character);
+  engine::Element* row = Cards()[0]->element()->parent();
+  // The card whose edit button stands nearest the middle of the screen.
+  auto middleCard = [this] {
+    shell::FileIcon* nearest = nullptr;
+    float best = 1e9f;
+    for (shell::FileIcon* card : Cards()) {
+      const float off = std::abs(card->EditButton()->element()->WorldRect().center().x - 960);
+      if (off < best) best = off, nearest = card;
+    }
+    return nearest;
+  };
+  struct Case {
+    const char* when;
+    double glide;  // seconds after the flick
+    bool firstTapOpens;
+  };
+  for (const Case& k : {Case{"at once", 0, false}, Case{"slowed down", 2, true}}) {
+    SCOPED_TRACE(k.when);
+    row->anchoredPosition.x = 0;
+    Step();
+    app().Drag({1600, 450}, {700, 450}, 4);
+    StepSeconds(k.glide);
+    const float gliding = row->anchoredPosition.x;
+    Step();
+    ASSERT_NE(row->anchoredPosition.x, gliding);
+    shell::FileIcon* card = middleCard();
+    Tap(card->EditButton()->element());
+    const float stopped = row->anchoredPosition.x;
+    Step(10);
+    EXPECT_EQ(row->anchoredPosition.x, stopped);
+    if (!k.firstTapOpens) {
+      EXPECT_EQ(TopScreen(), browser());
+      Tap(card->EditButton()->element());
+    }
+    Step();
+    ASSERT_EQ(TopScreen(), library::CharacterEditor::Instance);
+    EXPECT_EQ(Store().GetCharacter(DataManager::OpenFile)->name, card->Name());
+    Tap("BackButton");
+    Step();
+    ASSERT_EQ(TopScreen(), browser());
+  }
 }
 
 TEST_F(AssetBrowserTest, CardsOutOfSightDrawNothingAndABackgroundCardHoldsItsPictureOnlyInSight) {

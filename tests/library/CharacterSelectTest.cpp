@@ -116,6 +116,56 @@ TEST_F(CharacterSelectTest, ASwapAfterARemovalFillsTheSlotTheCharacterHoldsNow) 
   EXPECT_EQ(story->characters, (std::vector<data::Guid>{b, Premade("Bolt")}));
 }
 
+// A character the story already has, picked again by adding or by swapping any card: the
+// cast stays as it was and the choice shows where that character is.
+TEST_F(CharacterSelectTest, PickingACharacterAlreadyInTheCastShowsItsCardBouncing) {
+  const data::Guid leo = Premade("Leo"), mia = Premade("Mia");
+  struct Case {
+    const char* how;
+    int card;  // the card swapped, or -1 for the add card
+    const char* picked;
+    size_t shown;  // the card marked
+  };
+  const Case cases[] = {
+      {"added again", -1, "Leo", 0},
+      {"swapped in for another", 1, "Leo", 0},
+      {"swapped for itself", 1, "Mia", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto story = MakeStory("Tale", {leo, mia});
+    Open(story, false);
+    if (c.card < 0) {
+      Tap("AddCard");
+    } else {
+      Tap(Card(size_t(c.card))->SelectButton()->element());
+      Step();
+      Tap("ConfirmButton");
+    }
+    Step();
+    Pick(c.picked);
+    EXPECT_EQ(TopScreen(), screen());
+    EXPECT_EQ(story->characters, (std::vector<data::Guid>{leo, mia}));
+    ASSERT_EQ(screen()->Cards().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Card(i)->IsSelected(), i == c.shown) << i;
+    Step(3);
+    EXPECT_NE(Card(c.shown)->element()->localScale.x, 1.0f);  // on its way up and down
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(Card(c.shown)->element()->localScale.x, 1.0f);
+    CharacterSelect::Close();
+    Step();
+  }
+
+  // A character new to the story marks nothing.
+  auto story = MakeStory("Tale", {leo});
+  Open(story, false);
+  Tap("AddCard");
+  Step();
+  Pick("Mia");
+  ASSERT_EQ(screen()->Cards().size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_FALSE(Card(i)->IsSelected()) << i;
+}
+
 TEST_F(CharacterSelectTest, ACharacterPlacedInASceneCanNeitherBeSwappedNorRemoved) {
   const data::Guid placed = Premade("Leo"), resting = Premade("Mia");
   auto story = MakeStory("Tale", {placed, resting});

@@ -53,6 +53,15 @@ TEST_P(LibraryLook, BackgroundLibrary) {
   Look("library_backgrounds");
 }
 
+TEST_P(LibraryLook, BackgroundLibraryInSelectMode) {
+  auto story = MakeStory("Space Trip", {kitty->guid});
+  DataManager::OpenStory = story;
+  DataManager::OpenScene = AddScene(story, FirstBackground());
+  library::AssetBrowser::Show(data::FileType::Background);
+  StepSeconds(0.5);
+  Look("library_backgrounds_select");
+}
+
 TEST_P(LibraryLook, DeleteMidAnimation) {
   library::AssetBrowser::Show(data::FileType::Character);
   StepSeconds(0.5);
@@ -101,6 +110,10 @@ TEST_P(LibraryLook, StoryListHint) {
   MakeStory("Dragon Day", {Premade("Knight")}, false);
   library::StoryBrowser::Show();
   StepSeconds(0.5);
+  ExpectInsideCanvas("AllFolder");
+  Look("library_stories_opened");  // no story starred: it opens on every story
+  Tap(Find("StarredFolder")->Find("TopTab"));
+  StepSeconds(0.3);
   Look("library_stories_hint");
 }
 
@@ -124,6 +137,24 @@ TEST_P(LibraryLook, CastChoice) {
   StepSeconds(0.5);
   ExpectInsideCanvas("FinishedButton");
   Look("library_cast");
+}
+
+// Leo picked again: back on the cast with his card marked, mid-bounce.
+TEST_P(LibraryLook, CastShowsACharacterPickedAgain) {
+  auto story = MakeStory("Space Trip", {kitty->guid, Premade("Leo")});
+  DataManager::OpenStory = story;
+  library::CharacterSelect::Show(story, false);
+  StepSeconds(0.5);
+  Tap("AddCard");
+  StepSeconds(0.5);
+  shell::FileIcon* leo = CardNamed(library::AssetBrowser::Instance->Cards(), "Leo");
+  ASSERT_NE(leo, nullptr);
+  Reveal(leo->element());
+  Step();
+  Tap(leo->SelectButton()->element());
+  StepSeconds(0.1);
+  ASSERT_EQ(TopScreen(), library::CharacterSelect::Instance);
+  Look("library_cast_already_in");
 }
 
 INSTANTIATE_TEST_SUITE_P(LibraryWindows, LibraryLook, testing_support::LookShapes(), testing_support::ShapeParamName);

@@ -54,6 +54,14 @@ class StoryBrowserTest : public AppTest {
     Step();
   }
   bool HintShown() { return Find("StarHint")->activeSelf(); }
+  // The folder drawn in front of the other.
+  int Front() {
+    return Find("StarredFolder")->GetSiblingIndex() == 1 ? StoryBrowser::STARRED_FOLDER : StoryBrowser::ALL_FOLDER;
+  }
+  void BackToTheMenu() {
+    BackKey();
+    Step();
+  }
   void SetUp() override {
     AppTest::SetUp();
     StepSeconds(1);  // the main menu's intro
@@ -73,9 +81,8 @@ TEST_F(StoryBrowserTest, EveryStoryInTheStoriesFolderTheStarredOnesAlsoInTheirOw
 }
 
 TEST_F(StoryBrowserTest, TabsShowTheSelectedFolderInFrontAndItIsRememberedForTheRun) {
-  MakeStory("A");
+  MakeStory("A", {}, true);
   Open();
-  EXPECT_TRUE(HintShown());
   engine::Element* starred = Find("StarredFolder");
   engine::Element* all = Find("AllFolder");
   auto tabColor = [](engine::Element* folder) { return folder->Find("TopTab")->GetComponent<engine::Image>()->color; };
@@ -95,6 +102,62 @@ TEST_F(StoryBrowserTest, TabsShowTheSelectedFolderInFrontAndItIsRememberedForThe
   Open();
   EXPECT_EQ(StoryBrowser::PreviousTab(), StoryBrowser::ALL_FOLDER);
   EXPECT_EQ(Find("AllFolder")->GetSiblingIndex(), 1);
+}
+
+// The list never opens on an empty starred folder, which looks as if the stories were lost: it
+// opens there only while a story is starred, else on every story; in one run and in the next.
+TEST_F(StoryBrowserTest, ItOpensOnTheFolderThatHasStoriesAlsoAfterARestart) {
+  Open();
+  EXPECT_EQ(Front(), StoryBrowser::ALL_FOLDER);  // where a new story starts
+  BackToTheMenu();
+
+  MakeStory("Plain");
+  Open();
+  EXPECT_EQ(Front(), StoryBrowser::ALL_FOLDER);
+  EXPECT_EQ(Titles(StoryBrowser::ALL_FOLDER), std::vector<std::string>{"Plain"});
+  BackToTheMenu();
+  Restart();
+  StepSeconds(1);
+  Open();
+  EXPECT_EQ(Front(), StoryBrowser::ALL_FOLDER);
+  BackToTheMenu();
+
+  MakeStory("Fave", {}, true);
+  Open();
+  EXPECT_EQ(Front(), StoryBrowser::STARRED_FOLDER);
+  BackToTheMenu();
+  Restart();
+  StepSeconds(1);
+  Open();
+  EXPECT_EQ(Front(), StoryBrowser::STARRED_FOLDER);
+
+  // The last starred story un-starred in the editor: back on the list, every story shows.
+  StoryEntry* fave = CardOf("Fave", StoryBrowser::STARRED_FOLDER);
+  TapOn(fave, fave->EditButton(), StoryBrowser::STARRED_FOLDER);
+  ASSERT_EQ(TopScreen(), library::StoryEditor::Instance);
+  Tap("StarToggle");
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(Front(), StoryBrowser::ALL_FOLDER);
+  EXPECT_TRUE(HintShown());
+  BackToTheMenu();
+  Open();
+  EXPECT_EQ(Front(), StoryBrowser::ALL_FOLDER);
+
+  // No tab was tapped: once a story is starred again, the starred folder is in front again.
+  StoryEntry* plain = CardOf("Plain", StoryBrowser::ALL_FOLDER);
+  Reveal(plain->element());
+  Step();
+  Tap(plain->EditButton()->element());
+  Step();
+  ASSERT_EQ(TopScreen(), library::StoryEditor::Instance);
+  Tap("StarToggle");
+  Tap("BackButton");
+  Step();
+  BackToTheMenu();
+  Open();
+  EXPECT_EQ(Front(), StoryBrowser::STARRED_FOLDER);
+  EXPECT_EQ(Titles(StoryBrowser::STARRED_FOLDER), std::vector<std::string>{"Plain"});
 }
 
 TEST_F(StoryBrowserTest, AStoryStarredInTheEditorJoinsTheStarredFolderInListOrder) {

@@ -49,25 +49,33 @@ TEST_F(FileIconTest, RebindingDropsEveryOldAction) {
   card->SetActions({.edit = [&] { calls.push_back("edit 0"); },
                     .duplicate = [&] { calls.push_back("duplicate 0"); },
                     .remove = [&] { calls.push_back("delete 0"); },
-                    .select = [&] { calls.push_back("select 0"); }});
+                    .select = [&] { calls.push_back("select 0"); },
+                    .open = [&] { calls.push_back("open 0"); }});
   card->SetSelectable(true);
   Step();
-  for (auto* b : {card->EditButton(), card->DuplicateButton(), card->DeleteButton(), card->SelectButton()})
-    app().Tap(b->element());
-  EXPECT_EQ(calls, (std::vector<std::string>{"edit 0", "duplicate 0", "delete 0", "select 0"}));
+  const auto buttons = {card->EditButton(), card->DuplicateButton(), card->DeleteButton(), card->SelectButton(),
+                        card->PictureButton()};
+  for (auto* b : buttons) app().Tap(b->element());
+  EXPECT_EQ(calls, (std::vector<std::string>{"edit 0", "duplicate 0", "delete 0", "select 0", "open 0"}));
 
   // Relabelled: only the new actions run; a button given none does nothing.
   calls.clear();
   card->SetActions({.edit = [&] { calls.push_back("edit 1"); }, .select = [&] { calls.push_back("select 1"); }});
-  for (auto* b : {card->EditButton(), card->DuplicateButton(), card->DeleteButton(), card->SelectButton()})
-    app().Tap(b->element());
+  for (auto* b : buttons) app().Tap(b->element());
   EXPECT_EQ(calls, (std::vector<std::string>{"edit 1", "select 1"}));
 
   calls.clear();
   card->SetActions({});
-  for (auto* b : {card->EditButton(), card->DuplicateButton(), card->DeleteButton(), card->SelectButton()})
-    app().Tap(b->element());
+  for (auto* b : buttons) app().Tap(b->element());
   EXPECT_TRUE(calls.empty());
+
+  // A picture that opens nothing does not press in under a finger either.
+  engine::Element* picture = card->PictureButton()->element();
+  app().Press(picture->WorldRect().center().x, picture->WorldRect().center().y);
+  Step();
+  EXPECT_EQ(picture->localScale.x, 1);
+  app().Release();
+  Step();
 }
 
 TEST_F(FileIconTest, AMadePictureIsFreedWhenReplacedOrWhenTheCardGoes) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,9 +92,13 @@ class SceneEditorTest : public testing_support::AppTest {
   Vec2 Slot(int i) { return Find("Slot" + std::to_string(i))->WorldRect().center(); }
 
   void DragTo(Vec2 from, Vec2 to) { app().Drag(from, to, 8); }
+  using AppTest::Tap;
+  void Tap(Vec2 at) { Tap(at.x, at.y); }
   bool Dimmed(int slot) {
     return FindElement(Find("Slot" + std::to_string(slot)), "Portrait")->GetComponent<engine::CanvasGroup>()->enabled();
   }
+
+  bool Picked(int slot) { return FindElement(Find("Slot" + std::to_string(slot)), "Picked")->activeInHierarchy(); }
 
   void ExpectTokenOn(int character, int x, int y) {
     DragToken* token = Editor()->TokenOf(Cast(character));
@@ -186,6 +191,92 @@ TEST_F(SceneEditorTest, TheSlotOfAPlacedCharacterGivesNoSecondToken) {
   EXPECT_TRUE(log().Contains(LogLevel::Info, "Character already in scene"));
   EXPECT_EQ(Editor()->Tokens().size(), 1u);
   ExpectTokenOn(2, 5, 5);
+}
+
+TEST_F(SceneEditorTest, ATapOnACharacterThenATapOnACellPlacesItThereAndSavesIt) {
+  OpenNewStory();
+  Tap(Slot(1));
+  EXPECT_EQ(Editor()->PickedSlot(), 1);
+  EXPECT_TRUE(Picked(1));
+  EXPECT_GT(Find("Slot1")->localScale.x, 1.0f);  // stands out of the row
+  EXPECT_FALSE(Picked(0));
+  EXPECT_TRUE(Editor()->Tokens().empty());
+
+  Tap(Cell(4, 2));
+  StepSeconds(0.5);  // its landing bounce
+  ExpectTokenOn(1, 4, 2);
+  EXPECT_TRUE(Actor(1).inScene);
+  auto disk = SceneOnDisk();
+  ASSERT_NE(disk, nullptr);
+  const data::ActorData* saved = disk->actorData.Find(Cast(1));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->inScene);
+  EXPECT_EQ(saved->startX, 4);
+  EXPECT_EQ(saved->startY, 2);
+  EXPECT_TRUE(Dimmed(1));
+  EXPECT_EQ(Editor()->PickedSlot(), -1);
+  EXPECT_FALSE(Picked(1));
+  EXPECT_FLOAT_EQ(Find("Slot1")->localScale.x, 1.0f);
+
+  // A placed character is picked by its token or its slot, its cell outlined, and a tap on a
+  // cell moves it: still one token.
+  Tap(Cell(4, 2));
+  EXPECT_EQ(Editor()->PickedSlot(), 1);
+  Step();
+  EXPECT_TRUE(Find("CellMarker")->activeInHierarchy());
+  Tap(Cell(10, 11));
+  StepSeconds(0.5);
+  ExpectTokenOn(1, 10, 11);
+  EXPECT_EQ(Editor()->Tokens().size(), 1u);
+  EXPECT_EQ(SceneOnDisk()->actorData.Find(Cast(1))->startX, 10);
+  Tap(Slot(1));
+  Tap(Cell(0, 12));
+  StepSeconds(0.5);
+  ExpectTokenOn(1, 0, 12);
+  EXPECT_FALSE(Find("CellMarker")->activeInHierarchy());
+
+  // A tap on a cell with nothing picked does nothing.
+  Tap(Cell(6, 6));
+  EXPECT_EQ(Editor()->Tokens().size(), 1u);
+  EXPECT_FALSE(Actor(0).inScene);
+}
+
+TEST_F(SceneEditorTest, APickEndsWithATapOnItAgainElsewhereOrADrag) {
+  OpenNewStory();
+  struct Case {
+    const char* how;
+    std::function<void()> let_go;
+  };
+  const Case cases[] = {
+      {"the picked slot again", [&] { Tap(Slot(0)); }},
+      {"the header", [&] { Tap("Header"); }},
+      {"the empty backdrop", [&] { Tap(Find("Panel")->WorldRect().xMin() + 20, Find("Panel")->WorldRect().yMin() + 20); }},
+      {"a drag from another slot", [&] { DragTo(Slot(2), Cell(1, 1)); }},
+      {"a drag of the token placed just now", [&] { DragTo(Cell(1, 1), Cell(2, 2)); }},
+      {"an empty slot", [&] {
+         OpenNewStory(2);
+         Tap(Slot(0));
+         Tap(Slot(3));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Tap(Slot(0));
+    ASSERT_EQ(Editor()->PickedSlot(), 0);
+    c.let_go();
+    EXPECT_EQ(Editor()->PickedSlot(), -1);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Picked(i)) << i;
+    // The cell tapped now gets nobody.
+    Tap(Cell(7, 7));
+    EXPECT_FALSE(Actor(0).inScene);
+  }
+
+  // Another character tapped while one is picked is picked instead.
+  Tap(Slot(0));
+  Tap(Slot(1));
+  EXPECT_EQ(Editor()->PickedSlot(), 1);
+  EXPECT_FALSE(Picked(0));
+  EXPECT_TRUE(Picked(1));
 }
 
 TEST_F(SceneEditorTest, PointsOnTheRightAndTopBordersOrHalfACellOutAreOffTheGrid) {
@@ -475,6 +566,21 @@ TEST_P(SceneEditorLook, MidDrag) {
   Look("scene_editor_off_grid");
   app().Release();
   Step();
+}
+
+// A character picked by a tap: its slot ringed and raised, its cell on the grid outlined.
+TEST_P(SceneEditorLook, Picked) {
+  OpenNewStory();
+  DragTo(Slot(0), Cell(3, 2));
+  Tap(Slot(1));
+  Tap(Cell(8, 6));
+  StepSeconds(0.5);
+  Tap(Slot(1));
+  StepSeconds(0.3);
+  ASSERT_TRUE(Picked(1));
+  ASSERT_TRUE(Find("CellMarker")->activeInHierarchy());
+  ExpectInsideCanvas("Cast");
+  Look("scene_editor_picked");
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneEditorWindows, SceneEditorLook, testing_support::LookShapes(), testing_support::ShapeParamName);

@@ -54,6 +54,7 @@ void HeadlessApp::Step(int frames) {
 void HeadlessApp::StepSeconds(double seconds) { Step(int(std::lround(seconds / DT))); }
 
 void HeadlessApp::Press(float x, float y) {
+  ++m_presses;
   m_pointer = {x, y};
   m_engine->input().PointerDown(m_pointer);
 }

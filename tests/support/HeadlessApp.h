@@ -44,6 +44,9 @@ class HeadlessApp {
   void Tap(const engine::Element* element);   // the centre of its world rectangle
   void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10);
   void BackKey();                              // press and release Escape over two frames
+  // How many times a finger went down (a tap or a drag each): what a walk through the app asks
+  // of a child.
+  int Presses() const { return m_presses; }
 
   // The window changes to `width` x `height` pixels, as the platform reports it (through the
   // engine's event handling): the canvas grows to the new shape.
@@ -63,6 +66,7 @@ class HeadlessApp {
   std::unique_ptr<engine::Engine> m_engine;
   engine::EngineOptions m_options;
   engine::Vec2 m_pointer;
+  int m_presses = 0;
 };
 
 // Screenshots go to $STORYSTAGE_SHOTS (default: "shots" in the working folder).

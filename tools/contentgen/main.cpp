@@ -25,6 +25,7 @@
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
 #include "content/PremadeCharacters.h"
+#include "content/SoundArt.h"
 #include "data/DocumentModel.h"
 #include "data/FileFormat.h"
 
@@ -320,6 +321,13 @@ void Preview(const std::vector<NamedBackground>& backgrounds, const std::string&
   sheet.NewLine();
   for (int i = 0; i < int(content::IconId::Count); ++i) sheet.Add(content::Icon(content::IconId(i)), 2, {90, 170, 230, 255});
   sheet.NewLine();
+  // The sounds' pictures, on the popup's choice colour and at block size.
+  sheet.Add(content::NoSoundPicture(), 5, {238, 236, 250, 255});
+  for (const std::string& name : content::SoundPictureNames()) sheet.Add(content::SoundPicture(name), 5, {238, 236, 250, 255});
+  sheet.NewLine();
+  sheet.Add(content::NoSoundPicture(), 2, {255, 255, 255, 255});
+  for (const std::string& name : content::SoundPictureNames()) sheet.Add(content::SoundPicture(name), 2, {255, 255, 255, 255});
+  sheet.NewLine();
   for (int i = 0; i < 6; ++i) sheet.Add(content::CurtainFabric(), 4, none, -8);
   sheet.Space(24);
   for (int i = 0; i < 4; ++i) sheet.Add(content::StageFloor(), 4, none, -8);
@@ -358,6 +366,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < int(content::IconId::Count); ++i) content::Icon(content::IconId(i));
     content::CurtainFabric();
     content::StageFloor();
+    // A sound is picked by its picture: a new sound needs one.
+    content::NoSoundPicture();
+    for (const Sound& s : sounds)
+      if (!content::HasSoundPicture(s.name))
+        throw ContentError("sfx/" + s.name + ".sfx: the sound has no picture in src/content/SoundArt.cpp");
     if (!output.empty()) {
       WriteBackgrounds(backgrounds, output);
       WriteSounds(sounds, output);
