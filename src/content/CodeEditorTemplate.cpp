@@ -4,6 +4,7 @@
 #include <string>
 
 #include "code/CodeEditor.h"
+#include "code/TapHandler.h"
 #include "code/ToggleAnimation.h"
 #include "code/ToggleColor.h"
 #include "content/ArgumentPopupTemplates.h"
@@ -127,7 +128,8 @@ void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeE
   ui::Icon(disc, "Icon", BlockIcon(kind), (T::PALETTE_BLOCK.y - 16) * 0.76f);
   auto* drag = e->AddComponent<engine::DragHandler>();
   drag->BeginDrag.AddListener([screen, blockTemplate, e] { screen->CreateNewCommand(blockTemplate, e); });
-  drag->Tapped.AddListener([screen, blockTemplate] { screen->AddNewCommand(blockTemplate); });
+  auto* tap = e->AddComponent<code::TapHandler>();
+  tap->Tapped.AddListener([screen, blockTemplate] { screen->AddNewCommand(blockTemplate); });
 }
 
 // The nest warning: a Repeat with a red cross and the words.

@@ -1,8 +1,6 @@
 #pragma once
 // A control that darkens while pressed and announces the start of a drag, so a screen can
-// create something under the finger (a block from the palette, a character from its slot),
-// and a tap (a press let go before it became a drag), the drag's alternative for a finger that
-// cannot drag.
+// create something under the finger (a block from the palette, a character from its slot).
 // It takes the drag itself, so a scroll view around it does not scroll instead; the drag
 // starts after the display's physical threshold (about 2 mm), so a wobbling tap stays a tap.
 #include "engine/Color.h"
@@ -18,14 +16,12 @@ class DragHandler : public Component,
                     public IPointerDownHandler,
                     public IPointerUpHandler,
                     public IPointerExitHandler,
-                    public IPointerClickHandler,
                     public IBeginDragHandler,
                     public IDragHandler {
  public:
   static constexpr float PRESSED_SHADE = 0.8f;
 
   Event<> BeginDrag;
-  Event<> Tapped;
   Ref<Graphic> graphic;   // its element's graphic; may be absent
   Color32 graphicColor = Color32::White();
 
@@ -35,7 +31,6 @@ class DragHandler : public Component,
   void OnPointerDown(PointerEventData&) override;
   void OnPointerUp(PointerEventData&) override;
   void OnPointerExit(PointerEventData&) override;
-  void OnPointerClick(PointerEventData&) override { Tapped.Invoke(); }
   void OnBeginDrag(PointerEventData&) override;
   void OnDrag(PointerEventData&) override {}
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "code/TapHandler.h"
 #include "code/TapOutsideHandler.h"
 #include "code/ToggleAnimation.h"
 #include "code/ToggleColor.h"
@@ -152,12 +153,11 @@ TEST_F(InterfaceHelpers, UIDrawerStartsCollapsedAndSlidesItsHeightOnly) {
   EXPECT_EQ(e->size(), (Vec2{300, 120}));
 }
 
-TEST_F(InterfaceHelpers, DragHandlerDarkensWhilePressedAndStartsADragPastTheThresholdOrIsTapped) {
+TEST_F(InterfaceHelpers, DragHandlerDarkensWhilePressedAndStartsADragPastTheThreshold) {
   Element* e = Control("Slot");
   auto* handler = e->AddComponent<engine::DragHandler>();
   EventLog events;
   events.Watch(handler->BeginDrag, "begin");
-  events.Watch(handler->Tapped, "tap");
   auto* face = e->GetComponent<engine::Image>();
   const Color32 start = face->color;
 
@@ -175,17 +175,6 @@ TEST_F(InterfaceHelpers, DragHandlerDarkensWhilePressedAndStartsADragPastTheThre
   app.Release();
   app.Step();
   EXPECT_EQ(face->color, start);
-  EXPECT_EQ(events.Calls(), Lines{"begin()"});  // a drag is no tap
-
-  // A press let go before it became a drag is a tap, wobble and all.
-  events.Clear();
-  app.Press(960, 540);
-  app.Step();
-  app.MoveTo(960 + 20, 540 - 10);
-  app.Step();
-  app.Release();
-  app.Step();
-  EXPECT_EQ(events.Calls(), Lines{"tap()"});
 
   // Leaving it restores the face too.
   app.Press(960, 540);
@@ -223,6 +212,31 @@ TEST_F(InterfaceHelpers, DragHandlerInsideAScrollViewTakesTheDragFromIt) {
   app.Drag(at, at + Vec2{0, 300}, 6);
   EXPECT_EQ(events.Calls(), Lines{"begin()"});
   EXPECT_EQ(content->anchoredPosition, before);
+}
+
+TEST_F(InterfaceHelpers, TapHandlerBesideADragHandlerIsTappedOnlyWhenNoDragBegan) {
+  Element* e = Control("PaletteItem");
+  auto* drag = e->AddComponent<engine::DragHandler>();
+  auto* tap = e->AddComponent<code::TapHandler>();
+  EventLog events;
+  events.Watch(drag->BeginDrag, "begin");
+  events.Watch(tap->Tapped, "tap");
+  struct Case {
+    const char* what;
+    Vec2 to;  // where the finger is let go, from a press in the middle
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"let go where it went down", {960, 540}, {"tap()"}},
+      {"a wobble", {960 + 20, 540 - 10}, {"tap()"}},
+      {"a drag", {960 + 300, 540}, {"begin()"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.Drag({960, 540}, c.to, 4);
+    EXPECT_EQ(events.Calls(), c.expected);
+    events.Clear();
+  }
 }
 
 TEST_F(InterfaceHelpers, TapOutsideFiresOnlyForAPressOnItsOwnElement) {
