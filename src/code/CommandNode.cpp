@@ -214,9 +214,16 @@ void CommandNode::Update(float dt) {
   Element* viewport = viewportTransform.get();
   m_inViewport = viewport && viewport->ContainsScreenPoint(p);
   if (m_inViewport) {
+    // The code changes shape as the block leaves its list or the ghost comes in: laid out
+    // before the ghost's place is measured.
+    bool reshaped = e->parent() != viewport;
     e->SetParent(viewport, true);
     e->localRotation = 0;
-    if (GhostParked()) AddGhostToStack();
+    if (GhostParked()) {
+      AddGhostToStack();
+      reshaped = true;
+    }
+    if (reshaped) SettleLayout(stackTransform.get());
     PositionGhostInStack();
     AutoScroll(p, dt);
   } else {
@@ -372,7 +379,6 @@ void CommandNode::PositionGhostInStack() {
   Element* stack = stackTransform.get();
   Element* g = ghost.get();
   if (!stack || !g) return;
-  SettleLayout(stack);  // measured as laid out, the ghost where it stands now
   const engine::Rect own = element()->rect();
   const Vec2 held = element()->LocalToScreen({own.xMin(), own.yMax()});  // its top-left corner
   const engine::Rect stackRect = stack->WorldRect();
