@@ -98,22 +98,6 @@ void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>
   }
 }
 
-template <class F>
-bool CommandNode::VisitPlaced(const Element* list, const engine::Affine& world, const engine::Rect& rect, F&& visit) {
-  for (auto& child : list->children()) {
-    CommandNode* block = BlockOf(child.get());
-    if (!block) continue;
-    const engine::Affine blockWorld = world * child->LocalToParentIn(rect);
-    const engine::Rect blockRect = child->RectIn(rect.size());
-    if (visit(block, blockWorld, blockRect)) return true;
-    if (const Element* holder = block->Holder();
-        holder && VisitPlaced(holder, blockWorld * holder->LocalToParentIn(blockRect), holder->RectIn(blockRect.size()),
-                              visit))
-      return true;
-  }
-  return false;
-}
-
 CommandNode* CommandNode::OwnerOf(const Element* list) {
   if (!list || !list->parent()) return nullptr;
   CommandNode* owner = NodeOn(list->parent());
@@ -371,10 +355,9 @@ void CommandNode::RemoveGhostFromStack() {
 // where it is held now (its top-left corner to the place's). Sideways counts half, and only up
 // to a little more than a nesting step: a wobble does not nest a block, a block held far right
 // of the code still goes by its height, and nearer in it is moved right to go into a Repeat,
-// left to come out. The places are measured in the
-// code as it would stand without the ghost, so moving the ghost moves none of them: the
-// choice depends only on where the block is, never on the path the finger took, and a block
-// held still keeps its ghost.
+// left to come out. The places are measured in the code as it would stand without the ghost,
+// so moving the ghost moves none of them: the choice depends only on where the block is, never
+// on the path the finger took, and a block held still keeps its ghost.
 void CommandNode::PositionGhostInStack() {
   Element* stack = stackTransform.get();
   Element* g = ghost.get();

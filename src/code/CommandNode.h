@@ -174,10 +174,6 @@ class CommandNode : public engine::Component,
   void SetShadow(engine::Vec2 distance, uint8_t alpha);
   // Gives the drag to the nearest drag handler above (a Repeat's body is not a handle).
   void HandDragUp(engine::PointerEventData& data);
-  // CollectPreOrder's walk with each block's world transform and rectangle, worked out down the
-  // walk from `list`'s, until `visit(block, world, rect)` returns true (then true).
-  template <class F>
-  static bool VisitPlaced(const engine::Element* list, const engine::Affine& world, const engine::Rect& rect, F&& visit);
   // What a Repeat's growing reads: the tree's structure, its own size, its holder's place and
   // size and the sizes of what the holder holds.
   uint64_t BodyDigest() const;
