@@ -69,6 +69,13 @@ TEST_P(CodeEditorLook, EmptyProgramWithTheHandCarryingAFirstBlockIn) {
   ExpectInsideCanvas("DragHint");
   StepSeconds(0.9);  // on its way
   Look("code_empty");
+  // A tap on an entry instead: its block grows in at the start of the code, the hand gone.
+  const Vec2 move = PaletteItem(K::Move);
+  Tap(move.x, move.y);
+  StepSeconds(0.1);
+  Shot(Name("code_tap_growing"));
+  StepSeconds(1);
+  Look("code_tapped");
 }
 
 TEST_P(CodeEditorLook, EveryPopup) {
