@@ -75,6 +75,9 @@ void CodeEditor::Bind(const Parts& parts) {
   m_nestWarning = parts.nestWarning;
   m_blockTemplates = parts.blockTemplates;
   m_bin = parts.bin;
+  m_dragHint = parts.dragHint;
+  m_hintFrom = parts.hintFrom;
+  m_hintTo = parts.hintTo;
 }
 
 void CodeEditor::Awake() {
@@ -86,6 +89,7 @@ void CodeEditor::Awake() {
     LoadCharacterButtons();
   if (m_nestWarning) m_nestWarning->SetActive(false);
   if (m_bin) m_bin->SetActive(false);
+  if (m_dragHint) m_dragHint->SetActive(false);
 }
 
 void CodeEditor::OnEnable() {
@@ -226,8 +230,45 @@ CommandNode* CodeEditor::CreateCommand(const engine::Prefab& blockTemplate, cons
   return block;
 }
 
-void CodeEditor::CreateNewCommand(const engine::Prefab& blockTemplate) {
-  if (CommandNode* block = CreateCommand(blockTemplate, nullptr, element())) block->InitialDrag({0, 0});
+void CodeEditor::CreateNewCommand(const engine::Prefab& blockTemplate, const Element* from) {
+  CommandNode* block = CreateCommand(blockTemplate, nullptr, element());
+  if (!block) return;
+  engine::Vec2 offset{0, 0};
+  if (from) {
+    // Laid over the palette entry, left edges together and centred on it across, so the finger
+    // holds the block where it took the entry.
+    const engine::Rect entry = from->WorldRect();
+    const float height = block->RectTransform()->WorldRect().height;
+    offset = engine::Vec2{entry.xMin(), entry.center().y + 0.5f * height} -
+             engine::Engine::Instance().input().pointer().pressPosition;
+  }
+  block->InitialDrag(offset);
+}
+
+void CodeEditor::AddNewCommand(const engine::Prefab& blockTemplate) {
+  Element* stack = m_commandHolder.get();
+  if (!stack || Dragging()) return;
+  CommandNode* block = CreateCommand(blockTemplate, nullptr, stack);
+  if (!block) return;
+  block->InitGhost();
+  CommandNode::SettleLayout(stack);
+  ScrollIntoView(block->RectTransform());
+  block->GrowIn();
+  SaveAfterStep();
+}
+
+void CodeEditor::ScrollIntoView(const Element* e) {
+  Element* stack = m_commandHolder.get();
+  Element* viewport = m_codeViewport.get();
+  Element* parent = stack ? stack->parent() : nullptr;
+  if (!viewport || !parent) return;
+  const engine::Rect view = viewport->WorldRect(), r = e->WorldRect();
+  float by = 0;  // canvas units the code moves up
+  if (r.yMin() < view.yMin() + SHOW_MARGIN) by = view.yMin() + SHOW_MARGIN - r.yMin();
+  else if (r.yMax() > view.yMax() - SHOW_MARGIN) by = view.yMax() - SHOW_MARGIN - r.yMax();
+  if (by == 0) return;
+  const float local = parent->ScreenToLocal({0, by}).y - parent->ScreenToLocal({0, 0}).y;
+  engine::Tweens::AnchorPosY(stack, stack->anchoredPosition.y + local, SHOW_TIME)->SetEase(engine::Ease::OutCubic);
 }
 
 void CodeEditor::OpenArguments(CommandNode* block) {
@@ -325,6 +366,34 @@ void CodeEditor::Update(float dt) {
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
   if (Element* bin = m_bin.get()) bin->SetActive(Dragging() && !m_dragged->InViewport());
+  // An empty program shows how to start it, until it has a block.
+  if (Element* hint = m_dragHint.get()) {
+    Element* stack = m_commandHolder.get();
+    bool empty = stack && !Dragging();
+    for (int i = 0; empty && i < stack->childCount(); ++i)
+      if (Element* child = stack->GetChild(i); child->activeSelf() && child->GetComponent<CommandNode>()) empty = false;
+    if (empty != hint->activeSelf()) {
+      if (m_hintTween) m_hintTween->Kill();
+      m_hintTween = nullptr;
+      hint->SetActive(empty);
+      if (empty) PlayHint();
+    }
+  }
+}
+
+void CodeEditor::PlayHint() {
+  Element* hint = m_dragHint.get();
+  if (!hint) return;
+  hint->anchoredPosition = m_hintFrom;
+  engine::Ref<CodeEditor> self(this);
+  m_hintTween = engine::Tweens::AnchorPos(hint, m_hintTo, HINT_MOVE_TIME);
+  m_hintTween->SetEase(engine::Ease::InOutQuad).OnComplete([self] {
+    if (!self) return;
+    self->m_hintTween = engine::Tweens::Value(0, 1, HINT_REST_TIME, [](float) {});
+    self->m_hintTween->OnComplete([self] {
+      if (self && self->m_dragHint && self->m_dragHint->activeSelf()) self->PlayHint();
+    });
+  });
 }
 
 }  // namespace code

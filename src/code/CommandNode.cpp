@@ -1,6 +1,8 @@
 #include "code/CommandNode.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/Digest.h"
@@ -94,22 +96,6 @@ void CommandNode::CollectPreOrder(const Element* list, std::vector<CommandNode*>
     out.push_back(block);
     if (Element* holder = block->Holder()) CollectPreOrder(holder, out);
   }
-}
-
-template <class F>
-bool CommandNode::VisitPlaced(const Element* list, const engine::Affine& world, const engine::Rect& rect, F&& visit) {
-  for (auto& child : list->children()) {
-    CommandNode* block = BlockOf(child.get());
-    if (!block) continue;
-    const engine::Affine blockWorld = world * child->LocalToParentIn(rect);
-    const engine::Rect blockRect = child->RectIn(rect.size());
-    if (visit(block, blockWorld, blockRect)) return true;
-    if (const Element* holder = block->Holder();
-        holder && VisitPlaced(holder, blockWorld * holder->LocalToParentIn(blockRect), holder->RectIn(blockRect.size()),
-                              visit))
-      return true;
-  }
-  return false;
 }
 
 CommandNode* CommandNode::OwnerOf(const Element* list) {
@@ -212,9 +198,16 @@ void CommandNode::Update(float dt) {
   Element* viewport = viewportTransform.get();
   m_inViewport = viewport && viewport->ContainsScreenPoint(p);
   if (m_inViewport) {
+    // The code changes shape as the block leaves its list or the ghost comes in: laid out
+    // before the ghost's place is measured.
+    bool reshaped = e->parent() != viewport;
     e->SetParent(viewport, true);
     e->localRotation = 0;
-    if (GhostParked()) AddGhostToStack();
+    if (GhostParked()) {
+      AddGhostToStack();
+      reshaped = true;
+    }
+    if (reshaped) SettleLayout(stackTransform.get());
     PositionGhostInStack();
     AutoScroll(p, dt);
   } else {
@@ -238,7 +231,8 @@ void CommandNode::OnBeginDrag(engine::PointerEventData& data) {
     HandDragUp(data);
     return;
   }
-  dragOffset = WorldPosition(e) - data.position;
+  // Held where the finger took it: the block catches up the threshold's way at once.
+  dragOffset = WorldPosition(e) - data.pressPosition;
   StartDrag();
 }
 
@@ -262,6 +256,13 @@ void CommandNode::InitialDrag(Vec2 offset) {
   dragOffset = offset;
   SetWorldPosition(element(), Pointer().pointerPosition() + dragOffset);
   StartDrag();
+}
+
+void CommandNode::GrowIn() {
+  element()->localScale = {GROW_FROM, GROW_FROM, GROW_FROM};
+  if (m_scaleTween) m_scaleTween->Kill();
+  m_scaleTween = engine::Tweens::Scale(element(), {1, 1, 1}, GROW_TIME);
+  m_scaleTween->SetEase(engine::Ease::OutBack);
 }
 
 void CommandNode::StartDrag() {
@@ -349,51 +350,109 @@ void CommandNode::RemoveGhostFromStack() {
   g->SetActive(false);
 }
 
+// Of every place the block could land (before each block, after the last block of each list,
+// into an empty Repeat), the ghost takes the one where the block would then stand nearest to
+// where it is held now (its top-left corner to the place's). Sideways counts half, and only up
+// to a little more than a nesting step: a wobble does not nest a block, a block held far right
+// of the code still goes by its height, and nearer in it is moved right to go into a Repeat,
+// left to come out. The places are measured in the code as it would stand without the ghost,
+// so moving the ghost moves none of them: the choice depends only on where the block is, never
+// on the path the finger took, and a block held still keeps its ghost.
 void CommandNode::PositionGhostInStack() {
   Element* stack = stackTransform.get();
   Element* g = ghost.get();
   if (!stack || !g) return;
-  const Vec2 p = Pointer().pointerPosition();
-  // The blocks in pre-order until one takes the ghost: it is placed at most once, at the end.
-  int i = 0;
-  auto place = [&](CommandNode* b, const engine::Affine& toWorld, const engine::Rect& r) {
-    if (!toWorld.Invertible()) return false;
-    const float y = toWorld.Inverse().Apply(p).y;
-    Element* be = b->element();
-    Element* list = be->parent();
-    if (y > r.yMin() && y < r.yMax()) {
-      const float h = r.yMax() - 0.5f * originalSizeDelta.y;
-      if (b->IsRepeat() && h > y && CheckCanNest(this, b)) {
-        if (HasListChildren(b->Holder())) {
-          ++i;
-          return false;  // the nested block under the pointer decides
-        }
-        engine::Log::Info("Move into repeat");
-        PlaceAt(g, b->Holder(), 0);
-        return true;
+  const engine::Rect own = element()->rect();
+  const Vec2 held = element()->LocalToScreen({own.xMin(), own.yMax()});  // its top-left corner
+  const engine::Rect stackRect = stack->WorldRect();
+  const float scale = stack->size().x > 0 ? stackRect.width / stack->size().x : 1;
+
+  // What closes up below the ghost when it goes: everything under its top rises by `room`.
+  float ghostTop = std::numeric_limits<float>::infinity(), room = 0;
+  if (!GhostParked() && g->activeSelf()) {
+    Element* list = g->parent();
+    const engine::Rect gr = g->WorldRect();
+    ghostTop = gr.yMax() - 0.5f;
+    const Element* before = nullptr;
+    const Element* after = nullptr;
+    bool passed = false;
+    for (auto& child : list->children()) {
+      if (child.get() == g) {
+        passed = true;
+      } else if (BlockOf(child.get())) {
+        if (!passed) before = child.get();
+        else if (!after) after = child.get();
       }
-      engine::Log::Info("Move outside repeat");
-      int index = be->GetSiblingIndex();
-      if (g->parent() == list && g->GetSiblingIndex() < index) --index;
-      PlaceAt(g, list, y < h ? index + 1 : index);
-      return true;
     }
-    if (i == 0 && y > r.yMax() && be->GetSiblingIndex() == 0) {
-      PlaceAt(g, list, 0);
-      engine::Log::Info("Moved to first");
-      return true;
-    }
-    if (list == stack && be->GetSiblingIndex() == stack->childCount() - 1 && y < r.yMin()) {
-      int index = be->GetSiblingIndex();
-      if (g->parent() == list && g->GetSiblingIndex() < index) --index;
-      PlaceAt(g, list, index + 1);
-      engine::Log::Info("Moved to last");
-      return true;
-    }
-    ++i;
-    return false;
+    if (after) room = gr.yMax() - after->WorldRect().yMax();
+    else if (before) room = before->WorldRect().yMin() - gr.yMin();
+    else if (CommandNode* owner = OwnerOf(list))
+      room = owner->element()->WorldRect().height - owner->originalSizeDelta.y * scale;
+  }
+  auto withoutGhost = [&](float y) { return y < ghostTop ? y + room : y; };
+  auto indexOf = [&](const Element* e) {
+    const int i = e->GetSiblingIndex();
+    return g->parent() == e->parent() && g->GetSiblingIndex() < i ? i - 1 : i;  // counted without the ghost
   };
-  VisitPlaced(stack, stack->LocalToWorld(), stack->rect(), place);
+
+  struct Place {
+    Element* list;
+    int index;
+    Vec2 corner;        // where the block's top-left corner would stand
+    CommandNode* owner; // the Repeat it would enter, or null at the top level
+  };
+  std::vector<Place> places;
+  std::function<void(Element*, CommandNode*)> collect = [&](Element* list, CommandNode* owner) {
+    auto* group = list->GetComponent<engine::LinearLayoutGroup>();
+    const float spacing = group ? group->spacing * scale : 0;
+    const Element* last = nullptr;
+    for (auto& child : list->children()) {
+      CommandNode* block = BlockOf(child.get());
+      if (!block) continue;
+      const engine::Rect r = child->WorldRect();
+      places.push_back({list, indexOf(child.get()), {r.xMin(), withoutGhost(r.yMax())}, owner});
+      if (Element* holder = block->Holder()) collect(holder, block);
+      last = child.get();
+    }
+    if (last) {
+      const engine::Rect r = last->WorldRect();
+      places.push_back({list, indexOf(last) + 1, {r.xMin(), withoutGhost(r.yMin()) - spacing}, owner});
+    } else {
+      const engine::Rect r = list->WorldRect();
+      const engine::Padding pad = group ? group->padding : engine::Padding{};
+      places.push_back({list, 0, {r.xMin() + pad.left * scale, withoutGhost(r.yMax()) - pad.top * scale}, owner});
+    }
+  };
+  collect(stack, nullptr);
+
+  auto nearest = [&](bool onlyAllowed) {
+    const Place* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    int bestDepth = 0;
+    for (const Place& place : places) {
+      if (onlyAllowed && place.owner && !MayNest(this, place.owner)) continue;
+      const float dx = SIDEWAYS_WEIGHT * std::min(std::abs(place.corner.x - held.x), SIDEWAYS_REACH * scale);
+      const float dy = place.corner.y - held.y;
+      const float distance = dx * dx + dy * dy;
+      const int depth = place.owner ? place.owner->GetDepth() + 1 : 0;
+      // A tie (an empty Repeat and the place after it stand level) goes to the shallower place.
+      if (distance < bestDistance - 1 || (distance < bestDistance + 1 && depth < bestDepth)) {
+        bestDistance = distance;
+        bestDepth = depth;
+        best = &place;
+      }
+    }
+    return best;
+  };
+  const Place* place = nearest(false);
+  // A Repeat refused where it is held is told so (every frame it stays there) and goes to the
+  // nearest place it may take.
+  if (place && place->owner && !CheckCanNest(this, place->owner)) place = nearest(true);
+  if (!place) return;
+  if (g->parent() == place->list && indexOf(g) == place->index) return;  // where it is
+  engine::Log::Info(place->owner ? "Move into repeat" : "Move outside repeat");
+  PlaceAt(g, place->list, place->index);
+  SettleLayout(stack);
 }
 
 void CommandNode::AutoScroll(Vec2 p, float dt) {
@@ -437,7 +496,7 @@ int CommandNode::GetDepth() const {
   return depth;
 }
 
-bool CommandNode::CheckCanNest(CommandNode* thisNode, CommandNode* other) {
+bool CommandNode::MayNest(const CommandNode* thisNode, const CommandNode* other) {
   int deepest = thisNode->IsRepeat() ? thisNode->GetDepth() : -1;
   if (Element* holder = thisNode->Holder()) {
     std::vector<CommandNode*> nested;
@@ -447,7 +506,11 @@ bool CommandNode::CheckCanNest(CommandNode* thisNode, CommandNode* other) {
   }
   if (!other->IsRepeat()) return true;
   if (other->GetDepth() < thisNode->MaxDepth - deepest) return true;
-  if (!thisNode->IsRepeat()) return true;
+  return !thisNode->IsRepeat();
+}
+
+bool CommandNode::CheckCanNest(CommandNode* thisNode, CommandNode* other) {
+  if (MayNest(thisNode, other)) return true;
   thisNode->FailedToNest.Invoke(thisNode);
   return false;
 }
@@ -516,7 +579,8 @@ CommandNode* CommandFactory::CreateBlock() {
   record.function = block->Function();
   record.InitArguments();
   block->SetCommandData(record);
-  block->InitialDrag({0, 0});
+  // Held where the finger took the factory.
+  block->InitialDrag(WorldPosition(copy) - Pointer().pointer().pressPosition);
   return block;
 }
 

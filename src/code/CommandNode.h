@@ -53,6 +53,12 @@ class CommandNode : public engine::Component,
   static constexpr engine::Vec2 DRAG_SHADOW_DISTANCE{4, -6};
   static constexpr uint8_t DRAG_SHADOW_ALPHA = 64;  // black at 0.25
   static constexpr float TREMBLE_DEGREES = 0.5f;
+  // How a place's sideways distance from the held block counts: at this weight, and only up
+  // to a little more than a Repeat's nesting step (canvas units).
+  static constexpr float SIDEWAYS_WEIGHT = 0.5f;
+  static constexpr float SIDEWAYS_REACH = 60;
+  static constexpr float GROW_FROM = 0.2f;
+  static constexpr float GROW_TIME = 0.4f;
   // A dragged block this close to the code area's top or bottom edge scrolls the code, faster
   // the closer it gets.
   static constexpr float AUTO_SCROLL_MARGIN = 120;
@@ -122,8 +128,11 @@ class CommandNode : public engine::Component,
   bool InViewport() const { return m_inViewport; }
   // Makes the ghost, parked inactive under the block (not in any list).
   void InitGhost();
-  // Starts the drag of a block just made under the pointer (the palette's).
+  // Starts the drag of a block just made under the pointer (the palette's), held `offset` from
+  // its top-left corner (the corner minus the pointer).
   void InitialDrag(engine::Vec2 offset);
+  // A block just put in its place without a drag (a tap on the palette) grows in there.
+  void GrowIn();
 
   // --- nesting ----------------------------------------------------------------------------
   // Enclosing blocks between this block and the block stack (0 at the top level or dragged).
@@ -131,6 +140,8 @@ class CommandNode : public engine::Component,
   // Whether the dragged block `thisNode` may enter the Repeat `other`; raises FailedToNest on
   // `thisNode` when a Repeat is refused.
   static bool CheckCanNest(CommandNode* thisNode, CommandNode* other);
+  // The same answer, telling no one.
+  static bool MayNest(const CommandNode* thisNode, const CommandNode* other);
   engine::Color32 GetBackingColor() const;
   // Grows a Repeat around its holder (nothing for other kinds) and lays out its parent list.
   static void UpdateBlockSize(CommandNode* block);
@@ -163,10 +174,6 @@ class CommandNode : public engine::Component,
   void SetShadow(engine::Vec2 distance, uint8_t alpha);
   // Gives the drag to the nearest drag handler above (a Repeat's body is not a handle).
   void HandDragUp(engine::PointerEventData& data);
-  // CollectPreOrder's walk with each block's world transform and rectangle, worked out down the
-  // walk from `list`'s, until `visit(block, world, rect)` returns true (then true).
-  template <class F>
-  static bool VisitPlaced(const engine::Element* list, const engine::Affine& world, const engine::Rect& rect, F&& visit);
   // What a Repeat's growing reads: the tree's structure, its own size, its holder's place and
   // size and the sizes of what the holder holds.
   uint64_t BodyDigest() const;

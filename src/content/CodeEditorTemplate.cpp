@@ -4,6 +4,7 @@
 #include <string>
 
 #include "code/CodeEditor.h"
+#include "code/TapHandler.h"
 #include "code/ToggleAnimation.h"
 #include "code/ToggleColor.h"
 #include "content/ArgumentPopupTemplates.h"
@@ -106,7 +107,8 @@ code::CharacterCodeToggle* CharacterButton(Element* row, int index) {
   return button;
 }
 
-// A palette entry: the kind's picture on its colour; dragging it makes a block.
+// A palette entry: the kind's picture on its colour; dragging it makes a block, a tap adds one
+// at the end.
 void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeEditor* screen,
                   const engine::Prefab& blockTemplate) {
   const int col = index % PALETTE_COLUMNS, row = index / PALETTE_COLUMNS;
@@ -125,7 +127,9 @@ void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeE
   ui::Decor(disc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
   ui::Icon(disc, "Icon", BlockIcon(kind), (T::PALETTE_BLOCK.y - 16) * 0.76f);
   auto* drag = e->AddComponent<engine::DragHandler>();
-  drag->BeginDrag.AddListener([screen, blockTemplate] { screen->CreateNewCommand(blockTemplate); });
+  drag->BeginDrag.AddListener([screen, blockTemplate, e] { screen->CreateNewCommand(blockTemplate, e); });
+  auto* tap = e->AddComponent<code::TapHandler>();
+  tap->Tapped.AddListener([screen, blockTemplate] { screen->AddNewCommand(blockTemplate); });
 }
 
 // The nest warning: a Repeat with a red cross and the words.
@@ -216,6 +220,24 @@ engine::Prefab CodeEditorTemplate() {
     scroll->content = stack;
     Element* warning = NestWarning(area);
 
+    // The hint over an empty program: a hand carrying the first palette entry into the code.
+    Element* hint = root->CreateChild("DragHint");
+    const Vec2 hintFrom{MARGIN + PANEL_PAD + T::PALETTE_BLOCK.x * 0.5f, -(TOP_BAR + PANEL_PAD + T::PALETTE_BLOCK.y * 0.5f)};
+    const Vec2 hintTo{CODE_LEFT + 12 + STACK_PAD + T::PALETTE_BLOCK.x * 0.5f,
+                      -(TOP_BAR + 12 + STACK_PAD + T::BLOCK_SIZE.y * 0.5f)};
+    ui::Place(hint, {0, 1}, hintFrom, T::PALETTE_BLOCK);
+    hint->pivot = {0.5f, 0.5f};
+    auto* see = hint->AddComponent<engine::CanvasGroup>();  // seen through, and never in the way of a tap
+    see->alpha = 0.85f;
+    see->blocksRaycasts = false;
+    ui::Decor(hint, BlockColor(PALETTE[0]), T::BLOCK_CORNER);
+    Element* hintDisc = hint->CreateChild("Disc");
+    ui::Place(hintDisc, {0.5f, 0.5f}, {0, 0}, {T::PALETTE_BLOCK.y - 16, T::PALETTE_BLOCK.y - 16});
+    ui::Decor(hintDisc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
+    ui::Icon(hintDisc, "Icon", BlockIcon(PALETTE[0]), (T::PALETTE_BLOCK.y - 16) * 0.76f);
+    // The fingertip on the entry, right of its picture; the hand below it.
+    ui::Icon(hint, "Hand", IconId::Finger, 150)->element()->anchoredPosition = {63, -85};
+
     code::ArgumentPopupManager* popups = ArgumentPopups(root.get());
     popups->Closed.AddListener([screen] { screen->SaveAfterStep(); });
 
@@ -225,7 +247,10 @@ engine::Prefab CodeEditorTemplate() {
                   .argumentManager = popups,
                   .nestWarning = warning,
                   .blockTemplates = blocks,
-                  .bin = bin});
+                  .bin = bin,
+                  .dragHint = hint,
+                  .hintFrom = hintFrom,
+                  .hintTo = hintTo});
     return root;
   });
 }

@@ -61,6 +61,7 @@ enum class IconId {
   SpeedFast,    // a rocket
   Ear,          // waits until it hears a message
   UnknownFace,  // "?": no character chosen yet
+  Finger,       // a hand with its finger out: the hint that drags a first block in
   // Tile and background editors.
   Tile,
   Count

@@ -10,6 +10,7 @@
 
 #include "code/CodeEditor.h"
 #include "code/CommandNode.h"
+#include "content/Theme.h"
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
 #include "engine/Files.h"
@@ -181,6 +182,49 @@ class CodeEditorTest : public testing_support::AppTest {
     app().Release();
     Step();
   }
+  // --- where the held block goes: its top-left corner, at a place it lands -----------------
+  static Vec2 Corner(const Rect& r) { return {r.xMin(), r.yMax()}; }
+  // Over a block: before it. Just below a block: after it. Right under a Repeat's header,
+  // one step in: into its top.
+  static Vec2 Over(const CommandNode* b) { return Corner(RectOf(b)); }
+  static Vec2 Below(const CommandNode* b, float gap = 24) {
+    Rect r = RectOf(b);
+    return {r.xMin(), r.yMin() - gap};
+  }
+  static Vec2 IntoTop(const CommandNode* repeat) {
+    Rect r = RectOf(repeat);
+    return {r.xMin() + content::Theme::REPEAT_RAIL,
+            r.yMax() - repeat->OriginalSizeDelta().y - content::Theme::BLOCK_SPACING};
+  }
+  Vec2 Finger() { return app().engine().input().pointerPosition(); }
+  // The finger from the held block's corner (unturned: it trembles outside the code area):
+  // where it holds the block.
+  Vec2 Grip() {
+    CommandNode* held = Editor()->Dragged();
+    if (!held) return {0, 0};
+    const Element* e = held->RectTransform();
+    return Finger() - e->LocalToScreen(Corner(e->rect()));
+  }
+  // Carries the held block until its corner is at `corner()`, read again every frame (the code
+  // moves as the ghost makes room).
+  template <class Target>
+  void CarryTo(Target corner, int frames = 12) {
+    const Vec2 grip = Grip();
+    FollowHeld(Finger(), [&] { return corner() + grip; }, frames);
+  }
+  template <class Target>
+  void DragFromPaletteTo(CommandFunction kind, Target corner) {
+    PickUp(PaletteItem(kind));
+    CarryTo(corner);
+    LetGo();
+  }
+  template <class Target>
+  void DragBlockTo(const CommandNode* block, Target corner) {
+    PickUp(Middle(block));
+    CarryTo(corner);
+    LetGo();
+  }
+
   // A new block of `kind` from the palette, let go at `to`.
   void DragFromPalette(CommandFunction kind, Vec2 to) {
     const Vec2 from = PaletteItem(kind);

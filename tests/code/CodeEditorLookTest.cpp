@@ -56,12 +56,26 @@ TEST_P(CodeEditorLook, DeepProgramWithARefusedRepeatHeldOverIt) {
   LetGo();
   StepSeconds(0.5);
   ExpectLayoutFits();  // the blocks scrolled away are clipped by the code area
-  const Vec2 from = PaletteItem(K::Repeat);
-  PickUp(from);
-  FollowHeld(from + Vec2{60, 0}, [&] { return Lower(deepest); });
+  PickUp(PaletteItem(K::Repeat));
+  CarryTo([&] { return IntoTop(deepest); });
   EXPECT_TRUE(Editor()->NestWarningShown());
   Shot(Name("code_refused"));  // mid-drag: the held block lies over the code
   LetGo();
+}
+
+TEST_P(CodeEditorLook, EmptyProgramWithTheHandCarryingAFirstBlockIn) {
+  MakeStory(2, {{}});
+  Open(0);
+  ExpectInsideCanvas("DragHint");
+  StepSeconds(0.9);  // on its way
+  Look("code_empty");
+  // A tap on an entry instead: its block grows in at the start of the code, the hand gone.
+  const Vec2 move = PaletteItem(K::Move);
+  Tap(move.x, move.y);
+  StepSeconds(0.1);
+  Shot(Name("code_tap_growing"));
+  StepSeconds(1);
+  Look("code_tapped");
 }
 
 TEST_P(CodeEditorLook, EveryPopup) {

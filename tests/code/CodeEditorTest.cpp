@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,7 +67,7 @@ TEST_F(CodeEditorTest, APaletteBlockLetGoOverTheCodeIsSavedAndNowhereElseIsNot) 
 TEST_F(CodeEditorTest, ARepeatAroundAMoveThenASayIsStoredInOrderAndReloadsInShape) {
   OpenWith({});
   DragFromPalette(K::Repeat, BelowTheCode());
-  DragFromPalette(K::Move, Lower(BlockAt(0)));
+  DragFromPaletteTo(K::Move, [&] { return IntoTop(BlockAt(0)); });
   DragFromPalette(K::Say, BelowTheCode());
   ASSERT_EQ(Kinds(), (std::vector<K>{K::Repeat, K::Move, K::Say}));
 
@@ -88,6 +89,241 @@ TEST_F(CodeEditorTest, ARepeatAroundAMoveThenASayIsStoredInOrderAndReloadsInShap
   EXPECT_LT(RectOf(BlockAt(2)).yMax(), RectOf(repeat).yMin());
 }
 
+
+// Where the ghost stands: its list and its index there.
+struct GhostPlace {
+  const Element* list = nullptr;
+  int index = -1;
+  bool operator==(const GhostPlace&) const = default;
+};
+GhostPlace PlaceOf(const Element* e) { return {e->parent(), e->GetSiblingIndex()}; }
+
+// A program with a Repeat between two blocks: Say, Repeat { Move, Wait }, Emote.
+std::vector<CommandData> AroundARepeat() {
+  Program p;
+  p.Say("Hi", 2);
+  Guid loop = p.Repeat(2);
+  p.Move(0, 0, loop);
+  p.Wait(1, loop);
+  p.Emote(1, 2);
+  return p.list;
+}
+
+TEST_F(CodeEditorTest, ABlockStaysHeldWhereTheFingerTookItFromThePaletteOrTheProgram) {
+  OpenWith(AroundARepeat());
+  struct Case {
+    const char* from;
+    std::function<Vec2()> press;
+    std::function<Vec2()> corner;  // where the block's corner was, or comes, as the finger goes down
+  };
+  const Case cases[] = {
+      {"a palette entry, off its middle",
+       [this] { return PaletteItem(K::Say) + Vec2{-50, 30}; },
+       [this] {
+         const Rect entry = RectOf(Find("PaletteSay"));
+         return Vec2{entry.xMin(), entry.center().y + 0.5f * content::Theme::BLOCK_SIZE.y};
+       }},
+      {"a block, in its argument", [this] { return RectOf(BlockAt(0)->RectTransform()->Find("Argument")).center(); },
+       [this] { return Over(BlockAt(0)); }},
+      {"a Repeat, by its picture", [this] { return Upper(BlockAt(1)); }, [this] { return Over(BlockAt(1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const Vec2 press = c.press(), corner = c.corner();
+    app().Press(press.x, press.y);
+    Step();
+    MoveHeld(press, press + Vec2{300, -120}, 6, 1);
+    MoveHeld(press + Vec2{300, -120}, press + Vec2{600, -40}, 4, 1);
+    ASSERT_NE(Editor()->Dragged(), nullptr);
+    ASSERT_TRUE(Editor()->Dragged()->InViewport());  // not trembling
+    EXPECT_NEAR(Grip().x, (press - corner).x, 0.5f);
+    EXPECT_NEAR(Grip().y, (press - corner).y, 0.5f);
+    MoveHeld(Finger(), RectOf(Find("Palette")).center(), 4, 1);  // let go over the palette: deleted
+    LetGo();
+  }
+}
+
+TEST_F(CodeEditorTest, ABlockHeldWhereItWasTakenLandsWhereTheGhostShowedWhateverThePath) {
+  using Spot = std::function<Vec2()>;  // the held block's corner, read before the drag
+  struct Drop {
+    const char* where;
+    Spot corner;
+    bool inRepeat;  // into the Repeat's holder, else the top level
+    int index;
+  };
+  const Drop drops[] = {
+      {"just below the last block", [this] { return Below(BlockAt(4)); }, false, 3},
+      {"between two", [this] { return Below(BlockAt(0), 30); }, false, 1},
+      {"into a Repeat's top", [this] { return IntoTop(BlockAt(1)) + Vec2{8, -10}; }, true, 0},
+      {"into a Repeat's bottom", [this] { return Below(BlockAt(3), 16); }, true, 2},
+      {"above the first", [this] { return Over(BlockAt(0)) + Vec2{0, 40}; }, false, 0},
+  };
+  // The finger's road from where the drag began to where it ends.
+  using Path = std::function<std::vector<Vec2>(Vec2 from, Vec2 to)>;
+  const std::pair<const char*, Path> paths[] = {
+      {"straight", [](Vec2, Vec2 to) { return std::vector<Vec2>{to}; }},
+      {"diagonal, down from above right", [](Vec2, Vec2 to) { return std::vector<Vec2>{to + Vec2{260, 260}, to}; }},
+      {"L-shaped, across then down or up", [](Vec2 from, Vec2 to) { return std::vector<Vec2>{{to.x, from.y}, to}; }},
+  };
+  for (const Drop& drop : drops) {
+    for (const auto& [road, path] : paths) {
+      SCOPED_TRACE(std::string(drop.where) + ", " + road);
+      OpenWith(AroundARepeat());
+      const Vec2 corner = drop.corner();
+      PickUp(PaletteItem(K::Visible));
+      CommandNode* held = Editor()->Dragged();
+      ASSERT_NE(held, nullptr);
+      const Vec2 finger = corner + Grip();
+      Vec2 at = Finger();
+      for (Vec2 next : path(at, finger)) {
+        MoveHeld(at, next, 6, 1);
+        at = next;
+      }
+      Step(2);
+      ASSERT_TRUE(held->Ghost()->activeInHierarchy());
+      const GhostPlace shown = PlaceOf(held->Ghost());
+      LetGo();
+      EXPECT_EQ(PlaceOf(held->RectTransform()), shown);
+      CommandNode* repeat = BlockAt(1);
+      EXPECT_EQ(shown.list, drop.inRepeat ? repeat->Holder() : Stack());
+      EXPECT_EQ(shown.index, drop.index);
+      // Saved as it stands.
+      const std::vector<CommandData> stored = Stored();
+      auto it =
+          std::find_if(stored.begin(), stored.end(), [](const CommandData& c) { return c.function == K::Visible; });
+      ASSERT_NE(it, stored.end());
+      EXPECT_EQ(it->parent, drop.inRepeat ? repeat->GetCommandData().id : Guid());
+      BackKey();  // saves and closes: the next case opens a program of its own
+      ASSERT_NE(TopScreen(), Editor());
+    }
+  }
+}
+
+TEST_F(CodeEditorTest, AHeldBlockKeepsItsGhostWhileItStaysAndNeverGoesBackToAPlaceItLeft) {
+  Program p;
+  Guid loop = p.Repeat(2);
+  p.Move(0, 0, loop);
+  p.Wait(1, loop);
+  p.Emote(1, 2);
+  OpenWith(p.list);
+  // Carried down the code in small steps from above the first block to below the last, held
+  // still a few frames at each: the ghost keeps its place through each hold, and it moves
+  // through the places in order, each one once.
+  const Vec2 top = Over(BlockAt(0)) + Vec2{0, 60};
+  const Vec2 bottom = Below(BlockAt(3), 30);
+  PickUp(PaletteItem(K::Visible));
+  CommandNode* held = Editor()->Dragged();
+  ASSERT_NE(held, nullptr);
+  const Vec2 grip = Grip();
+  // Away from the code area's bottom, where the code would scroll under it (at the top it is
+  // at its end already).
+  const Rect view = RectOf(Viewport());
+  ASSERT_GT(bottom.y + grip.y, view.yMin() + CommandNode::AUTO_SCROLL_MARGIN);
+  MoveHeld(Finger(), top + grip, 6, 2);
+  std::vector<GhostPlace> visited;
+  for (float y = top.y; y >= bottom.y; y -= 7) {
+    MoveHeld(Finger(), Vec2{top.x, y} + grip, 1, 0);
+    ASSERT_TRUE(held->Ghost()->activeInHierarchy()) << "held at " << y;
+    const GhostPlace now = PlaceOf(held->Ghost());
+    for (int frame = 0; frame < 5; ++frame) {
+      Step();
+      ASSERT_EQ(PlaceOf(held->Ghost()), now) << "held at " << y << ", frame " << frame;
+    }
+    if (visited.empty() || !(visited.back() == now)) {
+      EXPECT_EQ(std::find(visited.begin(), visited.end(), now), visited.end()) << "back to a place at " << y;
+      visited.push_back(now);
+    }
+  }
+  // From before the Repeat, through the places in and after it, to after the Emote.
+  EXPECT_GE(visited.size(), 3u);
+  EXPECT_EQ(visited.front(), (GhostPlace{Stack(), 0}));
+  EXPECT_EQ(visited.back(), (GhostPlace{Stack(), 2}));
+  LetGo();
+}
+
+TEST_F(CodeEditorTest, ATapOnAPaletteEntryAddsItsBlockAtTheEndGrowingInWhereItWent) {
+  Program p;
+  for (int i = 0; i < 14; ++i) p.Wait(1);
+  p.Repeat(2);  // last, and empty: a tap adds after it, not into it
+  struct Case {
+    const char* what;
+    std::vector<CommandData> program;
+    std::vector<K> taps;
+  };
+  const Case cases[] = {
+      {"an empty program", {}, {K::Move, K::Say}},
+      {"a long program ending in a Repeat, scrolled to its top", p.list, {K::Emote}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenWith(c.program);
+    std::vector<K> kinds = Kinds();
+    for (K kind : c.taps) {
+      // A wobbling tap is a tap.
+      const Vec2 at = PaletteItem(kind);
+      app().Press(at.x, at.y);
+      Step();
+      MoveHeld(at, at + Vec2{12, -6}, 2, 0);
+      LetGo();
+      kinds.push_back(kind);
+      ASSERT_EQ(Kinds(), kinds);
+      CommandNode* added = Blocks().back();
+      EXPECT_EQ(added->RectTransform()->parent(), Stack());
+      EXPECT_FALSE(added->IsDragging());
+      EXPECT_LT(added->RectTransform()->localScale.x, 1.0f);  // growing in
+      StepSeconds(1);
+      EXPECT_FLOAT_EQ(added->RectTransform()->localScale.x, 1.0f);
+      // In sight, whole, where it went.
+      const Rect view = RectOf(Viewport()), r = RectOf(added);
+      EXPECT_TRUE(r.yMin() >= view.yMin() && r.yMax() <= view.yMax()) << r.yMin() << " " << view.yMin();
+      // Saved as a drop is.
+      EXPECT_EQ(StoredKinds(), kinds);
+      EXPECT_TRUE(Stored().back().parent.IsEmpty());
+    }
+    BackKey();
+    ASSERT_NE(TopScreen(), Editor());
+  }
+}
+
+TEST_F(CodeEditorTest, AnEmptyProgramShowsAHandCarryingTheFirstBlockInUntilItHasOne) {
+  OpenWith({});
+  Element* hint = Find("DragHint");
+  ASSERT_NE(hint, nullptr);
+  Step();
+  ASSERT_TRUE(hint->activeInHierarchy());
+  EXPECT_NE(hint->Find("Hand"), nullptr);
+  // From the first palette entry into the code and back to it, over and over: it is at the
+  // entry, far from it, and at it again, more than once.
+  const Vec2 entry = PaletteItem(K::StartOnPlay);
+  int returns = 0;
+  bool away = false;
+  for (int i = 0; i < 80; ++i) {
+    StepSeconds(0.1);
+    const float d = (RectOf(hint).center() - entry).Length();
+    if (d > 400) away = true;
+    if (away && d < 20) {
+      ++returns;
+      away = false;
+    }
+  }
+  EXPECT_GE(returns, 2);
+  // It takes no tap: the entry beneath it adds its block, and the hint goes.
+  Tap(entry.x, entry.y);
+  StepSeconds(1);  // grown in
+  EXPECT_EQ(Kinds(), std::vector<K>{K::StartOnPlay});
+  EXPECT_FALSE(hint->activeSelf());
+  // A program emptied again shows it again; one with blocks never does.
+  DragBlock(BlockAt(0), PaletteItem(K::Emote));
+  Step(2);
+  EXPECT_TRUE(Blocks().empty());
+  EXPECT_TRUE(hint->activeSelf());
+  BackKey();
+  Program p;
+  p.Say("Hi", 2);
+  OpenWith(p.list);
+  Step(2);
+  EXPECT_FALSE(Find("DragHint")->activeSelf());
+}
 
 // Ids and parents of a stored list, for comparing shapes.
 std::vector<std::pair<Guid, Guid>> Shape(const std::vector<CommandData>& list) {
@@ -157,12 +393,11 @@ TEST_F(CodeEditorTest, ARepeatIsRefusedByAnEmptyRepeatAtDepthThreeWhereAMoveEnte
   CommandNode* deepest = BlockAt(3);
   ASSERT_EQ(deepest->GetDepth(), 3);
 
-  const Vec2 from = PaletteItem(K::Repeat);
-  PickUp(from);
-  FollowHeld(from + Vec2{60, 0}, [&] { return Lower(deepest); });
+  PickUp(PaletteItem(K::Repeat));
+  CarryTo([&] { return IntoTop(deepest); });
   EXPECT_TRUE(Editor()->NestWarningShown());
   // Away from the refused spot: the warning stays 2 s after the last refusal, then hides.
-  MoveHeld(Lower(deepest), BelowTheCode(), 2, 0);
+  MoveHeld(Finger(), BelowTheCode(), 2, 0);
   StepSeconds(1.8);
   EXPECT_TRUE(Editor()->NestWarningShown());
   StepSeconds(0.3);
@@ -173,10 +408,7 @@ TEST_F(CodeEditorTest, ARepeatIsRefusedByAnEmptyRepeatAtDepthThreeWhereAMoveEnte
   EXPECT_EQ(deepest->Holder()->childCount(), 0);
 
   // A Move over the same spot enters.
-  const Vec2 moveFrom = PaletteItem(K::Move);
-  PickUp(moveFrom);
-  FollowHeld(moveFrom + Vec2{60, 0}, [&] { return Lower(deepest); });
-  LetGo();
+  DragFromPaletteTo(K::Move, [&] { return IntoTop(deepest); });
   const std::vector<CommandData> stored = Stored();
   ASSERT_EQ(stored.size(), 6u);
   EXPECT_EQ(stored[4].function, K::Move);
@@ -199,13 +431,12 @@ TEST_F(CodeEditorTest, ARepeatHoldingARepeatEntersAtTheTopLevelButNotAtDepthTwo)
   };
 
   CommandNode* pair = blockOf(outer);
-  DragBlock(pair, Lower(blockOf(topEmpty)));
+  DragBlockTo(pair, [&] { return IntoTop(blockOf(topEmpty)); });
   EXPECT_EQ(CommandNode::OwnerOf(pair->RectTransform()->parent()), blockOf(topEmpty));
   EXPECT_FALSE(Editor()->NestWarningShown());
 
-  const Vec2 from = Middle(pair);
-  PickUp(from);
-  FollowHeld(from + Vec2{60, 0}, [&] { return Lower(blockOf(deepEmpty)); });
+  PickUp(Middle(pair));
+  CarryTo([&] { return IntoTop(blockOf(deepEmpty)); });
   EXPECT_TRUE(Editor()->NestWarningShown());
   LetGo();
   EXPECT_EQ(blockOf(deepEmpty)->Holder()->childCount(), 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "code/TapHandler.h"
 #include "code/TapOutsideHandler.h"
 #include "code/ToggleAnimation.h"
 #include "code/ToggleColor.h"
@@ -211,6 +212,31 @@ TEST_F(InterfaceHelpers, DragHandlerInsideAScrollViewTakesTheDragFromIt) {
   app.Drag(at, at + Vec2{0, 300}, 6);
   EXPECT_EQ(events.Calls(), Lines{"begin()"});
   EXPECT_EQ(content->anchoredPosition, before);
+}
+
+TEST_F(InterfaceHelpers, TapHandlerBesideADragHandlerIsTappedOnlyWhenNoDragBegan) {
+  Element* e = Control("PaletteItem");
+  auto* drag = e->AddComponent<engine::DragHandler>();
+  auto* tap = e->AddComponent<code::TapHandler>();
+  EventLog events;
+  events.Watch(drag->BeginDrag, "begin");
+  events.Watch(tap->Tapped, "tap");
+  struct Case {
+    const char* what;
+    Vec2 to;  // where the finger is let go, from a press in the middle
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"let go where it went down", {960, 540}, {"tap()"}},
+      {"a wobble", {960 + 20, 540 - 10}, {"tap()"}},
+      {"a drag", {960 + 300, 540}, {"begin()"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.Drag({960, 540}, c.to, 4);
+    EXPECT_EQ(events.Calls(), c.expected);
+    events.Clear();
+  }
 }
 
 TEST_F(InterfaceHelpers, TapOutsideFiresOnlyForAPressOnItsOwnElement) {

@@ -1,0 +1,7 @@
+#include "code/TapHandler.h"
+
+namespace code {
+
+void TapHandler::OnPointerClick(engine::PointerEventData&) { Tapped.Invoke(); }
+
+}  // namespace code
