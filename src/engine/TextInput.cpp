@@ -58,13 +58,7 @@ TextInput::~TextInput() {
 
 TextInput* TextInput::Focused() { return g_focused; }
 
-void TextInput::SetText(const std::string& t) {
-  if (t == m_text) return;
-  m_text = t;
-  m_caretTime = 0;
-  Refresh();
-  onValueChanged.Invoke(m_text);
-}
+void TextInput::SetText(const std::string& t) { Change(t); }
 
 void TextInput::SetTextWithoutNotify(const std::string& t) {
   if (t == m_text) return;
@@ -97,6 +91,25 @@ void TextInput::DeactivateInputField() {
   onEndEdit.Invoke(m_text);
 }
 
+void TextInput::Type(const std::string& utf8) {
+  if (m_focused) Change(Append(m_text, Printable(utf8), characterLimit));
+}
+
+void TextInput::Backspace() {
+  if (!m_focused) return;
+  std::string text = m_text;
+  RemoveLastCodePoint(text);
+  Change(std::move(text));
+}
+
+void TextInput::Change(std::string text) {
+  if (text == m_text) return;
+  m_text = std::move(text);
+  m_caretTime = 0;
+  Refresh();
+  onValueChanged.Invoke(m_text);
+}
+
 void TextInput::OnPointerClick(PointerEventData&) {
   if (isActiveAndEnabled()) ActivateInputField();
 }
@@ -119,21 +132,6 @@ void TextInput::Update(float dt) {
       DeactivateInputField();
       return;
     }
-  }
-  std::string text = m_text;
-  const std::string typed = Printable(input.textTyped());
-  if (!typed.empty()) text = Append(text, typed, characterLimit);
-  if (input.backspaceDown()) RemoveLastCodePoint(text);
-  if (text != m_text) {
-    m_text = text;
-    m_caretTime = 0;
-    Refresh();
-    onValueChanged.Invoke(m_text);
-    if (!m_focused) return;  // a handler ended the edit
-  }
-  if (input.returnDown()) {
-    DeactivateInputField();
-    return;
   }
   // The caret blinks: the shown text changes only when it turns on or off, and a still screen
   // wakes for that.

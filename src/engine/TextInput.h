@@ -1,7 +1,8 @@
 #pragma once
 // One-line text field. A tap focuses it and starts the platform's text input (the on-screen
 // keyboard on phones); typing appends while the text is shorter than characterLimit (UTF-8
-// code points; 0 = no limit), raising onValueChanged. The limit stops typing only: a longer
+// code points; 0 = no limit), raising onValueChanged. Input routing hands the focused field
+// each piece of text and each Backspace in the order they came, however many in one frame. The limit stops typing only: a longer
 // text set by code (a stored name) is kept whole. Return, a tap elsewhere or the back key ends
 // the edit, raising onEndEdit with the text; the back key that ends an edit goes no further
 // (input routing gives it to the focused field first).
@@ -29,6 +30,9 @@ class TextInput : public Selectable, public IPointerClickHandler {
   bool isFocused() const { return m_focused; }
   void ActivateInputField();
   void DeactivateInputField();  // ends the edit (raises onEndEdit) when focused
+  // A key for the edit, while focused: typed text (UTF-8) appended, or the last letter taken.
+  void Type(const std::string& utf8);
+  void Backspace();
 
   void OnPointerClick(PointerEventData&) override;
   void OnEnable() override;
@@ -43,6 +47,7 @@ class TextInput : public Selectable, public IPointerClickHandler {
 
  private:
   bool CaretOn() const;
+  void Change(std::string text);
   std::string m_text;
   bool m_focused = false;
   float m_caretTime = 0;

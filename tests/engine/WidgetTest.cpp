@@ -465,6 +465,60 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   EXPECT_EQ(field->text(), "abcx");
 }
 
+// Keys that arrive within one frame, as an on-screen keyboard sends them: each one applied in
+// its order. In `keys`, '<' stands for Backspace, '\n' for Return and '^' for the back key; a
+// run of other letters is one piece of typed text.
+TEST_F(EngineWidgetTextInput, KeysWithinOneFrameAreAppliedInTheirOrder) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string keys;
+    int limit;
+    std::string after;
+    bool stillEditing;
+  };
+  const Case cases[] = {
+      {"letters, Backspace, a letter", "", "ab<c", 0, "ac", true},
+      {"four Backspaces take four letters", "Kitty", "<<<<", 0, "K", true},
+      {"a name rubbed out and a new one typed", "Kitty", "<<<<<Tom", 0, "Tom", true},
+      {"more Backspaces than letters", "ab", "<<<<x", 0, "x", true},
+      {"a Backspace takes a whole two-byte letter", "h\xC3\xA9", "<<e", 0, "e", true},
+      {"the limit is counted after each key", "ab", "cde<f<<g", 4, "abg", true},
+      {"Return ends the edit; what follows goes nowhere", "", "Sam\nx<", 0, "Sam", false},
+      {"the back key ends the edit after what came before it", "", "ab^c", 0, "ab", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->characterLimit = c.limit;
+    field->SetTextWithoutNotify(c.before);
+    app.Tap(field->element());
+    ASSERT_TRUE(field->isFocused());
+    std::string run;
+    auto typeRun = [&] {
+      if (!run.empty()) input().TypeText(run);
+      run.clear();
+    };
+    for (char key : c.keys) {
+      if (key != '<' && key != '\n' && key != '^') {
+        run.push_back(key);
+        continue;
+      }
+      typeRun();
+      if (key == '<') input().Backspace();
+      if (key == '\n') input().Return();
+      if (key == '^') input().BackKeyDown();
+    }
+    typeRun();
+    app.Step();
+    EXPECT_EQ(field->text(), c.after);
+    EXPECT_EQ(field->isFocused(), c.stillEditing);
+    EXPECT_FALSE(input().backDown());  // a back key the field took goes no further
+    input().BackKeyUp();
+    field->DeactivateInputField();
+    app.Step();
+  }
+}
+
 TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {
   TextInput* other = MakeField("other", {600, 200, 700, 120});
   Element* elsewhere = Panel(app.root(), "elsewhere", {100, 900, 200, 100});
