@@ -39,6 +39,18 @@ TEST_P(LibraryLook, CharacterLibrary) {
   Look("library_characters");
 }
 
+// Names as long as typing lets them be, and longer ones a copy makes ("Copy of " before a
+// full name): on two lines at a readable size, cut with an ellipsis beyond that.
+TEST_P(LibraryLook, CharacterLibraryWithLongNames) {
+  UserCharacter("Copy of Copy of Princess Sparkle", "Mia");
+  UserCharacter("Abcdefghijklmnopqrstuvwx", "Leo");
+  UserCharacter("Princess Sparkle Rainbow", "Hoppy");
+  UserCharacter("WWWWWWWWWWWWWWWWWWWWWWWW", "Ember");
+  library::AssetBrowser::Show(data::FileType::Character);
+  StepSeconds(0.5);
+  Look("library_characters_long_names");
+}
+
 TEST_P(LibraryLook, CharacterLibraryInSelectMode) {
   auto story = MakeStory("Space Trip", {kitty->guid, Premade("Leo")});
   DataManager::OpenStory = story;
