@@ -109,24 +109,45 @@ TEST_F(CharacterEditorTest, ThePreviewStepsEveryHalfSecondAndStartsAgainWhenShow
   EXPECT_EQ(preview()->AnimationFrame(), 9);
 }
 
-TEST_F(CharacterEditorTest, TheNameIsSavedWhenItsEditEndsEvenEmpty) {
+TEST_F(CharacterEditorTest, TheNameIsSavedWhenItsEditEndsAndAnEmptiedOneKeepsTheOld) {
   auto kitty = UserCharacter("Kitty");
   Open(kitty->guid);
+  auto* field = FindComponent<engine::TextInput>("NameEntry");
+  engine::Input& input = app().engine().input();
+  // Rubbed out in one burst of keys, as an on-screen keyboard sends them: its card needs a name.
   Tap("NameEntry");
-  for (int i = 0; i < 5; ++i) app().engine().input().Backspace(), Step();
-  app().engine().input().Return();
+  for (int i = 0; i < 5; ++i) input.Backspace();
+  input.TypeText("  ");
+  input.Return();
   Step();
-  EXPECT_EQ(kitty->name, "");
+  EXPECT_EQ(kitty->name, "Kitty");
   ASSERT_NE(StoredCharacter(kitty->guid), nullptr);
-  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "");
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kitty");
+  EXPECT_EQ(field->text(), "Kitty");  // shown again
+
+  // Rubbed out and left with the back key: the same, and the editor stays.
+  Tap("NameEntry");
+  for (int i = 0; i < 5; ++i) input.Backspace(), Step();
+  BackKey();
+  EXPECT_EQ(TopScreen(), editor());
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kitty");
+  EXPECT_EQ(field->text(), "Kitty");
+
+  // Typed in a burst: saved as typed.
+  Tap("NameEntry");
+  input.Backspace();
+  input.TypeText("ie");
+  input.Return();
+  Step();
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kittie");
 
   // Typing stops at 24 letters.
   Tap("NameEntry");
-  app().engine().input().TypeText("abcdefghijklmnopqrstuvwxyz");
+  input.TypeText("abcdefghijklmnopqrstuvwxyz");
   Step();
-  app().engine().input().Return();
+  input.Return();
   Step();
-  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "abcdefghijklmnopqrstuvwx");
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kittieabcdefghijklmnopqr");
 }
 
 TEST_F(CharacterEditorTest, ANameBeingTypedIsSavedWhenTheAppGoesAway) {
