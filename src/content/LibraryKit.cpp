@@ -151,6 +151,7 @@ engine::TextInput* NameField(Element* parent, const std::string& name, IconId ic
   placeholder->wrap = false;
   field->textComponent = text;
   field->placeholder = placeholder;
+  RoomLeft(e, field);
   return field;
 }
 

@@ -80,6 +80,10 @@ constexpr Color32 CHOICE = Color32::Hex(0xf1ecfa);          // a popup's choice,
 constexpr Color32 CHOICE_ON = Color32::Hex(0xffd23c);       // ... and on
 constexpr Color32 COUNTER_FILL = Color32::Hex(0x6c5ce7);
 constexpr Color32 COUNTER_TRACK = Color32::Hex(0xe4def2);
+// The dots that show a text field's room left while it is edited.
+constexpr int ROOM_DOTS = 10;
+constexpr float ROOM_DOT = 28;
+constexpr float ROOM_DOT_GAP = 10;
 constexpr Color32 HIDDEN_CHARACTER = Color32::Hex(0xffffff, 70);  // a hidden character, faintly
 constexpr engine::Vec2 BLOCK_SIZE{500, 116};
 constexpr float BLOCK_CORNER = 24;

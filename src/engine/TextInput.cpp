@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Browser.h"
@@ -149,6 +150,17 @@ void TextInput::Refresh() {
   if (Text* t = textComponent.get()) {
     std::string shown = CaretOn() ? m_text + "|" : m_text;
     if (t->text != shown) t->text = shown;
+  }
+  if (Element* r = room.get()) {
+    const bool show = m_focused && characterLimit > 0;
+    if (r->activeSelf() != show) r->SetActive(show);
+  }
+  if (characterLimit > 0 && !roomMarks.empty()) {
+    const size_t limit = size_t(characterLimit), marks = roomMarks.size();
+    const size_t free = limit - std::min(CodePoints(m_text), limit);
+    const size_t shown = (free * marks + limit - 1) / limit;
+    for (size_t i = 0; i < marks; ++i)
+      if (Element* mark = roomMarks[i].get(); mark && mark->activeSelf() != (i < shown)) mark->SetActive(i < shown);
   }
   if (Text* p = placeholder.get()) {
     bool show = m_text.empty() && !m_focused;

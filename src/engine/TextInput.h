@@ -7,6 +7,7 @@
 // the edit, raising onEndEdit with the text; the back key that ends an edit goes no further
 // (input routing gives it to the focused field first).
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Input.h"
@@ -23,6 +24,11 @@ class TextInput : public Selectable, public IPointerClickHandler {
   int characterLimit = 0;
   Ref<Text> textComponent;   // shows the text
   Ref<Text> placeholder;     // shown while the text is empty
+  // How much room is left under characterLimit: `room` is shown while the text is edited, and
+  // of `roomMarks` the first are shown, one for each share of the limit still free (a share
+  // is the limit over the number of marks; a share partly free counts), the rest hidden.
+  Ref<Element> room;
+  std::vector<Ref<Element>> roomMarks;
 
   const std::string& text() const { return m_text; }
   void SetText(const std::string& t);              // notifies when changed

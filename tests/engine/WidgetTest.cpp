@@ -519,6 +519,61 @@ TEST_F(EngineWidgetTextInput, KeysWithinOneFrameAreAppliedInTheirOrder) {
   }
 }
 
+TEST_F(EngineWidgetTextInput, RoomMarksShowTheRoomLeftWhileTheTextIsEdited) {
+  Element* room = field->element()->CreateChild("room");
+  std::vector<Element*> marks;
+  for (int i = 0; i < 4; ++i) {
+    marks.push_back(room->CreateChild("mark" + std::to_string(i)));
+    field->roomMarks.emplace_back(marks.back());
+  }
+  field->room = room;
+  field->characterLimit = 10;  // a mark for each two and a half letters
+  auto shownMarks = [&] {
+    int n = 0;
+    for (Element* m : marks) n += m->activeSelf() ? 1 : 0;
+    return n;
+  };
+  field->SetTextWithoutNotify("abc");
+  EXPECT_FALSE(room->activeSelf());  // not edited
+  app.Tap(field->element());
+  EXPECT_TRUE(room->activeSelf());
+
+  struct Case {
+    std::string text;
+    int marks;
+  };
+  const Case cases[] = {
+      {"", 4},
+      {"a", 4},                            // nine free: a mark partly free still shows
+      {"abc", 3},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 3},  // letters, not bytes
+      {"abcdefghi", 1},                    // the last letter's room shows
+      {"abcdefghij", 0},
+      {"a longer name set by code", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    field->SetTextWithoutNotify(c.text);
+    EXPECT_EQ(shownMarks(), c.marks);
+  }
+  // Typed and rubbed out: the marks follow each key.
+  field->SetTextWithoutNotify("abcdefgh");
+  input().TypeText("ij");
+  app.Step();
+  EXPECT_EQ(shownMarks(), 0);
+  input().Backspace();
+  input().Backspace();
+  input().Backspace();
+  app.Step();
+  EXPECT_EQ(shownMarks(), 2);
+
+  field->DeactivateInputField();
+  EXPECT_FALSE(room->activeSelf());
+  field->characterLimit = 0;  // no limit: nothing to show
+  app.Tap(field->element());
+  EXPECT_FALSE(room->activeSelf());
+}
+
 TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {
   TextInput* other = MakeField("other", {600, 200, 700, 120});
   Element* elsewhere = Panel(app.root(), "elsewhere", {100, 900, 200, 100});

@@ -150,6 +150,33 @@ TEST_F(CharacterEditorTest, TheNameIsSavedWhenItsEditEndsAndAnEmptiedOneKeepsThe
   EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kittieabcdefghijklmnopqr");
 }
 
+// The dots under the name field, while it is edited: ten, emptying as the 24 letters fill.
+TEST_F(CharacterEditorTest, WhileTheNameIsTypedDotsShowTheRoomLeft) {
+  auto kitty = UserCharacter("Kitty");
+  Open(kitty->guid);
+  engine::Element* room = Find("NameEntry")->Find("RoomLeft");
+  ASSERT_NE(room, nullptr);
+  auto dots = [&] {
+    int n = 0;
+    for (auto& socket : room->children())
+      if (engine::Element* dot = socket->Find("Dot")) n += dot->activeSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_FALSE(room->activeSelf());
+  Tap("NameEntry");
+  EXPECT_TRUE(room->activeSelf());
+  EXPECT_EQ(dots(), 8);  // 19 of 24 letters free
+  app().engine().input().TypeText("abcdefghijklmnopqrstuvwxyz");
+  Step();
+  EXPECT_EQ(dots(), 0);
+  app().engine().input().Backspace();
+  Step();
+  EXPECT_EQ(dots(), 1);
+  app().engine().input().Return();
+  Step();
+  EXPECT_FALSE(room->activeSelf());
+}
+
 TEST_F(CharacterEditorTest, ANameBeingTypedIsSavedWhenTheAppGoesAway) {
   auto kitty = UserCharacter("Kitty");
   Open(kitty->guid);

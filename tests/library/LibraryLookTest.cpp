@@ -94,6 +94,13 @@ TEST_P(LibraryLook, CharacterEditor) {
   ExpectInsideCanvas("Frame3");
   ExpectInsideCanvas("Stage");
   Look("library_character_editor");
+
+  // Typing: the dots under the field show the room left.
+  Tap("NameEntry");
+  app().engine().input().TypeText(" and Friends");
+  StepSeconds(0.2);
+  ExpectInsideCanvas("RoomLeft");
+  Look("library_character_editor_naming");
 }
 
 TEST_P(LibraryLook, StoryList) {
@@ -127,6 +134,12 @@ TEST_P(LibraryLook, StoryEditor) {
   ExpectInsideCanvas("PlayButton");
   ExpectInsideCanvas("CastButton");
   Look("library_story_editor");
+
+  Tap("Title");
+  app().engine().input().TypeText(" to the Moon");
+  StepSeconds(0.2);
+  ExpectInsideCanvas("RoomLeft");
+  Look("library_story_editor_naming");
 }
 
 TEST_P(LibraryLook, CastChoice) {
