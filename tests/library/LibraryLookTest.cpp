@@ -107,6 +107,7 @@ TEST_P(LibraryLook, StoryList) {
   MakeStory("Space Trip", {kitty->guid, Premade("Leo"), Premade("Bolt")}, true, 1);
   MakeStory("The Big Picnic", {Premade("Mia"), Premade("Buddy"), Premade("Hoppy"), Premade("Ember")}, false, 2);
   MakeStory("Dragon Day", {Premade("Knight")}, false);
+  MakeStory("The Day the Dragon Came", {Premade("Knight")}, false);
   library::StoryBrowser::Show();
   StepSeconds(0.5);
   Look("library_stories_starred");
