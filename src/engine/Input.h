@@ -83,7 +83,7 @@ class Input {
   // Events fed since the last frame began, waiting for the next one.
   bool HasPending() const { return !m_queue.empty() || m_pendingBackUp; }
 
-  // Engine internals: route queued pointer events at the start of a frame; clear per-frame flags.
+  // Engine internals: route queued events at the start of a frame; clear per-frame flags.
   void BeginFrame();
   void ProcessEvents();
   const PointerEventData& pointer() const { return m_data; }

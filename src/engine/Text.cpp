@@ -406,7 +406,7 @@ void Text::Draw(Renderer& renderer, const Affine& world, float alpha) {
   if (!f.font) return;
   Cache& c = *m_cache;
   int hAlign = HorizontalPart(alignment);
-  const std::string shown = *f.shown;
+  const std::string& shown = *f.shown;
   bool stale = !c.texture || c.renderer != renderer.sdl() || c.text != shown || c.pixelSize != f.pixelSize ||
                c.wrapWidth != f.wrapWidth || c.bold != bold || c.hAlign != hAlign;
   if (stale) {

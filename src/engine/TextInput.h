@@ -2,10 +2,11 @@
 // One-line text field. A tap focuses it and starts the platform's text input (the on-screen
 // keyboard on phones); typing appends while the text is shorter than characterLimit (UTF-8
 // code points; 0 = no limit), raising onValueChanged. Input routing hands the focused field
-// each piece of text and each Backspace in the order they came, however many in one frame. The limit stops typing only: a longer
-// text set by code (a stored name) is kept whole. Return, a tap elsewhere or the back key ends
-// the edit, raising onEndEdit with the text; the back key that ends an edit goes no further
-// (input routing gives it to the focused field first).
+// each piece of text and each Backspace in the order they came, however many in one frame.
+// The limit stops typing only: a longer text set by code (a stored name) is kept whole.
+// Return, a tap elsewhere or the back key ends the edit, raising onEndEdit with the text; the
+// back key that ends an edit goes no further (input routing gives it to the focused field
+// first).
 #include <string>
 #include <vector>
 
