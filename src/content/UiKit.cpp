@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Graphic.h"
+#include "engine/Tween.h"
 
 namespace content::ui {
 
@@ -386,6 +387,8 @@ Element* RoomLeft(Element* field, engine::TextInput* input) {
   }
   input->room = pill;
   pill->SetActive(false);
+  // A letter that does not go in shakes the empty row, so the child sees why.
+  input->onFull.AddListener([pill] { engine::Tweens::PunchScale(pill, {0.25f, 0.25f, 0}, 0.3f); });
   return pill;
 }
 

@@ -105,8 +105,8 @@ shell::ColorPalette* SwatchGrid(engine::Element* parent, const std::string& name
 
 // The room left in a text field while it is edited: a small pill named "RoomLeft" hanging
 // across the field's bottom edge at its right end, with a row of dots that empties as the
-// child types (the field shows and empties it, engine::TextInput::room). `field` is the
-// field's element.
+// child types (the field shows and empties it, engine::TextInput::room); a letter that does
+// not go in makes it spring. `field` is the field's element.
 engine::Element* RoomLeft(engine::Element* field, engine::TextInput* input);
 float RoomLeftWidth();  // how far the pill reaches in from the field's right end
 

@@ -93,7 +93,12 @@ void TextInput::DeactivateInputField() {
 }
 
 void TextInput::Type(const std::string& utf8) {
-  if (m_focused) Change(Append(m_text, Printable(utf8), characterLimit));
+  if (!m_focused) return;
+  const std::string typed = Printable(utf8);
+  std::string text = Append(m_text, typed, characterLimit);
+  const bool cut = text.size() < m_text.size() + typed.size();
+  Change(std::move(text));
+  if (cut && m_focused) onFull.Invoke();
 }
 
 void TextInput::Backspace() {

@@ -22,6 +22,7 @@ class TextInput : public Selectable, public IPointerClickHandler {
   ~TextInput() override;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
+  Event<> onFull;  // typing met characterLimit: what was typed did not all go in
   int characterLimit = 0;
   Ref<Text> textComponent;   // shows the text
   Ref<Text> placeholder;     // shown while the text is empty

@@ -429,6 +429,7 @@ TEST_F(EngineWidgetTextInput, TapFocusesTypingAppendsReturnEndsOnce) {
 
 TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   field->characterLimit = 4;
+  events.Watch(field->onFull, "field.full");
   app.Tap(field->element());
   input().TypeText("h\xC3\xA9llo");  // "héllo": é is two bytes
   app.Step();
@@ -444,8 +445,9 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   input().Backspace();
   app.Step();
   EXPECT_EQ(field->text(), "h");  // the whole of é went at once
-  EXPECT_EQ(events.Calls(), (Lines{"field.changed(h\xC3\xA9ll)", "field.changed(h\xC3\xA9l)", "field.changed(h\xC3\xA9)",
-                                   "field.changed(h)"}));
+  // Typing that met the limit says so, once a key.
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(h\xC3\xA9ll)", "field.full()", "field.full()", "field.changed(h\xC3\xA9l)",
+                                   "field.changed(h\xC3\xA9)", "field.changed(h)"}));
 
   input().TypeText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");  // four emoji
   app.Step();

@@ -169,6 +169,11 @@ TEST_F(CharacterEditorTest, WhileTheNameIsTypedDotsShowTheRoomLeft) {
   app().engine().input().TypeText("abcdefghijklmnopqrstuvwxyz");
   Step();
   EXPECT_EQ(dots(), 0);
+  // The letters that did not go in make the empty row spring, and it settles again.
+  Step();
+  EXPECT_NE(room->localScale.x, 1.0f);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(room->localScale.x, 1.0f);
   app().engine().input().Backspace();
   Step();
   EXPECT_EQ(dots(), 1);
