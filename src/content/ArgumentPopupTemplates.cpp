@@ -242,11 +242,13 @@ engine::Prefab SayPopupTemplate() {
                                      engine::TextAlign::MiddleLeft);
     input->placeholder = ui::Label(field, "Placeholder", "...", {1020, 120}, T::FONT_HEADING, T::TEXT_MUTED, true,
                                    engine::TextAlign::MiddleLeft);
+    ui::RoomLeft(field, input);
     field->AddComponent<code::ArgumentTextEntry>()->Bind({.panel = p.panel, .ArgumentName = "Text"});
 
-    // How much of the bubble the words fill.
+    // How much of the bubble the words fill, beside the room left while typing.
+    const float counterWidth = 1080 - ui::RoomLeftWidth() - 80;
     Element* counter = p.face->CreateChild("Counter");
-    ui::Place(counter, {0.5f, 0.5f}, {40, 40}, {1080, 26});
+    ui::Place(counter, {0.5f, 0.5f}, {40 - (1080 - counterWidth) * 0.5f, 40}, {counterWidth, 26});
     ui::Decor(counter, T::COUNTER_TRACK, 13);
     Element* fillElement = counter->CreateChild("Fill");
     fillElement->Stretch();

@@ -29,7 +29,7 @@ engine::Prefab AssetBrowserTemplate() {
     auto* backgroundIcon = ui::Icon(banner, "BackgroundsIcon", IconId::Backgrounds, T::HEADER_ICON);
     backgroundIcon->element()->anchoredPosition = characterIcon->anchoredPosition;
 
-    Element* row = ui::CardRow(root.get(), "Cards", 0, 60, 0, 240);
+    Element* row = ui::CardRow(root.get(), "Cards", 0, 60, 0, 240, T::CARD_SELECT_BELOW);
     ui::CreateCard(row, "NewCard", "New")->onClick.AddListener([screen] { screen->CreateNew(); });
     row->parent()->GetComponent<library::RowCulling>()->onFaceShown.AddListener(
         [screen](Element* card, bool shown) { screen->CardInSight(card, shown); });

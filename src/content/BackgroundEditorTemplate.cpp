@@ -93,6 +93,7 @@ engine::TextInput* NameField(Element* root, draw::BackgroundEditor* screen) {
   text->wrap = false;
   text->minFontSize = 30;
   field->textComponent = text;
+  ui::RoomLeft(e, field);
   field->onEndEdit.AddListener([screen](const std::string&) { screen->ConfirmName(); });
   return field;
 }

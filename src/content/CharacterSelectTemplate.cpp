@@ -21,7 +21,7 @@ engine::Prefab CharacterSelectTemplate() {
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->BackPressed(); });
     ui::Header(root.get(), IconId::Characters, "Characters", 860);
 
-    Element* row = ui::CardRow(root.get(), "Cards", 0, 40, 0, 240);
+    Element* row = ui::CardRow(root.get(), "Cards", 0, 40, 0, 240, T::CARD_SELECT_BELOW);
     auto* add = ui::CreateCard(row, "AddCard", "Add");
     add->onClick.AddListener([screen] { screen->AddCharacter(); });
 

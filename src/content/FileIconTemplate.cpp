@@ -17,7 +17,7 @@ namespace {
 
 constexpr float TOP = 22;  // above the picture
 constexpr float EDGE = 6;  // the picture's frame (as ui::CheckerFrame draws it)
-constexpr float NAME_HEIGHT = 60;
+constexpr float NAME_HEIGHT = 124;  // two lines at the smallest size, at every density
 constexpr float ROW_BOTTOM = 34;  // below the button row
 
 engine::Button* WideCheck(Element* card, IconId icon) {
@@ -79,9 +79,9 @@ engine::Prefab FileIconTemplate(IconId selectIcon) {
     preview->texture = engine::EmptyPicture();
 
     auto* name = ui::Label(root.get(), "NameText", "", {T::CARD_WIDTH - 40, NAME_HEIGHT}, T::FONT_CARD, T::TEXT, true);
-    ui::Place(name->element(), {0.5f, 1}, {0, -(TOP + T::CARD_PREVIEW + EDGE + 8)}, {T::CARD_WIDTH - 40, NAME_HEIGHT});
-    name->wrap = false;
-    name->minFontSize = 22;
+    ui::Place(name->element(), {0.5f, 1}, {0, -(TOP + T::CARD_PREVIEW + EDGE + 6)}, {T::CARD_WIDTH - 40, NAME_HEIGHT});
+    name->minFontSize = T::FONT_CARD_MIN;
+    name->ellipsize = true;
 
     Element* row = root->CreateChild("Buttons");
     ui::Place(row, {0.5f, 0}, {0, ROW_BOTTOM}, {T::CARD_WIDTH - 24, T::CARD_BUTTON});

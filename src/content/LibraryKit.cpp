@@ -45,7 +45,8 @@ engine::Text* Header(Element* root, IconId icon, const std::string& title, float
   return text;
 }
 
-Element* CardRow(Element* parent, const std::string& name, float left, float bottom, float right, float top) {
+Element* CardRow(Element* parent, const std::string& name, float left, float bottom, float right, float top,
+                 float below) {
   Element* view = parent->CreateChild(name);
   view->Stretch(left, bottom, right, top);
   // See-through, but it takes the drags that start between the cards.
@@ -62,7 +63,7 @@ Element* CardRow(Element* parent, const std::string& name, float left, float bot
   row->sizeDelta = {0, 0};
   auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = T::CARD_SPACING;
-  layout->padding = {T::PADDING + 20, T::PADDING + 20, 0, 0};
+  layout->padding = {T::PADDING + 20, T::PADDING + 20, 0, below};
   layout->childAlignment = engine::ChildAlign::Center;
   layout->fitToContent = true;
   scroll->content = row;
@@ -150,6 +151,7 @@ engine::TextInput* NameField(Element* parent, const std::string& name, IconId ic
   placeholder->wrap = false;
   field->textComponent = text;
   field->placeholder = placeholder;
+  RoomLeft(e, field);
   return field;
 }
 

@@ -22,9 +22,9 @@ engine::Text* Header(engine::Element* root, IconId icon, const std::string& titl
 // A scroll view stretched over `parent` with the given insets (left, bottom, right, top),
 // clipping a horizontal row of cards that starts at its left edge. Cards out of sight switch
 // their faces off (library::RowCulling). Returns the row; the scroll view's element is its
-// parent.
+// parent. `below` is kept free under the cards, for the button that hangs below a card.
 engine::Element* CardRow(engine::Element* parent, const std::string& name, float left, float bottom, float right,
-                         float top);
+                         float top, float below = 0);
 
 // The element of a card, CARD_WIDTH x CARD_HEIGHT, with its "Face" child that holds what it draws (see
 // library::RowCulling). Returns the face.

@@ -88,13 +88,15 @@ engine::Prefab StoryCardTemplate() {
     ui::Decor(panel, T::PANEL, T::CORNER);
     ui::AddShadow(panel, {0, -12});
 
-    auto* title = ui::Label(panel, "Title", "", {T::CARD_WIDTH - 44, 84}, T::FONT_CARD, T::TEXT, true);
-    title->element()->anchoredPosition = {0, 212};
-    title->wrap = false;
+    // The title on up to two lines, as a document card's name.
+    auto* title = ui::Label(panel, "Title", "", {T::CARD_WIDTH - 44, 128}, T::FONT_CARD, T::TEXT, true);
+    title->element()->anchoredPosition = {0, 222};
+    title->minFontSize = T::FONT_CARD_MIN;
+    title->ellipsize = true;
 
     const float block = 2 * PICTURE_CELL + PICTURE_GAP;
     Element* cast = panel->CreateChild("Cast");
-    ui::Place(cast, {0.5f, 0.5f}, {0, 28}, {block, block});
+    ui::Place(cast, {0.5f, 0.5f}, {0, 14}, {block, block});
     std::vector<engine::RawImage*> pictures;
     for (int i = 0; i < 4; ++i) {
       const float x = (i % 2 == 0 ? -1 : 1) * (PICTURE_CELL + PICTURE_GAP) * 0.5f;
@@ -108,9 +110,9 @@ engine::Prefab StoryCardTemplate() {
     }
 
     auto* play = ui::IconButton(panel, "PlayButton", IconId::Play, T::SUN, 120);
-    play->element()->anchoredPosition = {0, -180};
-    auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-124, -180});
-    auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {124, -180});
+    play->element()->anchoredPosition = {0, -190};
+    auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-124, -190});
+    auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {124, -190});
 
     card->Bind({.titleText = title, .characterImages = pictures, .deleteButton = del, .editButton = edit, .playButton = play});
     return root;

@@ -88,7 +88,7 @@ engine::Prefab StoryEditorTemplate() {
     play->element()->pivot = {0.5f, 0.5f};
     play->onClick.AddListener([screen] { screen->PlayStory(); });
 
-    Element* row = ui::CardRow(root.get(), "Scenes", 0, 0, 0, 392);
+    Element* row = ui::CardRow(root.get(), "Scenes", 0, 0, 0, 392, T::CARD_SELECT_BELOW);
     ui::CreateCard(row, "NewSceneCard", "New Scene")->onClick.AddListener([screen] { screen->AddNewScene(); });
 
     screen->Bind({.title = title,

@@ -80,6 +80,10 @@ constexpr Color32 CHOICE = Color32::Hex(0xf1ecfa);          // a popup's choice,
 constexpr Color32 CHOICE_ON = Color32::Hex(0xffd23c);       // ... and on
 constexpr Color32 COUNTER_FILL = Color32::Hex(0x6c5ce7);
 constexpr Color32 COUNTER_TRACK = Color32::Hex(0xe4def2);
+// The dots that show a text field's room left while it is edited.
+constexpr int ROOM_DOTS = 10;
+constexpr float ROOM_DOT = 28;
+constexpr float ROOM_DOT_GAP = 10;
 constexpr Color32 HIDDEN_CHARACTER = Color32::Hex(0xffffff, 70);  // a hidden character, faintly
 constexpr engine::Vec2 BLOCK_SIZE{500, 116};
 constexpr float BLOCK_CORNER = 24;
@@ -263,7 +267,7 @@ constexpr float SCENE_CELL_MARK_WIDTH = 8;
 constexpr Color32 SCENE_TOKEN_SHADOW = SHADOW;
 // Document cards (FileIcon), the tile editor and the background editor.
 constexpr float CARD_WIDTH = 360;
-constexpr float CARD_HEIGHT = 520;
+constexpr float CARD_HEIGHT = 580;           // room for a name on two lines
 constexpr float CARD_PREVIEW = 280;          // the document's picture
 constexpr float CARD_BUTTON = 104;           // edit, duplicate, delete
 constexpr engine::Vec2 CARD_SELECT{250, 104};  // the wide select button, hanging below the card
@@ -271,6 +275,9 @@ constexpr float CARD_SELECT_BELOW = 74;      // how far it reaches below the car
 constexpr float CARD_RING = 20;              // the selected card's ring
 constexpr float CARD_BADGE = 100;
 constexpr float FONT_CARD = 46;
+// A card's name goes on two lines before it shrinks, and never below this (about 13 dp on a
+// phone); what still does not fit ends in an ellipsis.
+constexpr float FONT_CARD_MIN = 36;
 constexpr Color32 CARD_PREVIEW_EDGE = Color32::Hex(0xd9d0ea);
 constexpr float CARD_GAP = 40;               // between cards in a row
 constexpr float TILE_PREVIEW = 400;          // the tile editor's playing tile

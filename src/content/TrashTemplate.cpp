@@ -47,7 +47,7 @@ engine::Prefab TrashMenuTemplate() {
     close->element()->pivot = {0.5f, 0.5f};
     close->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
-    Element* row = ui::CardRow(face, "Cards", 10, 10, 10, HEADING + 20);
+    Element* row = ui::CardRow(face, "Cards", 10, 10, 10, HEADING + 20, T::CARD_SELECT_BELOW);
 
     Element* empty = face->CreateChild("EmptyNote");
     ui::Place(empty, {0.5f, 0.5f}, {0, -60}, {1200, 500});

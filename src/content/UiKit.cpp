@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Graphic.h"
+#include "engine/Tween.h"
 
 namespace content::ui {
 
@@ -355,6 +357,39 @@ Element* Ring(Element* parent, const std::string& name, Color32 color, float thi
     Decor(bar, color);
   }
   return ring;
+}
+
+namespace {
+constexpr float ROOM_INSIDE = 14;  // from the pill's ends to its dots
+constexpr float ROOM_WIDTH = T::ROOM_DOTS * T::ROOM_DOT + (T::ROOM_DOTS - 1) * T::ROOM_DOT_GAP + 2 * ROOM_INSIDE;
+constexpr float ROOM_HEIGHT = T::ROOM_DOT + 2 * ROOM_INSIDE * 0.6f;
+}  // namespace
+
+float RoomLeftWidth() { return ROOM_WIDTH + ROOM_HEIGHT; }
+
+Element* RoomLeft(Element* field, engine::TextInput* input) {
+  constexpr float INSIDE = ROOM_INSIDE, width = ROOM_WIDTH, height = ROOM_HEIGHT;
+  Element* pill = field->CreateChild("RoomLeft");
+  Place(pill, {1, 0}, {-height, -height * 0.5f}, {width, height});
+  Decor(pill, T::PANEL, height * 0.5f);
+  auto* edge = pill->AddComponent<engine::Outline>();
+  edge->effectColor = T::COUNTER_TRACK;
+  edge->effectDistance = {3, -3};
+  // Each dot sits in its socket, which shows once the dot has gone.
+  for (int i = 0; i < T::ROOM_DOTS; ++i) {
+    Element* socket = pill->CreateChild("Socket" + std::to_string(i));
+    Place(socket, {0, 0.5f}, {INSIDE + i * (T::ROOM_DOT + T::ROOM_DOT_GAP), 0}, {T::ROOM_DOT, T::ROOM_DOT});
+    Decor(socket, T::COUNTER_TRACK, T::ROOM_DOT * 0.5f);
+    Element* dot = socket->CreateChild("Dot");
+    dot->Stretch();
+    Decor(dot, T::COUNTER_FILL, T::ROOM_DOT * 0.5f);
+    input->roomMarks.emplace_back(dot);
+  }
+  input->room = pill;
+  pill->SetActive(false);
+  // A letter that does not go in shakes the empty row, so the child sees why.
+  input->onFull.AddListener([pill] { engine::Tweens::PunchScale(pill, {0.25f, 0.25f, 0}, 0.3f); });
+  return pill;
 }
 
 }  // namespace content::ui

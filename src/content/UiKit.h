@@ -19,6 +19,7 @@
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
 #include "shell/ColorPalette.h"
 
 namespace content::ui {
@@ -101,6 +102,13 @@ engine::Image* ClosingBackdrop(engine::Element* parent, std::function<void()> cl
 shell::ColorPalette* SwatchGrid(engine::Element* parent, const std::string& name,
                                 const std::vector<engine::Color32>& colors, int columns,
                                 float swatchSide = 140, float spacing = 24);
+
+// The room left in a text field while it is edited: a small pill named "RoomLeft" hanging
+// across the field's bottom edge at its right end, with a row of dots that empties as the
+// child types (the field shows and empties it, engine::TextInput::room); a letter that does
+// not go in makes it spring. `field` is the field's element.
+engine::Element* RoomLeft(engine::Element* field, engine::TextInput* input);
+float RoomLeftWidth();  // how far the pill reaches in from the field's right end
 
 // The same colour, lighter (amount 0..1 towards white) or darker (towards black).
 engine::Color32 Lighter(engine::Color32 c, float amount);

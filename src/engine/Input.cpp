@@ -113,23 +113,21 @@ Element* HitTest(Vec2 p) {
 
 // --- feeding ----------------------------------------------------------------------------
 
-void Input::PointerDown(Vec2 p) { m_queue.push_back({Queued::Down, p}); }
-void Input::PointerMove(Vec2 p) { m_queue.push_back({Queued::Move, p}); }
-void Input::PointerUp(Vec2 p) { m_queue.push_back({Queued::Up, p}); }
-void Input::BackKeyDown() { m_pendingBackDown = true; }
+void Input::PointerDown(Vec2 p) { m_queue.push_back({Queued::Down, p, {}}); }
+void Input::PointerMove(Vec2 p) { m_queue.push_back({Queued::Move, p, {}}); }
+void Input::PointerUp(Vec2 p) { m_queue.push_back({Queued::Up, p, {}}); }
+void Input::BackKeyDown() { m_queue.push_back({Queued::BackDown, {}, {}}); }
 void Input::BackKeyUp() { m_pendingBackUp = true; }
-void Input::TypeText(const std::string& utf8) { m_pendingText += utf8; }
-void Input::Backspace() { m_pendingBackspace = true; }
-void Input::Return() { m_pendingReturn = true; }
+void Input::TypeText(const std::string& utf8) {
+  if (!utf8.empty()) m_queue.push_back({Queued::Type, {}, utf8});
+}
+void Input::Backspace() { m_queue.push_back({Queued::Backspace, {}, {}}); }
+void Input::Return() { m_queue.push_back({Queued::Return, {}, {}}); }
 
 void Input::BeginFrame() {
   m_downThisFrame = m_upThisFrame = false;
-  m_backDown = std::exchange(m_pendingBackDown, false);
+  m_backDown = false;
   m_backUp = std::exchange(m_pendingBackUp, false);
-  m_text = std::move(m_pendingText);
-  m_pendingText.clear();
-  m_backspace = std::exchange(m_pendingBackspace, false);
-  m_return = std::exchange(m_pendingReturn, false);
 }
 
 void Input::ProcessEvents() {
@@ -141,15 +139,26 @@ void Input::ProcessEvents() {
       case Queued::Down: RouteDown(q.pos); break;
       case Queued::Move: RouteMove(q.pos); break;
       case Queued::Up: RouteUp(q.pos); break;
+      case Queued::BackDown: RouteBackDown(); break;
+      // Keys with no field focused go nowhere.
+      case Queued::Type:
+        if (TextInput* field = TextInput::Focused()) field->Type(q.text);
+        break;
+      case Queued::Backspace:
+        if (TextInput* field = TextInput::Focused()) field->Backspace();
+        break;
+      case Queued::Return:
+        if (TextInput* field = TextInput::Focused()) field->DeactivateInputField();
+        break;
     }
   }
-  // The back key ends an open text edit first and goes no further: the screen beneath would
-  // otherwise run its back action (and save) before the field has handed over its text.
-  if (m_backDown)
-    if (TextInput* field = TextInput::Focused()) {
-      m_backDown = false;
-      field->DeactivateInputField();
-    }
+}
+
+// The back key ends an open text edit first and goes no further: the screen beneath would
+// otherwise run its back action (and save) before the field has handed over its text.
+void Input::RouteBackDown() {
+  if (TextInput* field = TextInput::Focused()) field->DeactivateInputField();
+  else m_backDown = true;
 }
 
 // --- routing ----------------------------------------------------------------------------

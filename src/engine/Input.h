@@ -75,12 +75,11 @@ class Input {
   // Back key went down this frame and no focused text field took it.
   bool backDown() const { return m_backDown; }
   bool backUp() const { return m_backUp; }         // back key came up this frame
-  // Text typed this frame (UTF-8) and editing keys, for the focused text input.
-  const std::string& textTyped() const { return m_text; }
-  bool backspaceDown() const { return m_backspace; }
-  bool returnDown() const { return m_return; }
 
   // --- feeding (the engine from SDL events; tests directly), canvas units ---
+  // Pointer events, the back key going down, typed text, Backspace and Return are routed in the
+  // order they came: an on-screen keyboard may send a burst of them within one frame, and each
+  // reaches the text field focused at that moment.
   void PointerDown(Vec2 canvasPos);
   void PointerMove(Vec2 canvasPos);
   void PointerUp(Vec2 canvasPos);
@@ -105,25 +104,24 @@ class Input {
   float defaultDragThreshold() const { return m_defaultDragThreshold; }
 
   // Events fed since the last frame began, waiting for the next one.
-  bool HasPending() const {
-    return !m_queue.empty() || m_pendingBackDown || m_pendingBackUp || !m_pendingText.empty() || m_pendingBackspace ||
-           m_pendingReturn;
-  }
+  bool HasPending() const { return !m_queue.empty() || m_pendingBackUp; }
 
-  // Engine internals: route queued pointer events at the start of a frame; clear per-frame flags.
+  // Engine internals: route queued events at the start of a frame; clear per-frame flags.
   void BeginFrame();
   void ProcessEvents();
   const PointerEventData& pointer() const { return m_data; }
 
  private:
   struct Queued {
-    enum Kind { Down, Move, Up } kind;
-    Vec2 pos;
+    enum Kind { Down, Move, Up, BackDown, Type, Backspace, Return } kind;
+    Vec2 pos;          // the pointer's
+    std::string text;  // typed
   };
   void RouteDown(Vec2 p);
   void RouteMove(Vec2 p);
   void RouteUp(Vec2 p);
   void UpdateHover(Vec2 p);
+  void RouteBackDown();
 
   std::vector<Queued> m_queue;
   PointerEventData m_data;
@@ -135,9 +133,7 @@ class Input {
   bool m_pressed = false;
   bool m_downThisFrame = false, m_upThisFrame = false;
   bool m_backDown = false, m_backUp = false;
-  bool m_pendingBackDown = false, m_pendingBackUp = false;
-  std::string m_text, m_pendingText;
-  bool m_backspace = false, m_return = false, m_pendingBackspace = false, m_pendingReturn = false;
+  bool m_pendingBackUp = false;
   std::vector<Finger> m_otherFingers;
 };
 

@@ -180,13 +180,14 @@ struct Text::Cache {
   int texWidth = 0, texHeight = 0;
   uint64_t lastDrawn = 0;  // the renderer's frame in which it was last drawn
 
-  // The last fit: inputs and the pixel size found.
+  // The last fit: inputs, the pixel size found and the text shown at it.
   bool fitValid = false;
   std::string fitText;
   float fitFontSize = 0, fitMin = 0, fitPpu = 0;
   Vec2 fitBox;
-  bool fitBold = false, fitWrap = false, fitToBox = false;
+  bool fitBold = false, fitWrap = false, fitToBox = false, fitEllipsize = false;
   int fitPixelSize = 0;
+  std::string fitShown;
 
   size_t Bytes() const { return texture ? size_t(texWidth) * size_t(texHeight) * 4 : 0; }
   void Release() {
@@ -207,6 +208,7 @@ struct Fitted {
   TTF_Font* font = nullptr;
   int pixelSize = 0;
   int wrapWidth = 0;
+  const std::string* shown = nullptr;  // the text, or its cut start and an ellipsis (in the cache)
 };
 }  // namespace
 
@@ -232,6 +234,7 @@ void Text::AddToDigest(Digest& digest) const {
   digest.Add(wrap);
   digest.Add(fitToBox);
   digest.Add(minFontSize);
+  digest.Add(ellipsize);
 }
 
 size_t Text::TextureBytes() { return g_pictureBytes; }
@@ -252,16 +255,44 @@ void TrimPictures(SDL_Renderer* renderer, uint64_t frame) {
   }
 }
 
-// Finds the pixel size to draw at (largest that fits with fitToBox) and the wrap width.
+constexpr const char* ELLIPSIS = "\xE2\x80\xA6";
+
+// The longest start of `text` that fits the box with an ellipsis after it (words broken
+// where they must be).
+std::string Ellipsized(TTF_Font* font, const std::string& text, int wrapWidth, int boxW, int boxH) {
+  std::vector<size_t> cuts;  // byte offsets of the code points, and the end
+  for (size_t i = 0; i < text.size(); i = NextCodePoint(text, i)) cuts.push_back(i);
+  auto cut = [&](size_t n) {
+    std::string start = text.substr(0, cuts[n]);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    return start + ELLIPSIS;
+  };
+  auto fits = [&](size_t n) {
+    Lines l = LayOut(font, cut(n), wrapWidth, true);
+    return l.width <= boxW && l.height <= boxH;
+  };
+  size_t lo = 0, hi = cuts.size() - 1;  // cuts[0] is 0: the ellipsis alone
+  while (lo < hi) {
+    size_t mid = (lo + hi + 1) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid - 1;
+  }
+  return cut(lo);
+}
+
+// Finds the pixel size to draw at (largest that fits with fitToBox), the wrap width and the
+// text shown.
 Fitted Fit(const Text& t, Text::Cache& cache, Vec2 box, float ppu) {
   Fitted f;
   f.wrapWidth = t.wrap && box.x > 0 ? std::max(1, int(std::floor(box.x * ppu))) : 0;
   int full = PixelSize(t.fontSize, ppu);
   f.pixelSize = full;
+  f.shown = &t.text;
   if (t.fitToBox && box.x > 0 && box.y > 0) {
     bool same = cache.fitValid && cache.fitText == t.text && cache.fitFontSize == t.fontSize &&
                 cache.fitMin == t.minFontSize && cache.fitPpu == ppu && cache.fitBox == box &&
-                cache.fitBold == t.bold && cache.fitWrap == t.wrap && cache.fitToBox;
+                cache.fitBold == t.bold && cache.fitWrap == t.wrap && cache.fitToBox &&
+                cache.fitEllipsize == t.ellipsize;
     if (same) {
       f.pixelSize = cache.fitPixelSize;
     } else {
@@ -274,20 +305,30 @@ Fitted Fit(const Text& t, Text::Cache& cache, Vec2 box, float ppu) {
       };
       int lo = std::min(PixelSize(t.minFontSize, ppu), full), hi = full;
       int best = lo;
+      bool fitted = true;
       if (fits(hi)) {
         best = hi;
       } else {
         hi -= 1;
+        fitted = false;
         while (lo <= hi) {
           int mid = (lo + hi) / 2;
           if (fits(mid)) {
             best = mid;
+            fitted = true;
             lo = mid + 1;
           } else {
             hi = mid - 1;
           }
         }
       }
+      cache.fitShown = t.text;
+      if (!fitted && t.ellipsize)
+        if (TTF_Font* font = Library().Get(t.bold, best)) {
+          // At the smallest size, words broken over the lines may still fit; else it is cut.
+          Lines l = LayOut(font, t.text, f.wrapWidth, true);
+          if (l.width > boxW || l.height > boxH) cache.fitShown = Ellipsized(font, t.text, f.wrapWidth, boxW, boxH);
+        }
       f.pixelSize = best;
       cache.fitValid = true;
       cache.fitText = t.text;
@@ -298,8 +339,10 @@ Fitted Fit(const Text& t, Text::Cache& cache, Vec2 box, float ppu) {
       cache.fitBold = t.bold;
       cache.fitWrap = t.wrap;
       cache.fitToBox = true;
+      cache.fitEllipsize = t.ellipsize;
       cache.fitPixelSize = best;
     }
+    f.shown = &cache.fitShown;
   }
   f.font = Library().Get(t.bold, f.pixelSize);
   return f;
@@ -344,8 +387,13 @@ Vec2 Text::PreferredSize() const {
   float ppu = Renderer::CurrentPixelsPerUnit();
   Fitted f = Fit(*this, *m_cache, BoxOf(*this), ppu);
   if (!f.font) return {};
-  Lines l = LayOut(f.font, text, f.wrapWidth, true);
+  Lines l = LayOut(f.font, *f.shown, f.wrapWidth, true);
   return {l.width / ppu, l.height / ppu};
+}
+
+std::string Text::Shown() const {
+  if (!fitToBox || text.empty()) return text;
+  return *Fit(*this, *m_cache, BoxOf(*this), Renderer::CurrentPixelsPerUnit()).shown;
 }
 
 void Text::Draw(Renderer& renderer, const Affine& world, float alpha) {
@@ -358,11 +406,12 @@ void Text::Draw(Renderer& renderer, const Affine& world, float alpha) {
   if (!f.font) return;
   Cache& c = *m_cache;
   int hAlign = HorizontalPart(alignment);
-  bool stale = !c.texture || c.renderer != renderer.sdl() || c.text != text || c.pixelSize != f.pixelSize ||
+  const std::string& shown = *f.shown;
+  bool stale = !c.texture || c.renderer != renderer.sdl() || c.text != shown || c.pixelSize != f.pixelSize ||
                c.wrapWidth != f.wrapWidth || c.bold != bold || c.hAlign != hAlign;
   if (stale) {
     c.Release();
-    Lines l = LayOut(f.font, text, f.wrapWidth, true);
+    Lines l = LayOut(f.font, shown, f.wrapWidth, true);
     SDL_Surface* surface = RenderLines(f.font, l, hAlign);
     if (surface) {
       c.texture = SDL_CreateTextureFromSurface(renderer.sdl(), surface);
@@ -372,7 +421,7 @@ void Text::Draw(Renderer& renderer, const Affine& world, float alpha) {
     SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
     c.renderer = renderer.sdl();
-    c.text = text;
+    c.text = shown;
     c.pixelSize = f.pixelSize;
     c.wrapWidth = f.wrapWidth;
     c.bold = bold;

@@ -1,6 +1,8 @@
 #pragma once
 // Text rendered with SDL2_ttf in the app's font (Andika), wrapped to the rectangle's width.
-// With fitToBox the font shrinks (down to minFontSize) until the text fits the rectangle.
+// With fitToBox the font shrinks (down to minFontSize) until the text fits the rectangle; a
+// word too long for a line is then broken. With ellipsize too, what still does not fit at
+// minFontSize is cut and ends in an ellipsis, so a text never goes below a readable size.
 #include <cstddef>
 #include <string>
 
@@ -29,12 +31,15 @@ class Text : public Graphic {
   bool wrap = true;
   bool fitToBox = false;
   float minFontSize = 12;
+  bool ellipsize = false;   // with fitToBox
 
   void SetText(const std::string& t) { text = t; }
   // The font size that will be drawn after fitting (== fontSize without fitToBox).
   float FittedFontSize() const;
   // Size in canvas units of the text as it will be drawn.
   Vec2 PreferredSize() const;
+  // The text as it will be drawn: all of it, or its start and an ellipsis.
+  std::string Shown() const;
 
   void Draw(Renderer& renderer, const Affine& world, float alpha) override;
   void AddToDigest(Digest& digest) const override;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Browser.h"
@@ -58,13 +59,7 @@ TextInput::~TextInput() {
 
 TextInput* TextInput::Focused() { return g_focused; }
 
-void TextInput::SetText(const std::string& t) {
-  if (t == m_text) return;
-  m_text = t;
-  m_caretTime = 0;
-  Refresh();
-  onValueChanged.Invoke(m_text);
-}
+void TextInput::SetText(const std::string& t) { Change(t); }
 
 void TextInput::SetTextWithoutNotify(const std::string& t) {
   if (t == m_text) return;
@@ -97,6 +92,30 @@ void TextInput::DeactivateInputField() {
   onEndEdit.Invoke(m_text);
 }
 
+void TextInput::Type(const std::string& utf8) {
+  if (!m_focused) return;
+  const std::string typed = Printable(utf8);
+  std::string text = Append(m_text, typed, characterLimit);
+  const bool cut = text.size() < m_text.size() + typed.size();
+  Change(std::move(text));
+  if (cut && m_focused) onFull.Invoke();
+}
+
+void TextInput::Backspace() {
+  if (!m_focused) return;
+  std::string text = m_text;
+  RemoveLastCodePoint(text);
+  Change(std::move(text));
+}
+
+void TextInput::Change(std::string text) {
+  if (text == m_text) return;
+  m_text = std::move(text);
+  m_caretTime = 0;
+  Refresh();
+  onValueChanged.Invoke(m_text);
+}
+
 void TextInput::OnPointerClick(PointerEventData&) {
   if (isActiveAndEnabled()) ActivateInputField();
 }
@@ -120,21 +139,6 @@ void TextInput::Update(float dt) {
       return;
     }
   }
-  std::string text = m_text;
-  const std::string typed = Printable(input.textTyped());
-  if (!typed.empty()) text = Append(text, typed, characterLimit);
-  if (input.backspaceDown()) RemoveLastCodePoint(text);
-  if (text != m_text) {
-    m_text = text;
-    m_caretTime = 0;
-    Refresh();
-    onValueChanged.Invoke(m_text);
-    if (!m_focused) return;  // a handler ended the edit
-  }
-  if (input.returnDown()) {
-    DeactivateInputField();
-    return;
-  }
   // The caret blinks: the shown text changes only when it turns on or off, and a still screen
   // wakes for that.
   const bool caretWasOn = CaretOn();
@@ -151,6 +155,17 @@ void TextInput::Refresh() {
   if (Text* t = textComponent.get()) {
     std::string shown = CaretOn() ? m_text + "|" : m_text;
     if (t->text != shown) t->text = shown;
+  }
+  if (Element* r = room.get()) {
+    const bool show = m_focused && characterLimit > 0;
+    if (r->activeSelf() != show) r->SetActive(show);
+  }
+  if (characterLimit > 0 && !roomMarks.empty()) {
+    const size_t limit = size_t(characterLimit), marks = roomMarks.size();
+    const size_t free = limit - std::min(CodePoints(m_text), limit);
+    const size_t shown = (free * marks + limit - 1) / limit;
+    for (size_t i = 0; i < marks; ++i)
+      if (Element* mark = roomMarks[i].get(); mark && mark->activeSelf() != (i < shown)) mark->SetActive(i < shown);
   }
   if (Text* p = placeholder.get()) {
     bool show = m_text.empty() && !m_focused;

@@ -1,11 +1,14 @@
 #pragma once
 // One-line text field. A tap focuses it and starts the platform's text input (the on-screen
 // keyboard on phones); typing appends while the text is shorter than characterLimit (UTF-8
-// code points; 0 = no limit), raising onValueChanged. The limit stops typing only: a longer
-// text set by code (a stored name) is kept whole. Return, a tap elsewhere or the back key ends
-// the edit, raising onEndEdit with the text; the back key that ends an edit goes no further
-// (input routing gives it to the focused field first).
+// code points; 0 = no limit), raising onValueChanged. Input routing hands the focused field
+// each piece of text and each Backspace in the order they came, however many in one frame.
+// The limit stops typing only: a longer text set by code (a stored name) is kept whole.
+// Return, a tap elsewhere or the back key ends the edit, raising onEndEdit with the text; the
+// back key that ends an edit goes no further (input routing gives it to the focused field
+// first).
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Input.h"
@@ -19,9 +22,15 @@ class TextInput : public Selectable, public IPointerClickHandler {
   ~TextInput() override;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
+  Event<> onFull;  // typing met characterLimit: what was typed did not all go in
   int characterLimit = 0;
   Ref<Text> textComponent;   // shows the text
   Ref<Text> placeholder;     // shown while the text is empty
+  // How much room is left under characterLimit: `room` is shown while the text is edited, and
+  // of `roomMarks` the first are shown, one for each share of the limit still free (a share
+  // is the limit over the number of marks; a share partly free counts), the rest hidden.
+  Ref<Element> room;
+  std::vector<Ref<Element>> roomMarks;
 
   const std::string& text() const { return m_text; }
   void SetText(const std::string& t);              // notifies when changed
@@ -29,6 +38,9 @@ class TextInput : public Selectable, public IPointerClickHandler {
   bool isFocused() const { return m_focused; }
   void ActivateInputField();
   void DeactivateInputField();  // ends the edit (raises onEndEdit) when focused
+  // A key for the edit, while focused: typed text (UTF-8) appended, or the last letter taken.
+  void Type(const std::string& utf8);
+  void Backspace();
 
   void OnPointerClick(PointerEventData&) override;
   void OnEnable() override;
@@ -43,6 +55,7 @@ class TextInput : public Selectable, public IPointerClickHandler {
 
  private:
   bool CaretOn() const;
+  void Change(std::string text);
   std::string m_text;
   bool m_focused = false;
   float m_caretTime = 0;

@@ -343,7 +343,7 @@ void AssetBrowser::TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const d
 void AssetBrowser::TryDeleteBackground(engine::Ref<shell::FileIcon> file, const data::BackgroundPtr& bg) {
   DataManager* store = DataManager::Instance;
   if (!store) return;
-  ConfirmDelete(file, store->BackgroundExistsInStory(*bg), "Cannot delete a backgground that is used in a story",
+  ConfirmDelete(file, store->BackgroundExistsInStory(*bg), "Cannot delete a background that is used in a story",
                 "Are you sure you want to delete this background?", [bg] {
                   DataManager* store = DataManager::Instance;
                   return store && store->TryDeleteBackground(*bg);

@@ -55,7 +55,13 @@ void CharacterEditor::OpenPixelEditor(int frame) {
 void CharacterEditor::ConfirmName() {
   data::DataManager* store = data::DataManager::Instance;
   if (!m_openCharacter || !m_nameEntry || !store) return;
-  m_openCharacter->name = m_nameEntry->text();
+  const std::string& text = m_nameEntry->text();
+  // An emptied field keeps the name the character had: its card needs one.
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    m_nameEntry->SetTextWithoutNotify(m_openCharacter->name);
+    return;
+  }
+  m_openCharacter->name = text;
   shell::ShowIfSaveFailed(store->SaveCharacter(*m_openCharacter), SAVE_FAILED_MESSAGE);
 }
 

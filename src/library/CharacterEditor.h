@@ -1,7 +1,7 @@
 #pragma once
 // One user character: its name in a field, its four frames side by side (a tap paints one in
 // the pixel editor) and an animated preview. The name is saved when its edit ends, and when
-// the app goes away in the middle of an edit.
+// the app goes away in the middle of an edit; an emptied name keeps the old one.
 #include <string>
 #include <vector>
 

@@ -102,6 +102,11 @@ void StoryEditor::CommitTitle() {
 
 void StoryEditor::ConfirmName() {
   if (!m_story || !m_title) return;
+  // An emptied field keeps the title the story had: its card needs one.
+  if (m_title->text().find_first_not_of(' ') == std::string::npos) {
+    m_title->SetTextWithoutNotify(m_story->name);
+    return;
+  }
   m_story->name = m_title->text();
   if (DataManager* store = DataManager::Instance) ShowIfSaveFailed(store->SaveStory(m_story));
 }

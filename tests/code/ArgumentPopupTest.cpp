@@ -130,9 +130,21 @@ TEST_F(ArgumentPopups, TheSayPopupWritesEveryKeystrokeFillsItsCounterAndTheBlock
   EXPECT_EQ(BlockPart(0, "Text")->GetComponent<engine::Text>()->text, "Hello");
   auto* fill = Find("Counter")->Find("Fill")->GetComponent<engine::Image>();
   EXPECT_FLOAT_EQ(fill->fillAmount, 5.0f / 50.0f);
+  // Beside it, while typing, ten dots for the room left.
+  engine::Element* room = Find("RoomLeft");
+  ASSERT_NE(room, nullptr);
+  auto dots = [&] {
+    int n = 0;
+    for (auto& socket : room->children())
+      if (engine::Element* dot = socket->Find("Dot")) n += dot->activeSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_TRUE(room->activeSelf());
+  EXPECT_EQ(dots(), 9);
   app().engine().input().TypeText(std::string(20, 'a'));
   Step();
   EXPECT_FLOAT_EQ(fill->fillAmount, 0.5f);
+  EXPECT_EQ(dots(), 5);
   // No limit: nothing to fill against.
   FindComponent<engine::TextInput>("TextField")->characterLimit = 0;
   app().engine().input().TypeText("b");

@@ -93,6 +93,14 @@ TEST_P(CodeEditorLook, EveryPopup) {
     ASSERT_NE(popup, nullptr);
     ExpectInsideCanvas(popup->element()->name);
     Look("code_popup_" + code::CommandFunctionName(kind));
+    if (kind == K::Say) {  // typing: the dots beside the field show the room left
+      Tap("TextField");
+      app().engine().input().TypeText(" How are you?");
+      StepSeconds(0.2);
+      ExpectInsideCanvas("RoomLeft");
+      Look("code_popup_Say_typing");
+      BackKey();  // ends the edit only
+    }
     Editor()->ArgumentManager()->Close();
     Step();
   }

@@ -24,6 +24,14 @@ TEST_P(BackgroundEditorLook, EditorAndSkyDialog) {
     ExpectInsideCanvas(name);
   Look("background_editor");
 
+  // Typing: the dots under the field show the room left.
+  Tap("NameField");
+  app().engine().input().TypeText(" Hill");
+  StepSeconds(0.2);
+  ExpectInsideCanvas("RoomLeft");
+  Look("background_editor_naming");
+  BackKey();  // ends the edit only
+
   Tap("SkyButton");
   StepSeconds(0.5);
   Look("background_editor_sky");

@@ -383,12 +383,25 @@ TEST_F(BackgroundEditorTest, TheNameBeingTypedIsWrittenWhenTheAppGoesAway) {
 TEST_F(BackgroundEditorTest, AnEmptiedNameKeepsTheOldOne) {
   data::BackgroundPtr bg = NewBackground();
   Open(bg->guid);
+  auto* field = FindComponent<engine::TextInput>("NameField");
   Tap("NameField");
   for (int i = 0; i < 20; ++i) app().engine().input().Backspace(), Step();
   app().engine().input().Return();
   Step();
   EXPECT_EQ(bg->name, "New Background");
-  EXPECT_EQ(FindComponent<engine::TextInput>("NameField")->text(), "New Background");
+  EXPECT_EQ(field->text(), "New Background");
+
+  // Rubbed out in one burst of keys and a space, then left with the back button: the old name
+  // stays on disk.
+  Tap("NameField");
+  for (int i = 0; i < 20; ++i) app().engine().input().Backspace();
+  app().engine().input().TypeText(" ");
+  Step();
+  EXPECT_EQ(field->text(), " ");
+  Tap("BackButton");
+  Step();
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(Stored(bg->guid)->name, "New Background");
 }
 
 TEST_F(BackgroundEditorTest, ShownAgainWhileOpenWritesTheFirstAndStartsAfresh) {

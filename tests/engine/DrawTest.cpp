@@ -417,6 +417,26 @@ TEST_F(EngineDraw, TextFitToBoxShrinksLongTextAndKeepsShortText) {
   EXPECT_LE(word->PreferredSize().x, 200.5f);
 }
 
+TEST_F(EngineDraw, AnEllipsizedTextStopsShrinkingAtItsSmallestSizeAndIsCut) {
+  Text* t = MakeText(app.root(), "cut", {100, 100, 300, 160}, "One two three four five six seven eight nine ten", 60);
+  t->fitToBox = true;
+  t->minFontSize = 40;
+  t->ellipsize = true;
+  EXPECT_FLOAT_EQ(t->FittedFontSize(), 40);
+  const std::string shown = t->Shown();
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
+  EXPECT_EQ(t->text.rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+  EXPECT_LE(t->PreferredSize().y, 160.5f);
+  // What fits is shown whole.
+  t->text = "One two";
+  EXPECT_EQ(t->Shown(), "One two");
+  // Without ellipsize the text is never cut.
+  t->text = "One two three four five six seven eight nine ten";
+  t->ellipsize = false;
+  EXPECT_EQ(t->Shown(), t->text);
+}
+
 TEST_F(EngineDraw, TextDrawsInsideItsRectOnly) {
   MakeText(app.root(), "hello", {400, 400, 600, 200}, "Hello", 80);
   auto shot = Take("draw_text");

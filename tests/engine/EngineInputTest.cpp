@@ -389,23 +389,22 @@ TEST_F(EngineInput, AHandlerWithoutThresholdDragsFromTheFirstMove) {
   EXPECT_EQ(Take(), (Log{"pan:up", "pan:end"}));
 }
 
-TEST_F(EngineInput, BackKeyAndTypingLastOneFrame) {
+TEST_F(EngineInput, BackKeyLastsOneFrameAndKeysWaitForTheNext) {
   Input& in = app.engine().input();
   in.BackKeyDown();
   EXPECT_FALSE(in.backDown());
   in.TypeText("h");
   in.TypeText("i");
   in.Backspace();
+  in.Return();
+  EXPECT_TRUE(in.HasPending());  // a still screen wakes for them
   app.Step();
-  EXPECT_TRUE(in.backDown());
-  EXPECT_EQ(in.textTyped(), "hi");
-  EXPECT_TRUE(in.backspaceDown());
+  EXPECT_TRUE(in.backDown());     // no text field took it
+  EXPECT_FALSE(in.HasPending());  // and the keys, with no field to go to, are gone
   in.BackKeyUp();
   app.Step();
   EXPECT_FALSE(in.backDown());
   EXPECT_TRUE(in.backUp());
-  EXPECT_EQ(in.textTyped(), "");
-  EXPECT_FALSE(in.backspaceDown());
   app.Step();
   EXPECT_FALSE(in.backUp());
 

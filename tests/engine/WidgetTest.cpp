@@ -430,6 +430,7 @@ TEST_F(EngineWidgetTextInput, TapFocusesTypingAppendsReturnEndsOnce) {
 
 TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   field->characterLimit = 4;
+  events.Watch(field->onFull, "field.full");
   app.Tap(field->element());
   input().TypeText("h\xC3\xA9llo");  // "héllo": é is two bytes
   app.Step();
@@ -445,8 +446,9 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   input().Backspace();
   app.Step();
   EXPECT_EQ(field->text(), "h");  // the whole of é went at once
-  EXPECT_EQ(events.Calls(), (Lines{"field.changed(h\xC3\xA9ll)", "field.changed(h\xC3\xA9l)", "field.changed(h\xC3\xA9)",
-                                   "field.changed(h)"}));
+  // Typing that met the limit says so, once a key.
+  EXPECT_EQ(events.Calls(), (Lines{"field.changed(h\xC3\xA9ll)", "field.full()", "field.full()", "field.changed(h\xC3\xA9l)",
+                                   "field.changed(h\xC3\xA9)", "field.changed(h)"}));
 
   input().TypeText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");  // four emoji
   app.Step();
@@ -464,6 +466,115 @@ TEST_F(EngineWidgetTextInput, CharacterLimitAndBackspaceCountCodePoints) {
   input().TypeText("xyz");
   app.Step();
   EXPECT_EQ(field->text(), "abcx");
+}
+
+// Keys that arrive within one frame, as an on-screen keyboard sends them: each one applied in
+// its order. In `keys`, '<' stands for Backspace, '\n' for Return and '^' for the back key; a
+// run of other letters is one piece of typed text.
+TEST_F(EngineWidgetTextInput, KeysWithinOneFrameAreAppliedInTheirOrder) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string keys;
+    int limit;
+    std::string after;
+    bool stillEditing;
+  };
+  const Case cases[] = {
+      {"letters, Backspace, a letter", "", "ab<c", 0, "ac", true},
+      {"four Backspaces take four letters", "Kitty", "<<<<", 0, "K", true},
+      {"a name rubbed out and a new one typed", "Kitty", "<<<<<Tom", 0, "Tom", true},
+      {"more Backspaces than letters", "ab", "<<<<x", 0, "x", true},
+      {"a Backspace takes a whole two-byte letter", "h\xC3\xA9", "<<e", 0, "e", true},
+      {"the limit is counted after each key", "ab", "cde<f<<g", 4, "abg", true},
+      {"Return ends the edit; what follows goes nowhere", "", "Sam\nx<", 0, "Sam", false},
+      {"the back key ends the edit after what came before it", "", "ab^c", 0, "ab", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->characterLimit = c.limit;
+    field->SetTextWithoutNotify(c.before);
+    app.Tap(field->element());
+    ASSERT_TRUE(field->isFocused());
+    std::string run;
+    auto typeRun = [&] {
+      if (!run.empty()) input().TypeText(run);
+      run.clear();
+    };
+    for (char key : c.keys) {
+      if (key != '<' && key != '\n' && key != '^') {
+        run.push_back(key);
+        continue;
+      }
+      typeRun();
+      if (key == '<') input().Backspace();
+      if (key == '\n') input().Return();
+      if (key == '^') input().BackKeyDown();
+    }
+    typeRun();
+    app.Step();
+    EXPECT_EQ(field->text(), c.after);
+    EXPECT_EQ(field->isFocused(), c.stillEditing);
+    EXPECT_FALSE(input().backDown());  // a back key the field took goes no further
+    input().BackKeyUp();
+    field->DeactivateInputField();
+    app.Step();
+  }
+}
+
+TEST_F(EngineWidgetTextInput, RoomMarksShowTheRoomLeftWhileTheTextIsEdited) {
+  Element* room = field->element()->CreateChild("room");
+  std::vector<Element*> marks;
+  for (int i = 0; i < 4; ++i) {
+    marks.push_back(room->CreateChild("mark" + std::to_string(i)));
+    field->roomMarks.emplace_back(marks.back());
+  }
+  field->room = room;
+  field->characterLimit = 10;  // a mark for each two and a half letters
+  auto shownMarks = [&] {
+    int n = 0;
+    for (Element* m : marks) n += m->activeSelf() ? 1 : 0;
+    return n;
+  };
+  field->SetTextWithoutNotify("abc");
+  EXPECT_FALSE(room->activeSelf());  // not edited
+  app.Tap(field->element());
+  EXPECT_TRUE(room->activeSelf());
+
+  struct Case {
+    std::string text;
+    int marks;
+  };
+  const Case cases[] = {
+      {"", 4},
+      {"a", 4},                            // nine free: a mark partly free still shows
+      {"abc", 3},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 3},  // letters, not bytes
+      {"abcdefghi", 1},                    // the last letter's room shows
+      {"abcdefghij", 0},
+      {"a longer name set by code", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    field->SetTextWithoutNotify(c.text);
+    EXPECT_EQ(shownMarks(), c.marks);
+  }
+  // Typed and rubbed out: the marks follow each key.
+  field->SetTextWithoutNotify("abcdefgh");
+  input().TypeText("ij");
+  app.Step();
+  EXPECT_EQ(shownMarks(), 0);
+  input().Backspace();
+  input().Backspace();
+  input().Backspace();
+  app.Step();
+  EXPECT_EQ(shownMarks(), 2);
+
+  field->DeactivateInputField();
+  EXPECT_FALSE(room->activeSelf());
+  field->characterLimit = 0;  // no limit: nothing to show
+  app.Tap(field->element());
+  EXPECT_FALSE(room->activeSelf());
 }
 
 TEST_F(EngineWidgetTextInput, TapElsewhereEndsTheEditAndOnlyOneIsFocused) {

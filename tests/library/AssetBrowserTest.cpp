@@ -419,6 +419,36 @@ TEST_F(AssetBrowserTest, DeletesAreRefusedConfirmedOrCancelled) {
   EXPECT_EQ(Store().customCharacters.count(unused->guid), 0u);
 }
 
+TEST_F(AssetBrowserTest, ADocumentUsedInAStoryIsRefusedWithItsOwnSentence) {
+  auto used = UserCharacter("Used");
+  data::BackgroundPtr bg = Store().CreateNewCustomBackground();
+  bg->name = "Castle";
+  Store().SaveBackground(*bg);
+  AddScene(MakeStory("Tale", {used->guid}), bg->guid);
+  struct Case {
+    FileType type;
+    std::string card;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {FileType::Character, "Used", "Cannot delete a character that is used in a story"},
+      {FileType::Background, "Castle", "Cannot delete a background that is used in a story"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    Open(c.type);
+    TapOn(CardNamed(c.card), CardNamed(c.card)->DeleteButton());
+    Step();
+    ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+    EXPECT_EQ(FindComponent<engine::Text>("Message")->text, c.refusal);
+    Tap("ConfirmButton");
+    Step();
+    EXPECT_NE(CardNamed(c.card), nullptr);
+    BackKey();
+    Step();
+  }
+}
+
 TEST_F(AssetBrowserTest, TheEditedCardShowsTheNewNameOnReturn) {
   auto kitty = UserCharacter("Kitty");
   Open(FileType::Character);

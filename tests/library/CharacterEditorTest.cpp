@@ -109,24 +109,77 @@ TEST_F(CharacterEditorTest, ThePreviewStepsEveryHalfSecondAndStartsAgainWhenShow
   EXPECT_EQ(preview()->AnimationFrame(), 9);
 }
 
-TEST_F(CharacterEditorTest, TheNameIsSavedWhenItsEditEndsEvenEmpty) {
+TEST_F(CharacterEditorTest, TheNameIsSavedWhenItsEditEndsAndAnEmptiedOneKeepsTheOld) {
   auto kitty = UserCharacter("Kitty");
   Open(kitty->guid);
+  auto* field = FindComponent<engine::TextInput>("NameEntry");
+  engine::Input& input = app().engine().input();
+  // Rubbed out in one burst of keys, as an on-screen keyboard sends them: its card needs a name.
   Tap("NameEntry");
-  for (int i = 0; i < 5; ++i) app().engine().input().Backspace(), Step();
-  app().engine().input().Return();
+  for (int i = 0; i < 5; ++i) input.Backspace();
+  input.TypeText("  ");
+  input.Return();
   Step();
-  EXPECT_EQ(kitty->name, "");
+  EXPECT_EQ(kitty->name, "Kitty");
   ASSERT_NE(StoredCharacter(kitty->guid), nullptr);
-  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "");
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kitty");
+  EXPECT_EQ(field->text(), "Kitty");  // shown again
+
+  // Rubbed out and left with the back key: the same, and the editor stays.
+  Tap("NameEntry");
+  for (int i = 0; i < 5; ++i) input.Backspace(), Step();
+  BackKey();
+  EXPECT_EQ(TopScreen(), editor());
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kitty");
+  EXPECT_EQ(field->text(), "Kitty");
+
+  // Typed in a burst: saved as typed.
+  Tap("NameEntry");
+  input.Backspace();
+  input.TypeText("ie");
+  input.Return();
+  Step();
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kittie");
 
   // Typing stops at 24 letters.
   Tap("NameEntry");
+  input.TypeText("abcdefghijklmnopqrstuvwxyz");
+  Step();
+  input.Return();
+  Step();
+  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "Kittieabcdefghijklmnopqr");
+}
+
+// The dots under the name field, while it is edited: ten, emptying as the 24 letters fill.
+TEST_F(CharacterEditorTest, WhileTheNameIsTypedDotsShowTheRoomLeft) {
+  auto kitty = UserCharacter("Kitty");
+  Open(kitty->guid);
+  engine::Element* room = Find("NameEntry")->Find("RoomLeft");
+  ASSERT_NE(room, nullptr);
+  auto dots = [&] {
+    int n = 0;
+    for (auto& socket : room->children())
+      if (engine::Element* dot = socket->Find("Dot")) n += dot->activeSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_FALSE(room->activeSelf());
+  Tap("NameEntry");
+  EXPECT_TRUE(room->activeSelf());
+  EXPECT_EQ(dots(), 8);  // 19 of 24 letters free
   app().engine().input().TypeText("abcdefghijklmnopqrstuvwxyz");
   Step();
+  EXPECT_EQ(dots(), 0);
+  // The letters that did not go in make the empty row spring, and it settles again.
+  Step();
+  EXPECT_NE(room->localScale.x, 1.0f);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(room->localScale.x, 1.0f);
+  app().engine().input().Backspace();
+  Step();
+  EXPECT_EQ(dots(), 1);
   app().engine().input().Return();
   Step();
-  EXPECT_EQ(StoredCharacter(kitty->guid)->name, "abcdefghijklmnopqrstuvwx");
+  EXPECT_FALSE(room->activeSelf());
 }
 
 TEST_F(CharacterEditorTest, ANameBeingTypedIsSavedWhenTheAppGoesAway) {

@@ -39,6 +39,18 @@ TEST_P(LibraryLook, CharacterLibrary) {
   Look("library_characters");
 }
 
+// Names as long as typing lets them be, and longer ones a copy makes ("Copy of " before a
+// full name): on two lines at a readable size, cut with an ellipsis beyond that.
+TEST_P(LibraryLook, CharacterLibraryWithLongNames) {
+  UserCharacter("Copy of Copy of Princess Sparkle", "Mia");
+  UserCharacter("Abcdefghijklmnopqrstuvwx", "Leo");
+  UserCharacter("Princess Sparkle Rainbow", "Hoppy");
+  UserCharacter("WWWWWWWWWWWWWWWWWWWWWWWW", "Ember");
+  library::AssetBrowser::Show(data::FileType::Character);
+  StepSeconds(0.5);
+  Look("library_characters_long_names");
+}
+
 TEST_P(LibraryLook, CharacterLibraryInSelectMode) {
   auto story = MakeStory("Space Trip", {kitty->guid, Premade("Leo")});
   DataManager::OpenStory = story;
@@ -91,12 +103,20 @@ TEST_P(LibraryLook, CharacterEditor) {
   ExpectInsideCanvas("Frame3");
   ExpectInsideCanvas("Stage");
   Look("library_character_editor");
+
+  // Typing: the dots under the field show the room left.
+  Tap("NameEntry");
+  app().engine().input().TypeText(" and Friends");
+  StepSeconds(0.2);
+  ExpectInsideCanvas("RoomLeft");
+  Look("library_character_editor_naming");
 }
 
 TEST_P(LibraryLook, StoryList) {
   MakeStory("Space Trip", {kitty->guid, Premade("Leo"), Premade("Bolt")}, true, 1);
   MakeStory("The Big Picnic", {Premade("Mia"), Premade("Buddy"), Premade("Hoppy"), Premade("Ember")}, false, 2);
   MakeStory("Dragon Day", {Premade("Knight")}, false);
+  MakeStory("The Day the Dragon Came", {Premade("Knight")}, false);
   library::StoryBrowser::Show();
   StepSeconds(0.5);
   Look("library_stories_starred");
@@ -128,6 +148,12 @@ TEST_P(LibraryLook, StoryEditor) {
   ExpectInsideCanvas("PlayButton");
   ExpectInsideCanvas("CastButton");
   Look("library_story_editor");
+
+  Tap("Title");
+  app().engine().input().TypeText(" to the Moon");
+  StepSeconds(0.2);
+  ExpectInsideCanvas("RoomLeft");
+  Look("library_story_editor_naming");
 }
 
 TEST_P(LibraryLook, CastChoice) {

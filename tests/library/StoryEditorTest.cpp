@@ -163,6 +163,18 @@ TEST_F(StoryEditorTest, TheBackKeyDuringATitleEditOnlyEndsTheEditAndTheTitleSurv
   EXPECT_EQ(DataManager::storyTable.at(story->guid)->name, "Tales");
 }
 
+TEST_F(StoryEditorTest, AnEmptiedTitleKeepsTheOldOne) {
+  auto story = MakeStory("Tale");
+  Open(story);
+  Tap("Title");
+  for (int i = 0; i < 4; ++i) app().engine().input().Backspace();  // one burst of keys
+  app().engine().input().Return();
+  Step();
+  EXPECT_EQ(story->name, "Tale");
+  EXPECT_EQ(StoredStory(story->guid)->name, "Tale");
+  EXPECT_EQ(FindComponent<engine::TextInput>("Title")->text(), "Tale");
+}
+
 TEST_F(StoryEditorTest, ATitleBeingTypedIsSavedWhenTheAppGoesAway) {
   auto story = MakeStory("Tale");
   Open(story);

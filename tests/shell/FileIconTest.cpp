@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "content/FileIconTemplate.h"
+#include "content/Theme.h"
 #include "content/UiKit.h"
 #include "data/DataManager.h"
 #include "engine/Graphic.h"
 #include "engine/LayoutGroup.h"
+#include "engine/Text.h"
 #include "shell/FileIcon.h"
 #include "support/AppTest.h"
 #include "support/LookTest.h"
@@ -174,6 +176,48 @@ TEST_P(FileIconLook, Cards) {
   StepSeconds(0.2);
   testing_support::ExpectLayoutFits(Row(), GetParam());
   Shot(Name("card_file_icons"));
+}
+
+// A name goes on two lines before it shrinks, never below the smallest readable size, and what
+// does not fit there is cut with an ellipsis; at every shape's density.
+TEST_P(FileIconLook, ANameWrapsBeforeItShrinksAndIsCutBelowAReadableSize) {
+  struct Case {
+    std::string name;
+    int lines;  // as drawn
+    bool cut;
+  };
+  const Case cases[] = {
+      {"Robo", 1, false},
+      {"Princess Sparkle Rainbow", 2, false},
+      {"Copy of Copy of Princess Sparkle", 2, false},
+      {"Abcdefghijklmnopqrstuvwx", 2, false},  // one long word, broken
+      {"WWWWWWWWWWWWWWWWWWWWWWWW", 2, true},
+  };
+  shell::FileIcon* card = NewCard();
+  engine::Text* name = card->NameText();
+  const engine::Vec2 box = name->element()->rect().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    card->SetName(c.name);
+    Step();
+    if (c.lines == 1) EXPECT_FLOAT_EQ(name->FittedFontSize(), content::Theme::FONT_CARD);
+    EXPECT_GE(name->FittedFontSize(), content::Theme::FONT_CARD_MIN - 1);  // give or take a pixel
+    const std::string shown = name->Shown();
+    const std::string ellipsis = "\xE2\x80\xA6";
+    if (c.cut) {
+      ASSERT_GT(shown.size(), ellipsis.size());
+      EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+      EXPECT_EQ(c.name.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u);  // the name's start
+    } else {
+      EXPECT_EQ(shown, c.name);
+    }
+    const engine::Vec2 size = name->PreferredSize();
+    EXPECT_LE(size.x, box.x + 0.5f);
+    EXPECT_LE(size.y, box.y + 0.5f);
+    // Andika's line is about 1.6 times its size high.
+    const float lineHeight = 1.61f * name->FittedFontSize();
+    EXPECT_NEAR(size.y / lineHeight, float(c.lines), 0.25f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FileIconLook, testing_support::LookShapes(), testing_support::ShapeParamName);

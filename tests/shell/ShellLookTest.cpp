@@ -48,7 +48,7 @@ TEST_P(ShellLook, Dialogs) {
   Look("shell_confirm");
   BackKey();
 
-  shell::MessageMenu::Show("Cannot delete a backgground that is used in a story", "OK");
+  shell::MessageMenu::Show("Cannot delete a background that is used in a story", "OK");
   StepSeconds(0.5);
   ExpectInsideCanvas("Box");
   Look("shell_message");
