@@ -50,7 +50,11 @@ void ArgumentTextEntry::Awake() {
   if (ArgumentPanel* p = m_panel.get())
     m_bound = p->OnCommandNodeChanged.Subscribe([this](ArgumentPanel*, const CommandChangedEventArgs& e) {
       std::string value;
-      if (e.commandNode && e.commandNode->GetString(m_argumentName, value)) SetText(value);
+      if (!e.commandNode || !e.commandNode->GetString(m_argumentName, value)) return;
+      SetText(value);
+      // Nothing said yet: the popup is there to type, so the keyboard comes without a tap.
+      if (value.empty())
+        if (engine::TextInput* input = m_input.get()) input->ActivateInputField();
     });
 }
 

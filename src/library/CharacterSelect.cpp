@@ -33,6 +33,8 @@ void CharacterSelect::Show(const data::StoryPtr&, bool initialSelect) {
   // Opening loaded the cards before the mode was known: the controls follow the mode now.
   screen->m_initialSelect = initialSelect;
   screen->ShowControls();
+  // A new story starts with choosing its first character.
+  if (initialSelect && screen->m_story && screen->m_story->characters.empty()) screen->AddCharacter();
 }
 
 bool CharacterSelect::InStoryScenes(const data::StoryData& story, const data::Guid& character) {

@@ -121,9 +121,14 @@ TEST_F(ArgumentPopups, AStoryOfTwoHidesTheOtherCharacterChoicesAndARemovedCharac
 TEST_F(ArgumentPopups, TheSayPopupWritesEveryKeystrokeFillsItsCounterAndTheBlockFollows) {
   Program p;
   p.Say("", 3);
+  p.Say("Hi", 3);
   OpenWith(p.list);
+  // A line already said opens as it is; an empty one is ready to type, without a tap.
+  ASSERT_NE(OpenPopupOf(1), nullptr);
+  EXPECT_FALSE(FindComponent<engine::TextInput>("TextField")->isFocused());
+  Tap("CheckButton");
   ASSERT_NE(OpenPopupOf(0), nullptr);
-  Tap("TextField");
+  EXPECT_TRUE(FindComponent<engine::TextInput>("TextField")->isFocused());
   app().engine().input().TypeText("Hello");
   Step();
   EXPECT_EQ(String(0, "Text"), "Hello");

@@ -117,9 +117,7 @@ class AcceptanceTest : public AppTest {
 // what a child does: every tap and every drag (typing the line aside).
 TEST_F(AcceptanceTest, AFirstStoryWithOneSpokenLineIsFewActionsAway) {
   const int before = app().Presses();
-  Tap("NewStoryButton");
-  Step();
-  Tap("AddCard");
+  Tap("NewStoryButton");  // opens on the choice of a first character
   Step();
   Choose("Kitty");
   Tap("FinishedButton");
@@ -128,17 +126,20 @@ TEST_F(AcceptanceTest, AFirstStoryWithOneSpokenLineIsFewActionsAway) {
   Step();
   Choose("Sunny Meadow");
   ASSERT_EQ(TopScreen(), staging::SceneEditor::Instance);
-  app().Drag(Centre("Slot0"), Cell(3, 2), 10);
+  // Every drag of the walk has its tap: Kitty picked, then her cell; the Say block added by a tap.
+  Tap("Slot0");
+  Tap(Cell(3, 2).x, Cell(3, 2).y);
   Step();
+  ASSERT_NE(staging::SceneEditor::Instance->TokenOf(Premade("Kitty")), nullptr);
   Tap("CodeButton0");
   Step();
   ASSERT_NE(code::CodeEditor::Instance, nullptr);
-  DragFromPalette(CommandFunction::Say);
+  Tap("Palette" + code::CommandFunctionName(CommandFunction::Say));
+  StepSeconds(0.5);
   ASSERT_EQ(Blocks().size(), 1u);
   Tap(Blocks()[0]->RectTransform());
   Step();
-  Tap("TextField");
-  app().engine().input().TypeText("Hi");
+  app().engine().input().TypeText("Hi");  // the empty line's field is ready to type
   Step();
   Tap("CheckButton");
   Step();
@@ -159,14 +160,12 @@ TEST_F(AcceptanceTest, AFirstStoryWithOneSpokenLineIsFewActionsAway) {
   const int actions = app().Presses() - before;
   RecordProperty("actions", actions);
   std::printf("taps and drags to a first story with one spoken line: %d\n", actions);
-  EXPECT_LE(actions, 15);
+  EXPECT_LE(actions, 13);
 }
 
 TEST_F(AcceptanceTest, AStoryMadeByTapsAndDragsPlaysAndIsAllThereInTheNextRun) {
   // The cast.
-  Tap("NewStoryButton");
-  Step();
-  Tap("AddCard");
+  Tap("NewStoryButton");  // opens on the choice of a first character
   Step();
   Choose("Kitty");
   Tap("AddCard");
@@ -293,8 +292,6 @@ TEST_F(AcceptanceTest, AStoryMadeByTapsAndDragsPlaysAndIsAllThereInTheNextRun) {
 
   // Again, from the list's own New Story: back lands on the list, with the new card.
   Tap("NewStoryCard");
-  Step();
-  Tap("AddCard");
   Step();
   Choose("Mia");
   Tap("FinishedButton");

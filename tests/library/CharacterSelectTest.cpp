@@ -54,10 +54,15 @@ TEST_F(CharacterSelectTest, FinishedShowsInTheInitialSelectionOnceTheStoryHasACh
   story->guid = data::Guid::NewGuid();
   story->name = "New Story";
   Open(story, true);
+  // A new story opens on the choice of its first character; back from it, no Finished yet.
+  ASSERT_NE(library::AssetBrowser::Instance, nullptr);
+  EXPECT_EQ(DataManager::CharacterIndex, 0);
+  BackKey();
+  Step();
+  ASSERT_EQ(TopScreen(), screen());
   EXPECT_FALSE(FinishedShown());
   Tap("AddCard");
   Step();
-  EXPECT_EQ(DataManager::CharacterIndex, 0);
   Pick("Kitty");
   EXPECT_EQ(TopScreen(), screen());
   ASSERT_EQ(screen()->Cards().size(), 1u);

@@ -268,8 +268,6 @@ TEST_F(StoryBrowserTest, ANewStoryFromTheListComesBackToItWithItsCard) {
   Step();
   ASSERT_NE(library::CharacterSelect::Instance, nullptr);
   EXPECT_TRUE(library::CharacterSelect::Instance->InitialSelect());
-  Tap("AddCard");
-  Step();
   shell::FileIcon* leo = CardNamed(library::AssetBrowser::Instance->Cards(), "Leo");
   Reveal(leo->element());
   Step();

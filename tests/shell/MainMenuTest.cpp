@@ -14,6 +14,7 @@
 #include "engine/Graphic.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "library/AssetBrowser.h"
 #include "library/CharacterSelect.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MainMenu.h"
@@ -117,10 +118,15 @@ TEST_F(ShellMainMenu, NewStoryMakesAnUnsavedStoryAndOpensTheCharacterChoice) {
   EXPECT_TRUE(DataManager::OpenStory->scenes.empty());
   EXPECT_TRUE(DataManager::OpenStory->characters.empty());
   EXPECT_EQ(DataManager::storyTable.size(), stories);
+  // The cast's choice of a first character is open on top of the cast.
   ASSERT_NE(library::CharacterSelect::Instance, nullptr);
-  EXPECT_EQ(TopScreen(), library::CharacterSelect::Instance);
   EXPECT_TRUE(library::CharacterSelect::Instance->InitialSelect());
+  ASSERT_NE(library::AssetBrowser::Instance, nullptr);
+  EXPECT_EQ(TopScreen(), library::AssetBrowser::Instance);
   EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
+  BackKey();
+  Step();
+  EXPECT_EQ(TopScreen(), library::CharacterSelect::Instance);
 
   // Leaving by the back key drops the story; a second tap makes another one.
   const auto first = DataManager::OpenStory;
