@@ -961,6 +961,26 @@ kssssssssssssSk.
 .kkkkkkkkkkkkkk.
 ................
 )"},
+    // --- dialogs ---
+    {IconId::No, "r=ff4a4a R=c82a2a",
+     R"(
+.....kkkkkk.....
+...kkrrrrrrkk...
+..krrrrrrrrrrk..
+.krrrkkkkkkrrrk.
+.krrrrk....kRrk.
+krrkrrrk....kRrk
+krrk.krrk...kRrk
+krrk..krrk..kRrk
+krrk...krrk.kRrk
+krrk....krrkkRrk
+krRk.....krrrRrk
+.kRRk.....kRRRk.
+.kRRRkkkkkkRRRk.
+..kRRRRRRRRRRk..
+...kkRRRRRRkk...
+.....kkkkkk.....
+)"},
 };
 
 engine::TexturePtr Parse(const IconArt& art) {

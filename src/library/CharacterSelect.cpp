@@ -19,6 +19,17 @@ namespace library {
 
 using data::DataManager;
 
+namespace {
+
+// What a refusal to remove or replace a character shows: it, then the scenes it stands in.
+std::vector<shell::DialogPicture> Blocked(const data::StoryData& story, const data::Guid& character) {
+  std::vector<shell::DialogPicture> pictures{CharacterPicture(character)};
+  for (shell::DialogPicture& scene : ScenesWithCharacter(story, character)) pictures.push_back(std::move(scene));
+  return pictures;
+}
+
+}  // namespace
+
 void CharacterSelect::Bind(const Parts& parts) {
   m_finishedButton = parts.finishedButton;
   m_fileCardTemplate = parts.fileCardTemplate;
@@ -113,7 +124,7 @@ void CharacterSelect::ShowAlreadyInCast(const data::Guid& character) {
 void CharacterSelect::Replace(const data::Guid& character) {
   if (!m_story) return;
   if (InStoryScenes(*m_story, character)) {
-    shell::MessageMenu::Show("Cannot replace character that is in a scene.", "OK");
+    shell::MessageMenu::Show("Cannot replace character that is in a scene.", "OK", Blocked(*m_story, character));
     return;
   }
   data::StoryPtr story = m_story;
@@ -123,7 +134,7 @@ void CharacterSelect::Replace(const data::Guid& character) {
     if (it == story->characters.end()) return;
     DataManager::CharacterIndex = int(it - story->characters.begin());
     AssetBrowser::Show(data::FileType::Character);
-  });
+  }, {CharacterPicture(character)}, shell::DialogMark::Swap);
 }
 
 void CharacterSelect::AddCharacter() {
@@ -135,7 +146,7 @@ void CharacterSelect::AddCharacter() {
 void CharacterSelect::Remove(engine::Ref<shell::FileIcon> card, const data::Guid& character) {
   if (!m_story) return;
   if (InStoryScenes(*m_story, character)) {
-    shell::MessageMenu::Show("Cannot remove character that is in a scene.", "OK");
+    shell::MessageMenu::Show("Cannot remove character that is in a scene.", "OK", Blocked(*m_story, character));
     return;
   }
   engine::Ref<CharacterSelect> self = this;
@@ -155,7 +166,8 @@ void CharacterSelect::Remove(engine::Ref<shell::FileIcon> card, const data::Guid
                              if (card) self->StartRoutine(WaitForCardRemoval(card->element()));
                              if (DataManager* store = DataManager::Instance) store->RemoveCharacterFromAllScenes(story, character);
                              self->ShowControls();
-                           });
+                           },
+                           {CharacterPicture(character)});
 }
 
 void CharacterSelect::FinishedPressed() {
