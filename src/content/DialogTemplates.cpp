@@ -30,7 +30,7 @@ constexpr float QUESTION_TOP = 28, QUESTION_HEIGHT = 330;
 // With pictures: a row of framed pictures with their names across the top, the sentence
 // beneath as a smaller caption. Room for the item, its mark and four more pictures.
 constexpr float PICTURE_SIDE = 230;
-constexpr float PICTURE_NAME = 110;  // two lines of a card's name
+constexpr float PICTURE_NAME = 124;  // two lines of a card's name at its smallest size
 constexpr Vec2 PICTURE_TILE{260, PICTURE_SIDE + 8 + PICTURE_NAME};
 constexpr float MARK = 150;
 constexpr float ROW_GAP = 20;
