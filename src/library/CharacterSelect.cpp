@@ -188,7 +188,10 @@ void CharacterSelect::BackPressed() {
     Close();
     return;
   }
-  shell::ConfirmMenu::Show("Are you sure you want to cancel story creation?", "Yes", "No", [] { Close(); });
+  // The story begun so far, its cast chosen, goes.
+  std::vector<shell::DialogPicture> pictures;
+  if (m_story && !m_story->characters.empty()) pictures.push_back(StoryCardPicture(*m_story));
+  shell::ConfirmMenu::Show("Are you sure you want to cancel story creation?", "Yes", "No", [] { Close(); }, pictures);
 }
 
 }  // namespace library
