@@ -7,9 +7,9 @@
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "shell/ColorSelectMenu.h"
+#include "engine/LayoutGroup.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/DialogPictures.h"
-#include "engine/LayoutGroup.h"
 #include "shell/MessageMenu.h"
 
 namespace content {
@@ -25,7 +25,7 @@ constexpr Vec2 BOX_SIZE{1240, 640};
 constexpr Vec2 CHOICE_SIZE{440, 150};
 constexpr float FACE_INSET = 14, FACE_TOP = 50;  // the face inside the box's coloured frame
 constexpr float CHOICE_Y = 118;                   // the buttons' centres above the face's bottom
-constexpr float QUESTION_TOP = 28, QUESTION_HEIGHT = 330;
+constexpr float QUESTION_TOP = 28, QUESTION_HEIGHT = 330, QUESTION_MARGIN = 56;  // from the face's edges
 
 // With pictures: a row of framed pictures with their names across the top, the sentence
 // beneath as a smaller caption. Room for the item, its mark and four more pictures.
@@ -53,7 +53,7 @@ engine::Text* Question(Element* face) {
   e->SetAnchors({0, 1}, {1, 1});
   e->pivot = {0.5f, 1};
   e->anchoredPosition = {0, -QUESTION_TOP};
-  e->sizeDelta = {-(BOX_SIZE.x - 2 * FACE_INSET - (BOX_SIZE.x - 140)), QUESTION_HEIGHT};
+  e->sizeDelta = {-2 * QUESTION_MARGIN, QUESTION_HEIGHT};
   return text;
 }
 

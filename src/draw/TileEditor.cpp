@@ -152,10 +152,9 @@ void TileEditor::TryDeleteFrame(shell::FileIcon* deletedFile, int frame) {
   if (!m_tileData || m_tileData->frames.size() <= 1) return;  // the only frame stays
   engine::Ref<TileEditor> self = this;
   engine::Ref<shell::FileIcon> card = deletedFile;
-  const data::DataManager* store = data::DataManager::Instance;
-  const shell::DialogPicture picture{
-      store && frame >= 0 && size_t(frame) < m_tileData->frames.size() ? store->GetTexture(m_tileData->frames[size_t(frame)]) : nullptr,
-      deletedFile ? deletedFile->Name() : std::string()};
+  // The frame as its card shows it.
+  const shell::DialogPicture picture{deletedFile ? deletedFile->Picture() : nullptr,
+                                     deletedFile ? deletedFile->Name() : std::string()};
   shell::ConfirmMenu::Show("Are you sure you want to delete this tile frame?", "Yes", "Cancel", [self, card, frame] {
     if (self) self->DeleteFrame(card.get(), frame);
   }, {picture});

@@ -180,11 +180,8 @@ void StoryEditor::OpenScene(engine::Ref<shell::FileIcon> card, const data::Scene
 
 void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::ScenePtr& scene) {
   engine::Ref<StoryEditor> self = this;
-  DataManager* shown = DataManager::Instance;
   // The scene as its card shows it.
-  const shell::DialogPicture picture{card && card->Picture() ? card->Picture()
-                                     : shown && scene ? shown->CreateSceneTexture(*scene) : nullptr,
-                                     card ? card->Name() : std::string()};
+  const shell::DialogPicture picture{card ? card->Picture() : nullptr, card ? card->Name() : std::string()};
   shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", [self, card, scene] {
     DataManager* store = DataManager::Instance;
     if (!self || !self->m_story || !store) return;

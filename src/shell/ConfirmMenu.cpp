@@ -13,8 +13,8 @@ void ConfirmMenu::Bind(const Parts& parts) {
 }
 
 void ConfirmMenu::Show(const std::string& message, const std::string& confirmOptionText,
-                       const std::string& cancelOptionText, std::function<void()> confirmAction, const std::vector<DialogPicture>& pictures,
-                       DialogMark mark) {
+                       const std::string& cancelOptionText, std::function<void()> confirmAction,
+                       const std::vector<DialogPicture>& pictures, DialogMark mark) {
   Open();
   ConfirmMenu* menu = Instance;
   if (!menu) return;

@@ -52,7 +52,7 @@ class DialogPictures : public engine::Component {
   // the plain dialog. More pictures than fit show the first ones and "+" with how many more.
   void Show(const std::vector<DialogPicture>& pictures, DialogMark mark);
 
-  // The pictures shown now, in row order (the item first), for tests and the layout.
+  // The pictures shown now, in row order (the item first).
   const std::vector<engine::Ref<engine::Element>>& Shown() const { return m_shown; }
 
  private:
