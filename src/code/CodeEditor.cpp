@@ -315,11 +315,16 @@ void CodeEditor::ClearBlocks() {
 
 void CodeEditor::ClearCode() {
   engine::Ref<CodeEditor> self(this);
+  // Whose program goes: the character, beside the broom the child tapped.
+  std::vector<shell::DialogPicture> pictures;
+  if (data::DataManager* store = data::DataManager::Instance)
+    if (data::CharacterPtr character = store->GetCharacter(m_currentCharacter))
+      pictures.push_back({store->GetCharacterFrame(m_currentCharacter, 0), character->name});
   shell::ConfirmMenu::Show("Are you sure you want to clear all commands?", "Yes", "Cancel", [self] {
     if (!self) return;
     self->ClearBlocks();
     self->SaveAfterStep();
-  });
+  }, pictures, shell::DialogMark::Clear);
 }
 
 void CodeEditor::PreviewScene() {

@@ -961,6 +961,26 @@ kssssssssssssSk.
 .kkkkkkkkkkkkkk.
 ................
 )"},
+    // --- dialogs ---
+    {IconId::No, "r=ff4a4a R=c82a2a",
+     R"(
+.....kkkkkk.....
+...kkkrrrrkkk...
+..kkrrrrrrrrkk..
+.kkrrrkkkkrrrkk.
+.krrrrkwwwkrrrk.
+kkrrrrrkwwwkrRkk
+krrkkrrrkwwwkRRk
+krrkwkrrrkwwkRRk
+krrkwwkrrrkwkRRk
+krrkwwwkrRRkkRRk
+kkrrkwwwkRRRRRkk
+.krrrkwwwkRRRRk.
+.kkrrrkkkkRRRkk.
+..kkrRRRRRRRkk..
+...kkkRRRRkkk...
+.....kkkkkk.....
+)"},
 };
 
 engine::TexturePtr Parse(const IconArt& art) {

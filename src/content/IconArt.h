@@ -64,6 +64,8 @@ enum class IconId {
   Finger,       // a hand with its finger out: the hint that drags a first block in
   // Tile and background editors.
   Tile,
+  // Dialogs.
+  No,  // a red ring with a bar across: this cannot be done
   Count
 };
 

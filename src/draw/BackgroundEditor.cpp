@@ -301,9 +301,16 @@ void BackgroundEditor::EditTile() {
 void BackgroundEditor::TryDeleteTile() {
   if (!m_background || !m_tilePalette || m_tilePalette->SelectedTile().IsEmpty()) return;
   engine::Ref<BackgroundEditor> self = this;
+  // The tile as its palette button shows it: its first frame.
+  std::vector<shell::DialogPicture> pictures;
+  if (const data::DataManager* store = data::DataManager::Instance) {
+    auto tile = store->tileTable.find(m_tilePalette->SelectedTile());
+    if (tile != store->tileTable.end() && !tile->second->frames.empty())
+      pictures.push_back({store->GetTexture(tile->second->frames[0]), ""});
+  }
   shell::ConfirmMenu::Show("Are you sure you want to delete this tile?", "Yes", "Cancel", [self] {
     if (self) self->DeleteTile();
-  });
+  }, pictures);
 }
 
 void BackgroundEditor::DeleteTile() {

@@ -152,9 +152,12 @@ void TileEditor::TryDeleteFrame(shell::FileIcon* deletedFile, int frame) {
   if (!m_tileData || m_tileData->frames.size() <= 1) return;  // the only frame stays
   engine::Ref<TileEditor> self = this;
   engine::Ref<shell::FileIcon> card = deletedFile;
+  // The frame as its card shows it.
+  const shell::DialogPicture picture{deletedFile ? deletedFile->Picture() : nullptr,
+                                     deletedFile ? deletedFile->Name() : std::string()};
   shell::ConfirmMenu::Show("Are you sure you want to delete this tile frame?", "Yes", "Cancel", [self, card, frame] {
     if (self) self->DeleteFrame(card.get(), frame);
-  });
+  }, {picture});
 }
 
 void TileEditor::DeleteFrame(shell::FileIcon* deletedFile, int deletedFrame) {

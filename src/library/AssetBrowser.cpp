@@ -11,6 +11,7 @@
 #include "library/CardAnimations.h"
 #include "library/CharacterEditor.h"
 #include "library/CharacterSelect.h"
+#include "library/Pictures.h"
 #include "library/RowCulling.h"
 #include "library/TrashMenu.h"
 #include "shell/ConfirmMenu.h"
@@ -314,11 +315,13 @@ void AssetBrowser::SelectBackground(const data::Guid& guid) {
 // --- deleting ------------------------------------------------------------------------------
 
 void AssetBrowser::ConfirmDelete(engine::Ref<shell::FileIcon> file, bool used, const char* refusal,
-                                 const char* question, std::function<bool()> remove) {
+                                 const char* question, std::vector<shell::DialogPicture> pictures,
+                                 std::function<bool()> remove) {
   if (used) {
-    shell::MessageMenu::Show(refusal, "OK");
+    shell::MessageMenu::Show(refusal, "OK", pictures);
     return;
   }
+  pictures.resize(std::min<size_t>(pictures.size(), 1));
   engine::Ref<AssetBrowser> self = this;
   shell::ConfirmMenu::Show(question, "Yes", "Cancel", [self, file, remove] {
     if (!self) return;
@@ -327,14 +330,16 @@ void AssetBrowser::ConfirmDelete(engine::Ref<shell::FileIcon> file, bool used, c
       return;
     }
     self->StartRoutine(self->WaitForDelete(file));
-  });
+  }, pictures);
 }
 
 void AssetBrowser::TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const data::CharacterPtr& character) {
   DataManager* store = DataManager::Instance;
   if (!store) return;
+  std::vector<shell::DialogPicture> pictures{CharacterPicture(character->guid)};
+  for (shell::DialogPicture& story : StoriesWithCharacter(character->guid)) pictures.push_back(std::move(story));
   ConfirmDelete(file, store->CharacterExistsInStory(*character), "Cannot delete a character that is used in a story",
-                "Are you sure you want to delete this character?", [character] {
+                "Are you sure you want to delete this character?", std::move(pictures), [character] {
                   DataManager* store = DataManager::Instance;
                   return store && store->TryDeleteCharacter(*character);
                 });
@@ -343,8 +348,10 @@ void AssetBrowser::TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const d
 void AssetBrowser::TryDeleteBackground(engine::Ref<shell::FileIcon> file, const data::BackgroundPtr& bg) {
   DataManager* store = DataManager::Instance;
   if (!store) return;
+  std::vector<shell::DialogPicture> pictures{{DataManager::CreateBackgroundTexture(*bg), bg->name}};
+  for (shell::DialogPicture& scene : ScenesWithBackground(bg->guid)) pictures.push_back(std::move(scene));
   ConfirmDelete(file, store->BackgroundExistsInStory(*bg), "Cannot delete a background that is used in a story",
-                "Are you sure you want to delete this background?", [bg] {
+                "Are you sure you want to delete this background?", std::move(pictures), [bg] {
                   DataManager* store = DataManager::Instance;
                   return store && store->TryDeleteBackground(*bg);
                 });

@@ -18,6 +18,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "library/CardAnimations.h"
+#include "shell/DialogPictures.h"
 #include "shell/FileIcon.h"
 #include "shell/Menu.h"
 
@@ -84,8 +85,10 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   engine::Routine WaitForDelete(engine::Ref<shell::FileIcon> card);
   // A document used in a story is refused with `refusal`; otherwise `question` is asked and on
   // "Yes" `remove` runs, and the card goes when it succeeded; when it failed the child is told.
+  // `pictures` are the document's first, then what uses it: the refusal shows them all, the
+  // question the document.
   void ConfirmDelete(engine::Ref<shell::FileIcon> file, bool used, const char* refusal, const char* question,
-                     std::function<bool()> remove);
+                     std::vector<shell::DialogPicture> pictures, std::function<bool()> remove);
   static void Leave();
 
   engine::Ref<engine::Text> m_headerText;

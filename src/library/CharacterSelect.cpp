@@ -19,6 +19,17 @@ namespace library {
 
 using data::DataManager;
 
+namespace {
+
+// What a refusal to remove or replace a character shows: it, then the scenes it stands in.
+std::vector<shell::DialogPicture> Blocked(const data::StoryData& story, const data::Guid& character) {
+  std::vector<shell::DialogPicture> pictures{CharacterPicture(character)};
+  for (shell::DialogPicture& scene : ScenesWithCharacter(story, character)) pictures.push_back(std::move(scene));
+  return pictures;
+}
+
+}  // namespace
+
 void CharacterSelect::Bind(const Parts& parts) {
   m_finishedButton = parts.finishedButton;
   m_fileCardTemplate = parts.fileCardTemplate;
@@ -115,7 +126,7 @@ void CharacterSelect::ShowAlreadyInCast(const data::Guid& character) {
 void CharacterSelect::Replace(const data::Guid& character) {
   if (!m_story) return;
   if (InStoryScenes(*m_story, character)) {
-    shell::MessageMenu::Show("Cannot replace character that is in a scene.", "OK");
+    shell::MessageMenu::Show("Cannot replace character that is in a scene.", "OK", Blocked(*m_story, character));
     return;
   }
   data::StoryPtr story = m_story;
@@ -125,7 +136,7 @@ void CharacterSelect::Replace(const data::Guid& character) {
     if (it == story->characters.end()) return;
     DataManager::CharacterIndex = int(it - story->characters.begin());
     AssetBrowser::Show(data::FileType::Character);
-  });
+  }, {CharacterPicture(character)}, shell::DialogMark::Swap);
 }
 
 void CharacterSelect::AddCharacter() {
@@ -137,7 +148,7 @@ void CharacterSelect::AddCharacter() {
 void CharacterSelect::Remove(engine::Ref<shell::FileIcon> card, const data::Guid& character) {
   if (!m_story) return;
   if (InStoryScenes(*m_story, character)) {
-    shell::MessageMenu::Show("Cannot remove character that is in a scene.", "OK");
+    shell::MessageMenu::Show("Cannot remove character that is in a scene.", "OK", Blocked(*m_story, character));
     return;
   }
   engine::Ref<CharacterSelect> self = this;
@@ -157,7 +168,8 @@ void CharacterSelect::Remove(engine::Ref<shell::FileIcon> card, const data::Guid
                              if (card) self->StartRoutine(WaitForCardRemoval(card->element()));
                              if (DataManager* store = DataManager::Instance) store->RemoveCharacterFromAllScenes(story, character);
                              self->ShowControls();
-                           });
+                           },
+                           {CharacterPicture(character)});
 }
 
 void CharacterSelect::FinishedPressed() {
@@ -178,7 +190,10 @@ void CharacterSelect::BackPressed() {
     Close();
     return;
   }
-  shell::ConfirmMenu::Show("Are you sure you want to cancel story creation?", "Yes", "No", [] { Close(); });
+  // The story begun so far, its cast chosen, goes.
+  std::vector<shell::DialogPicture> pictures;
+  if (m_story && !m_story->characters.empty()) pictures.push_back(StoryCardPicture(*m_story));
+  shell::ConfirmMenu::Show("Are you sure you want to cancel story creation?", "Yes", "No", [] { Close(); }, pictures);
 }
 
 }  // namespace library

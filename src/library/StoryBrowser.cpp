@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "library/CharacterSelect.h"
+#include "library/Pictures.h"
 #include "library/StoryEditor.h"
 #include "library/TrashMenu.h"
 #include "playback/StoryPlayer.h"
@@ -262,7 +263,7 @@ void StoryBrowser::TryDeleteStory(const data::StoryPtr& story) {
     self->m_storyCards.erase(it);
     for (auto& card : *cards)
       if (card) self->StartRoutine(self->WaitForShrink(card));
-  });
+  }, {StoryCardPicture(*story)});
 }
 
 engine::Routine StoryBrowser::WaitForShrink(engine::Ref<StoryEntry> card) {

@@ -180,6 +180,8 @@ void StoryEditor::OpenScene(engine::Ref<shell::FileIcon> card, const data::Scene
 
 void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::ScenePtr& scene) {
   engine::Ref<StoryEditor> self = this;
+  // The scene as its card shows it.
+  const shell::DialogPicture picture{card ? card->Picture() : nullptr, card ? card->Name() : std::string()};
   shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", [self, card, scene] {
     DataManager* store = DataManager::Instance;
     if (!self || !self->m_story || !store) return;
@@ -199,7 +201,7 @@ void StoryEditor::DeleteScene(engine::Ref<shell::FileIcon> card, const data::Sce
       if (data::ScenePtr s = store->GetScene(story.scenes[i])) s->name = name;
     }
     if (self->m_lastOpenedScene && self->m_lastOpenedScene->sceneData == scene) self->m_lastOpenedScene.reset();
-  });
+  }, {picture});
 }
 
 void StoryEditor::OpenTrash() {

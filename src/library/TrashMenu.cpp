@@ -58,7 +58,9 @@ void TrashMenu::Undo(engine::Ref<shell::FileIcon> card, const data::Guid& id) {
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return;
   if (!store->RestoreFromTrash(id)) {
-    shell::MessageMenu::Show("This one could not be brought back.", "OK");
+    std::vector<shell::DialogPicture> pictures;
+    if (card) pictures.push_back({card->Picture(), card->Name()});
+    shell::MessageMenu::Show("This one could not be brought back.", "OK", pictures);
     return;
   }
   m_cards.erase(std::remove(m_cards.begin(), m_cards.end(), card), m_cards.end());

@@ -25,6 +25,7 @@
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
+#include "support/DialogPicturesSeen.h"
 
 #include <SDL.h>
 
@@ -565,6 +566,12 @@ TEST_F(CodeEditorTest, ClearAsksFirstAndYesSavesAnEmptyProgram) {
   OpenWith(p.list);
   Tap("ClearButton");
   ASSERT_EQ(TopScreen(), shell::ConfirmMenu::Instance);
+  // Whose program goes, beside the broom that was tapped.
+  const auto seen = testing_support::DialogPicturesShown();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].picture, data::DataManager::Instance->GetCharacterFrame(Character(0), 0));
+  EXPECT_EQ(seen[0].name, data::DataManager::Instance->GetCharacter(Character(0))->name);
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"ClearMark"}));
   Tap("CancelButton");
   Step();
   EXPECT_EQ(Kinds(), (std::vector<K>{K::Say, K::WaitForTime}));

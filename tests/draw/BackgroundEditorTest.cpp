@@ -20,6 +20,7 @@
 #include "engine/Text.h"
 #include "shell/ColorSelectMenu.h"
 #include "shell/MessageMenu.h"
+#include "support/DialogPicturesSeen.h"
 
 namespace {
 
@@ -212,6 +213,11 @@ TEST_F(BackgroundEditorTest, DeletingBOfCBAIsUndoneWhileOpenAndGoneForGoodAfter)
 
   Choose(b);
   Tap("DeleteTileButton");
+  // The question shows the tile that goes, as its palette button shows it.
+  const auto seen = testing_support::DialogPicturesShown();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].picture, Store()->GetTexture(bFrame));
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"DeleteMark"}));
   RecordChanges();
   Tap("ConfirmButton");
   Step();

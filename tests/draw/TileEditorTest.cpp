@@ -11,6 +11,7 @@
 #include "draw/TileEditor.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/FileIcon.h"
+#include "support/DialogPicturesSeen.h"
 #include "support/LookTest.h"
 
 namespace {
@@ -82,6 +83,10 @@ TEST_F(TileEditorTest, AddToThreeDeleteTheMiddleCancelDownToOne) {
   // Cancelled: nothing changes.
   TapDelete(1);
   ASSERT_NE(shell::ConfirmMenu::Instance, nullptr);
+  const auto seen = testing_support::DialogPicturesShown();  // the frame that would go
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].name, "Frame 2");
+  EXPECT_EQ(seen[0].picture, data::DataManager::Instance->GetTexture(frames[1]));
   Tap("CancelButton");
   Step();
   EXPECT_EQ(tile->frames, frames);

@@ -16,6 +16,7 @@
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
 #include "support/AppTest.h"
+#include "support/DialogPicturesSeen.h"
 #include "library/LibraryTestData.h"
 
 using data::DataManager;
@@ -447,6 +448,80 @@ TEST_F(AssetBrowserTest, ADocumentUsedInAStoryIsRefusedWithItsOwnSentence) {
     BackKey();
     Step();
   }
+}
+
+// Which one, and what stops it, without reading: the document's own picture, a "no", and the
+// pictures of the stories (for a background, the scenes) that use it, each with its name.
+TEST_F(AssetBrowserTest, ARefusalShowsTheDocumentAndWhatUsesItAsPictures) {
+  using testing_support::SamePixels;
+  auto used = UserCharacter("Used", "Leo");
+  auto other = UserCharacter("Other");
+  data::BackgroundPtr bg = Store().CreateNewCustomBackground();
+  bg->name = "Castle";
+  Store().SaveBackground(*bg);
+  auto tale = MakeStory("Tale", {used->guid, Premade("Mia")});
+  auto song = MakeStory("Song", {Premade("Mia"), used->guid});
+  MakeStory("Elsewhere", {other->guid});
+  AddScene(tale, FirstBackground());
+  data::ScenePtr taleCastle = AddScene(tale, bg->guid);
+  data::ScenePtr songCastle = AddScene(song, bg->guid);
+
+  // The character: its first frame, then both stories as their cards show them (the cast two
+  // by two, the first at the top left).
+  Open(FileType::Character);
+  TapOn(CardNamed("Used"), CardNamed("Used")->DeleteButton());
+  Step();
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(FindComponent<engine::Text>("Message")->text, "Cannot delete a character that is used in a story");
+  EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Used", "Tale", "Song"}));
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"NoMark"}));
+  auto seen = testing_support::DialogPicturesShown();
+  ASSERT_EQ(seen.size(), 3u);
+  const engine::TexturePtr frame = Store().GetCharacterFrame(used->guid, 0);
+  EXPECT_EQ(seen[0].picture, frame);
+  auto corner = [](const engine::TexturePtr& story, bool left) {  // the story picture's top quarter
+    const int f = data::FRAME_SIZE;
+    auto out = engine::Texture::Create(f, f, engine::Color32::Clear());
+    for (int y = 0; y < f; ++y)
+      for (int x = 0; x < f; ++x) out->SetPixel(x, y, story->GetPixel((left ? 0 : f + 1) + x, f + 1 + y));
+    return out;
+  };
+  EXPECT_TRUE(SamePixels(corner(seen[1].picture, true), frame));   // first in Tale
+  EXPECT_TRUE(SamePixels(corner(seen[2].picture, false), frame));  // second in Song
+  EXPECT_FALSE(SamePixels(corner(seen[1].picture, false), frame));
+  Tap("ConfirmButton");
+  Step();
+
+  // The background: the scenes that show it, named by story and number.
+  AssetBrowser::Close();
+  Step();
+  Open(FileType::Background);
+  TapOn(CardNamed("Castle"), CardNamed("Castle")->DeleteButton());
+  Step();
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(FindComponent<engine::Text>("Message")->text, "Cannot delete a background that is used in a story");
+  EXPECT_EQ(testing_support::DialogPictureNames(),
+            (std::vector<std::string>{"Castle", "Tale, Scene 2", "Song, Scene 1"}));
+  seen = testing_support::DialogPicturesShown();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(SamePixels(seen[0].picture, DataManager::CreateBackgroundTexture(*bg)));
+  EXPECT_TRUE(SamePixels(seen[1].picture, Store().CreateSceneTexture(*taleCastle)));
+  EXPECT_TRUE(SamePixels(seen[2].picture, Store().CreateSceneTexture(*songCastle)));
+  Tap("ConfirmButton");
+  Step();
+  AssetBrowser::Close();
+  Step();
+
+  // A question shows the document alone, beside the trash.
+  auto free = UserCharacter("Free", "Leo");
+  Open(FileType::Character);
+  TapOn(CardNamed("Free"), CardNamed("Free")->DeleteButton());
+  Step();
+  ASSERT_NE(shell::ConfirmMenu::Instance, nullptr);
+  EXPECT_EQ(FindComponent<engine::Text>("Message")->text, "Are you sure you want to delete this character?");
+  EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Free"}));
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"DeleteMark"}));
+  EXPECT_EQ(testing_support::DialogPicturesShown()[0].picture, Store().GetCharacterFrame(free->guid, 0));
 }
 
 TEST_F(AssetBrowserTest, TheEditedCardShowsTheNewNameOnReturn) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "engine/Text.h"
 #include "library/AssetBrowser.h"
 #include "library/CharacterEditor.h"
 #include "library/CharacterSelect.h"
@@ -16,6 +17,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MessageMenu.h"
 #include "support/AppTest.h"
+#include "support/DialogPicturesSeen.h"
 #include "library/LibraryTestData.h"
 
 using data::DataManager;
@@ -175,20 +177,46 @@ TEST_F(CharacterSelectTest, ACharacterPlacedInASceneCanNeitherBeSwappedNorRemove
   const data::Guid placed = Premade("Leo"), resting = Premade("Mia");
   auto story = MakeStory("Tale", {placed, resting});
   auto scene = AddScene(story, FirstBackground(), {{placed, {2, 2}}});
+  AddScene(story, FirstBackground());
+  data::ScenePtr third = AddScene(story, Store().PremadeBackgrounds.at(1)->guid, {{placed, {8, 1}}});
   scene->actorData[resting].commands = std::vector<data::CommandData>{};
   Open(story, false);
-  for (engine::Button* button : {Card(0)->SelectButton(), Card(0)->DeleteButton()}) {
-    Tap(button->element());
+  // The refusal shows the character and the scenes it stands in, which is where to fix it.
+  struct Way {
+    engine::Button* button;
+    const char* refusal;
+  };
+  for (const Way way : {Way{Card(0)->SelectButton(), "Cannot replace character that is in a scene."},
+                        Way{Card(0)->DeleteButton(), "Cannot remove character that is in a scene."}}) {
+    SCOPED_TRACE(way.refusal);
+    Tap(way.button->element());
     Step();
     ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+    EXPECT_EQ(FindComponent<engine::Text>("Message")->text, way.refusal);
+    EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Leo", "Scene 1", "Scene 3"}));
+    const auto seen = testing_support::DialogPicturesShown();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].picture, Store().GetCharacterFrame(placed, 0));
+    EXPECT_TRUE(testing_support::SamePixels(seen[2].picture, Store().CreateSceneTexture(*third)));
     BackKey();
     Step();
   }
   EXPECT_EQ(story->characters.size(), 2u);
 
+  // The questions show the character beside the picture of the button that asked.
+  Tap(Card(1)->SelectButton()->element());
+  Step();
+  EXPECT_EQ(FindComponent<engine::Text>("Message")->text, "Are you sure you want to replace this character?");
+  EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Mia"}));
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"SwapMark"}));
+  BackKey();
+  Step();
+
   // One with actor data but not on the grid goes, and its actor data with it.
   Tap(Card(1)->DeleteButton()->element());
   Step();
+  EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Mia"}));
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"DeleteMark"}));
   Tap("ConfirmButton");
   Step();
   EXPECT_EQ(story->characters, std::vector<data::Guid>{placed});
@@ -230,6 +258,9 @@ TEST_F(CharacterSelectTest, BackAsksDuringTheInitialSelectionTheBackKeyDoesNot) 
   Tap("BackButton");
   Step();
   ASSERT_NE(shell::ConfirmMenu::Instance, nullptr);
+  EXPECT_EQ(FindComponent<engine::Text>("Message")->text, "Are you sure you want to cancel story creation?");
+  EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Tale"}));  // the story begun
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"DeleteMark"}));
   Tap("CancelButton");  // "No"
   Step();
   EXPECT_EQ(TopScreen(), screen());

@@ -84,6 +84,22 @@ TEST_P(LibraryLook, DeleteMidAnimation) {
   Look("library_characters_deleting");
 }
 
+// A background that two stories' scenes use, refused: the background, "no", those scenes.
+TEST_P(LibraryLook, DeleteRefusedShowsWhatUsesIt) {
+  data::BackgroundPtr bg = Store().DuplicateBackground(*Store().PremadeBackgrounds.at(1));
+  Store().SaveBackground(*bg);
+  AddScene(MakeStory("Space Trip", {kitty->guid, robo->guid}), bg->guid, {{kitty->guid, {4, 2}}, {robo->guid, {8, 2}}});
+  auto party = MakeStory("Kitty's Birthday Party", {kitty->guid});
+  AddScene(party, FirstBackground());
+  AddScene(party, bg->guid, {{kitty->guid, {6, 3}}});
+  library::AssetBrowser::Show(data::FileType::Background);
+  StepSeconds(0.5);
+  Tap(library::AssetBrowser::Instance->Cards()[0]->DeleteButton()->element());
+  StepSeconds(0.5);
+  ExpectInsideCanvas("Box");
+  Look("library_delete_refused");
+}
+
 TEST_P(LibraryLook, Trash) {
   Store().DeleteCharacter(*robo);
   Store().DeleteCharacter(*UserCharacter("Dino", "Ember"));

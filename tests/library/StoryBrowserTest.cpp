@@ -13,6 +13,7 @@
 #include "playback/StoryPlayer.h"
 #include "shell/ConfirmMenu.h"
 #include "support/AppTest.h"
+#include "support/DialogPicturesSeen.h"
 #include "library/LibraryTestData.h"
 
 using data::DataManager;
@@ -212,6 +213,13 @@ TEST_F(StoryBrowserTest, DeletingAStarredStoryRemovesBothCardsAndItsFiles) {
   StoryEntry* card = CardOf("Gone", StoryBrowser::STARRED_FOLDER);
 
   TapOn(card, card->DeleteButton(), StoryBrowser::STARRED_FOLDER);
+  // The story as its card shows it: its cast.
+  EXPECT_EQ(testing_support::DialogPictureNames(), std::vector<std::string>{"Gone"});
+  const auto seen = testing_support::DialogPicturesShown();
+  ASSERT_EQ(seen.size(), 1u);
+  for (int y = 0; y < data::FRAME_SIZE; ++y)
+    for (int x = 0; x < data::FRAME_SIZE; ++x)
+      ASSERT_EQ(seen[0].picture->GetPixel(x, data::FRAME_SIZE + 1 + y), Store().GetCharacterFrame(kitty->guid, 0)->GetPixel(x, y));
   Tap("CancelButton");
   Step();
   EXPECT_TRUE(Stored(StoryFile(story->guid)));

@@ -22,6 +22,7 @@
 #include "shell/SaveFailed.h"
 #include "staging/SceneEditor.h"
 #include "support/AppTest.h"
+#include "support/DialogPicturesSeen.h"
 #include "library/LibraryTestData.h"
 
 using data::DataManager;
@@ -119,6 +120,26 @@ TEST_F(StoryEditorTest, DeletingASceneRenumbersTheOthersAndSavesTheStoryAtOnce) 
   EXPECT_EQ(StoredStory(story->guid)->scenes, story->scenes);
   StepSeconds(1.5);
   EXPECT_EQ(Card(0)->element()->parent()->childCount(), 3);  // two cards and "+"
+}
+
+TEST_F(StoryEditorTest, TheSceneDeleteQuestionShowsThatScenesPicture) {
+  auto story = MakeStory("Tale", {Premade("Leo")});
+  AddScene(story, FirstBackground());
+  data::ScenePtr second = AddScene(story, Store().PremadeBackgrounds.at(1)->guid, {{Premade("Leo"), {6, 2}}});
+  AddScene(story, FirstBackground());
+  Open(story);
+  TapOn(Card(1), Card(1)->DeleteButton());
+  ASSERT_NE(shell::ConfirmMenu::Instance, nullptr);
+  EXPECT_EQ(FindComponent<engine::Text>("Message")->text, "Are you sure you want to delete this scene?");
+  EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Scene 2"}));
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"DeleteMark"}));
+  const auto seen = testing_support::DialogPicturesShown();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(testing_support::SamePixels(seen[0].picture, Store().CreateSceneTexture(*second)));
+  EXPECT_FALSE(testing_support::SamePixels(seen[0].picture, Card(0)->Picture()));
+  Tap("CancelButton");
+  Step();
+  EXPECT_EQ(story->scenes.size(), 3u);
 }
 
 TEST_F(StoryEditorTest, ASceneCardOnItsWayOutTakesNoMoreTaps) {

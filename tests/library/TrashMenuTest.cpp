@@ -17,6 +17,7 @@
 #include "shell/MessageMenu.h"
 #include "shell/SaveFailed.h"
 #include "support/AppTest.h"
+#include "support/DialogPicturesSeen.h"
 #include "library/LibraryTestData.h"
 
 using data::DataManager;
@@ -82,6 +83,26 @@ TEST_F(TrashMenuTest, ADeletedCharacterComesBackToItsPlaceInTheLibrary) {
   EXPECT_EQ(Names(AssetBrowser::Instance->Cards()), before);
   EXPECT_TRUE(Stored(CharacterFile(middle->guid)));
   EXPECT_TRUE(Stored("myCharacters/images/" + middle->frames[0]));
+}
+
+TEST_F(TrashMenuTest, OneThatCannotComeBackIsShownByItsPicture) {
+  UserCharacter("Kept");
+  Tap("CharactersButton");
+  Step();
+  DeleteCard(CardNamed(AssetBrowser::Instance->Cards(), "Kept"));
+  Tap("TrashButton");
+  Step();
+  ASSERT_EQ(TrashMenu::Instance->Cards().size(), 1u);
+  engine::Ref<shell::FileIcon> card = TrashMenu::Instance->Cards()[0];
+  TrashMenu::Instance->Undo(card, data::Guid::NewGuid());  // nothing of that id in the trash
+  Step();
+  ASSERT_NE(shell::MessageMenu::Instance, nullptr);
+  EXPECT_EQ(FindComponent<engine::Text>("Message")->text, "This one could not be brought back.");
+  const auto seen = testing_support::DialogPicturesShown();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].name, "Kept");
+  EXPECT_EQ(seen[0].picture, card->Picture());
+  EXPECT_EQ(testing_support::DialogMarksShown(), (std::vector<std::string>{"NoMark"}));
 }
 
 TEST_F(TrashMenuTest, EachLibraryShowsItsOwnDeletions) {

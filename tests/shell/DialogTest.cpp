@@ -16,6 +16,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MessageMenu.h"
 #include "support/AppTest.h"
+#include "support/DialogPicturesSeen.h"
 #include "support/EventLog.h"
 
 using testing_support::AppTest;
@@ -227,6 +228,73 @@ TEST_F(ShellDialogs, MessageShowsItsTextAndItsButtonCloses) {
   Step();
   EXPECT_EQ(shell::MessageMenu::Instance, nullptr);
   EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
+}
+
+// Many stories in the way still fit: all that the row holds, else the first ones and "+N".
+TEST_F(ShellDialogs, ARefusalShowsWhatFitsOfWhatStopsItAndCountsTheRest) {
+  auto pictures = [](int others) {
+    std::vector<shell::DialogPicture> out{{engine::EmptyPicture(), "Item"}};
+    for (int i = 1; i <= others; ++i) out.push_back({engine::EmptyPicture(), "Story " + std::to_string(i)});
+    return out;
+  };
+  struct Case {
+    int others;
+    std::vector<std::string> names;
+    std::vector<std::string> marks;
+    const char* more;
+  };
+  const Case cases[] = {
+      {0, {"Item"}, {"NoMark"}, ""},
+      {2, {"Item", "Story 1", "Story 2"}, {"NoMark"}, ""},
+      {4, {"Item", "Story 1", "Story 2", "Story 3", "Story 4"}, {"NoMark"}, ""},
+      {5, {"Item", "Story 1", "Story 2", "Story 3"}, {"NoMark", "More"}, "+2"},
+      {12, {"Item", "Story 1", "Story 2", "Story 3"}, {"NoMark", "More"}, "+9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.others);
+    shell::MessageMenu::Show("Cannot delete a character that is used in a story", "OK", pictures(c.others));
+    Step();
+    EXPECT_EQ(TextOf("Message"), "Cannot delete a character that is used in a story");
+    EXPECT_EQ(testing_support::DialogPictureNames(), c.names);
+    EXPECT_EQ(testing_support::DialogMarksShown(), c.marks);
+    if (*c.more) EXPECT_EQ(TextOf("Count"), c.more);
+    // In row order: the item, its mark, the others, the count.
+    engine::Element* row = Find("Pictures");
+    ASSERT_NE(row, nullptr);
+    float x = -1e9f;
+    for (const auto& child : row->children()) {
+      if (!child->activeSelf() || child->IsDestroying()) continue;
+      EXPECT_GT(child->WorldRect().xMin(), x) << child->name;
+      x = child->WorldRect().xMax();
+    }
+    BackKey();
+    Step();
+  }
+}
+
+TEST_F(ShellDialogs, ADialogWithoutPicturesKeepsItsPlainShapeAlsoWhenShownAgain) {
+  shell::ConfirmMenu::Show("Are you sure you want to cancel story creation?", "Yes", "No", [] {});
+  StepSeconds(0.5);
+  engine::Element* box = Find("Box");
+  ASSERT_NE(box, nullptr);
+  const engine::Vec2 plain = box->sizeDelta;
+  const engine::Rect plainText = Find("Message")->WorldRect();
+  EXPECT_FALSE(Find("Pictures")->activeSelf());
+
+  shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", [] {},
+                           {{engine::EmptyPicture(), "Scene 1"}});
+  StepSeconds(0.5);
+  EXPECT_GT(Find("Box")->sizeDelta.y, plain.y);  // room for the pictures above the sentence
+  EXPECT_LT(Find("Message")->WorldRect().yMax(), Find("Pictures")->WorldRect().yMin());
+  EXPECT_EQ(testing_support::DialogPictureNames(), (std::vector<std::string>{"Scene 1"}));
+
+  // Shown again while open, without pictures: as it was.
+  shell::ConfirmMenu::Show("Are you sure you want to clear all commands?", "Yes", "Cancel", [] {});
+  StepSeconds(0.5);
+  EXPECT_EQ(Find("Box")->sizeDelta, plain);
+  EXPECT_EQ(Find("Message")->WorldRect(), plainText);
+  EXPECT_FALSE(Find("Pictures")->activeSelf());
+  EXPECT_TRUE(testing_support::DialogPictureNames().empty());
 }
 
 TEST_F(ShellDialogs, ColourDialogSelectsTheTappedSwatch) {

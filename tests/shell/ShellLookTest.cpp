@@ -15,6 +15,7 @@
 #include "shell/ConfirmMenu.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageMenu.h"
+#include "library/Pictures.h"
 #include "support/AppTest.h"
 #include "support/LookTest.h"
 
@@ -60,6 +61,44 @@ TEST_P(ShellLook, Dialogs) {
   Tap("Swatch4");
   StepSeconds(0.2);
   Look("shell_color_select");
+}
+
+// The dialogs with what they are about: a character that two stories use, one that many stories
+// use (the row shows the first ones and how many more), a scene to delete.
+TEST_P(ShellLook, DialogsWithPictures) {
+  data::DataManager& store = *data::DataManager::Instance;
+  StepSeconds(1);
+  std::vector<data::Guid> cast = store.premadeCharacterList;
+  ASSERT_GE(cast.size(), 3u);
+  auto story = [&](const std::string& name, std::vector<data::Guid> characters) {
+    data::StoryData s;
+    s.name = name;
+    s.characters = std::move(characters);
+    return library::StoryCardPicture(s);
+  };
+  const shell::DialogPicture character = library::CharacterPicture(cast[0]);
+  std::vector<shell::DialogPicture> two{character, story("The Big Day Out at the Seaside", {cast[0], cast[1]}),
+                                        story("Night", {cast[2], cast[0], cast[1]})};
+  shell::MessageMenu::Show("Cannot delete a character that is used in a story", "OK", two);
+  StepSeconds(0.5);
+  ExpectInsideCanvas("Box");
+  Look("shell_message_pictures");
+  BackKey();
+
+  std::vector<shell::DialogPicture> many{character};
+  for (int i = 1; i <= 7; ++i) many.push_back(story("Story " + std::to_string(i), {cast[size_t(i) % cast.size()], cast[0]}));
+  shell::MessageMenu::Show("Cannot delete a character that is used in a story", "OK", many);
+  StepSeconds(0.5);
+  ExpectInsideCanvas("Box");
+  Look("shell_message_many");
+  BackKey();
+
+  const data::BackgroundPtr bg = store.PremadeBackgrounds.at(0);
+  shell::ConfirmMenu::Show("Are you sure you want to delete this scene?", "Yes", "Cancel", [] {},
+                           {{data::DataManager::CreateBackgroundTexture(*bg), "Scene 2"}});
+  StepSeconds(0.5);
+  ExpectInsideCanvas("Box");
+  Look("shell_confirm_pictures");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShellWindows, ShellLook, testing_support::LookShapes(), testing_support::ShapeParamName);
