@@ -1,9 +1,11 @@
 #include "support/LookTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Input.h"
 #include "engine/ScrollView.h"
@@ -111,6 +113,23 @@ bool Known(const std::vector<LayoutException>& known, const std::string& shape, 
   return false;
 }
 
+bool KnownFinger(const std::vector<FingerException>& known, const std::string& shape, const Element* a, const Element* b) {
+  for (const FingerException& k : known) {
+    if (!k.shape.empty() && k.shape != shape) continue;
+    if (k.control == "*") return true;
+    if (!b && k.control == a->name && k.other.empty()) return true;
+    if (b && ((k.control == a->name && k.other == b->name) || (k.control == b->name && k.other == a->name))) return true;
+  }
+  return false;
+}
+
+// The distance between two rectangles that do not overlap.
+float Gap(const Rect& a, const Rect& b) {
+  const float dx = std::max({0.0f, b.xMin() - a.xMax(), a.xMin() - b.xMax()});
+  const float dy = std::max({0.0f, b.yMin() - a.yMax(), a.yMin() - b.yMax()});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 std::string Describe(const Rect& r) {
   std::ostringstream s;
   s << "(" << r.xMin() << ", " << r.yMin() << ") - (" << r.xMax() << ", " << r.yMax() << ")";
@@ -118,6 +137,18 @@ std::string Describe(const Rect& r) {
 }
 
 }  // namespace
+
+float LookPixelsPerDp(Vec2 shape) {
+  for (const LookDevice& d : LOOK_DEVICES)
+    if (d.shape == shape) return d.pixelsPerDp;
+  return 0;
+}
+
+engine::EngineOptions LookOptions(Vec2 shape) {
+  engine::EngineOptions options = WindowOptions(int(shape.x), int(shape.y));
+  options.displayDpi = engine::DP_PER_INCH * LookPixelsPerDp(shape);
+  return options;
+}
 
 std::string ShapeName(Vec2 shape) { return std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y)); }
 
@@ -159,5 +190,49 @@ void ExpectLayoutFits(const Element* root, Vec2 shape, const std::vector<LayoutE
                     << Describe(b.shown) << " overlap by " << both.width << " x " << both.height << " at " << shapeName;
     }
 }
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<FingerException>& known) {
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->activeInHierarchy());
+  const std::string shapeName = ShapeName(shape);
+  std::vector<FingerException> lets = known;
+  for (const UnsizedScreen& s : NOT_YET_FINGER_SIZED)
+    if (s.screen == root->name) lets.push_back(s.exception);
+  const engine::Engine& engine = engine::Engine::Instance();
+  const float perDp = engine.UnitsPerDp();
+  const Vec2 canvas = engine.CanvasSize();
+  constexpr float slack = 0.01f;
+  Walk walk{Rect{0, 0, canvas.x, canvas.y}, {}};
+  Collect(root, UNCLIPPED, 1, false, false, walk);
+  std::vector<const Control*> tappable;
+  for (const Control& c : walk.controls)
+    if (c.tappable) tappable.push_back(&c);
+  for (const Control* c : tappable) {
+    const Rect r = c->element->WorldRect();  // its whole size, though a viewport shows a part
+    if (std::min(r.width, r.height) >= FINGER_DP * perDp - slack || KnownFinger(lets, shapeName, c->element, nullptr)) continue;
+    ADD_FAILURE() << c->element->name << " at " << Describe(r) << " is " << r.width / perDp << " x " << r.height / perDp
+                  << " dp, under " << FINGER_DP << " dp at " << shapeName;
+  }
+  for (size_t i = 0; i < tappable.size(); ++i)
+    for (size_t j = i + 1; j < tappable.size(); ++j) {
+      const Control &a = *tappable[i], &b = *tappable[j];
+      if (b.element->IsChildOf(a.element) || a.element->IsChildOf(b.element)) continue;
+      if (Contains(a.shown, b.shown) || Contains(b.shown, a.shown)) continue;
+      const Rect both = Intersect(a.shown, b.shown);
+      if (both.width > slack && both.height > slack) continue;  // an overlap, ExpectLayoutFits's
+      const float gap = Gap(a.shown, b.shown);
+      if (gap >= FINGER_GAP_DP * perDp - slack || KnownFinger(lets, shapeName, a.element, b.element)) continue;
+      ADD_FAILURE() << a.element->name << " at " << Describe(a.shown) << " and " << b.element->name << " at "
+                    << Describe(b.shown) << " are " << gap / perDp << " dp apart, under " << FINGER_GAP_DP << " dp at "
+                    << shapeName;
+    }
+}
+
+const std::vector<UnsizedScreen> NOT_YET_FINGER_SIZED = {
+};
 
 }  // namespace testing_support
