@@ -17,15 +17,17 @@ using engine::Vec2;
 namespace T = content::Theme;
 
 engine::Button* BackButton(Element* root) {
-  auto* back = IconButton(root, "BackButton", IconId::Back, T::PANEL, T::BUTTON_HEIGHT);
-  Place(back->element(), {0, 1}, {110, -110}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  const float side = FingerSide(T::BUTTON_HEIGHT);
+  auto* back = IconButton(root, "BackButton", IconId::Back, T::PANEL, side);
+  Place(back->element(), {0, 1}, {110, -110}, {side, side});
   back->element()->pivot = {0.5f, 0.5f};
   return back;
 }
 
 engine::Button* TrashButton(Element* root) {
-  auto* trash = IconButton(root, "TrashButton", IconId::Trash, T::PANEL, T::BUTTON_HEIGHT);
-  Place(trash->element(), {1, 1}, {-110, -110}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  const float side = FingerSide(T::BUTTON_HEIGHT);
+  auto* trash = IconButton(root, "TrashButton", IconId::Trash, T::PANEL, side);
+  Place(trash->element(), {1, 1}, {-110, -110}, {side, side});
   trash->element()->pivot = {0.5f, 0.5f};
   return trash;
 }
@@ -104,7 +106,7 @@ engine::Button* CreateCard(Element* row, const std::string& name, const std::str
 }
 
 engine::Button* CardButton(Element* parent, const std::string& name, IconId icon, engine::Color32 color, Vec2 position) {
-  auto* button = IconButton(parent, name, icon, color, T::CARD_BUTTON);
+  auto* button = IconButton(parent, name, icon, color, FingerSide(T::CARD_BUTTON));
   button->element()->anchoredPosition = position;
   return button;
 }

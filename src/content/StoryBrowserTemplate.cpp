@@ -1,5 +1,7 @@
 #include "content/StoryBrowserTemplate.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -79,17 +81,23 @@ Element* StarHint(Element* inside) {
 
 engine::Prefab StoryCardTemplate() {
   return engine::Prefab::Of<library::StoryEntry>([] {
+    // Play between edit and delete, a finger's gap apart; on a dense screen the buttons grow and
+    // the card widens to hold them.
+    const float button = ui::FingerSide(T::CARD_BUTTON), playSide = ui::FingerSide(112);
+    const float beside = playSide * 0.5f + ui::FingerGap(12) + button * 0.5f;
+    const Vec2 size{std::max(T::CARD_WIDTH, 2 * beside + button + 24), T::CARD_HEIGHT};
     auto root = std::make_unique<Element>("StoryCard");
-    ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, Vec2{T::CARD_WIDTH, T::CARD_HEIGHT});
+    ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, size);
     auto* card = root->AddComponent<library::StoryEntry>();
     Element* face = ui::CardFace(root.get());
+    root->sizeDelta = size;
     Element* panel = face->CreateChild("Panel");
     panel->Stretch();
     ui::Decor(panel, T::PANEL, T::CORNER);
     ui::AddShadow(panel, {0, -12});
 
     // The title on up to two lines, as a document card's name.
-    auto* title = ui::Label(panel, "Title", "", {T::CARD_WIDTH - 44, 128}, T::FONT_CARD, T::TEXT, true);
+    auto* title = ui::Label(panel, "Title", "", {size.x - 44, 128}, T::FONT_CARD, T::TEXT, true);
     title->element()->anchoredPosition = {0, 222};
     title->minFontSize = T::FONT_CARD_MIN;
     title->ellipsize = true;
@@ -109,10 +117,10 @@ engine::Prefab StoryCardTemplate() {
       picture->SetActive(false);
     }
 
-    auto* play = ui::IconButton(panel, "PlayButton", IconId::Play, T::SUN, 120);
+    auto* play = ui::IconButton(panel, "PlayButton", IconId::Play, T::SUN, playSide);
     play->element()->anchoredPosition = {0, -190};
-    auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-124, -190});
-    auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {124, -190});
+    auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-beside, -190});
+    auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {beside, -190});
 
     card->Bind({.titleText = title, .characterImages = pictures, .deleteButton = del, .editButton = edit, .playButton = play});
     return root;
@@ -133,9 +141,10 @@ engine::Prefab StoryBrowserTemplate() {
     Element* starredInside = Folder(folders, "StarredFolder", 40, IconId::Star, "Starred", screen, 0);
     Element* allInside = Folder(folders, "AllFolder", 40 + TAB_WIDTH + 30, IconId::Stories, "Stories", screen, 1);
 
-    Element* starredRow = ui::CardRow(starredInside, "Cards", 0, 0, 0, 0);
+    Element* starredRow = ui::CardRow(starredInside, "Cards", 0, 0, 0, 12);
     Element* hint = StarHint(starredInside);
-    Element* allRow = ui::CardRow(allInside, "Cards", 0, 0, 0, 0);
+    // A little room above the cards: the tab of the folder behind is a finger's gap from them.
+    Element* allRow = ui::CardRow(allInside, "Cards", 0, 0, 0, 12);
     ui::CreateCard(allRow, "NewStoryCard", "New Story")->onClick.AddListener([screen] { screen->NewStoryPressed(); });
 
     Element* blocker = root->CreateChild("Blocker");

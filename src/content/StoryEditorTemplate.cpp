@@ -88,7 +88,8 @@ engine::Prefab StoryEditorTemplate() {
     play->element()->pivot = {0.5f, 0.5f};
     play->onClick.AddListener([screen] { screen->PlayStory(); });
 
-    Element* row = ui::CardRow(root.get(), "Scenes", 0, 0, 0, 392, T::CARD_SELECT_BELOW);
+    // Clear of the bottom edge: the select button hangs below the cards.
+    Element* row = ui::CardRow(root.get(), "Scenes", 0, 34, 0, 392, T::CARD_SELECT_BELOW);
     ui::CreateCard(row, "NewSceneCard", "New Scene")->onClick.AddListener([screen] { screen->AddNewScene(); });
 
     screen->Bind({.title = title,

@@ -41,9 +41,9 @@ engine::Prefab TrashMenuTemplate() {
     auto* title = ui::Label(heading, "Title", "Trash", {400, HEADING - 20}, T::FONT_HEADER, T::TEXT, true);
     title->element()->anchoredPosition = {80, 0};
 
-    auto* close = ui::IconButton(face, "CloseButton", IconId::Cross, T::PANEL, T::BUTTON_HEIGHT);
-    ui::Place(close->element(), {1, 1}, {-20 - T::BUTTON_HEIGHT * 0.5f, -20 - T::BUTTON_HEIGHT * 0.5f},
-              {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+    const float closeSide = ui::FingerSide(T::BUTTON_HEIGHT);
+    auto* close = ui::IconButton(face, "CloseButton", IconId::Cross, T::PANEL, closeSide);
+    ui::Place(close->element(), {1, 1}, {-20 - closeSide * 0.5f, -20 - closeSide * 0.5f}, {closeSide, closeSide});
     close->element()->pivot = {0.5f, 0.5f};
     close->onClick.AddListener([menu] { menu->OnBackPressed(); });
 

@@ -175,6 +175,7 @@ TEST_P(FileIconLook, Cards) {
   chosen->DeleteButton()->element()->SetActive(false);
   StepSeconds(0.2);
   testing_support::ExpectLayoutFits(Row(), GetParam());
+  testing_support::ExpectFingerSized(Row(), GetParam());
   Shot(Name("card_file_icons"));
 }
 

@@ -211,6 +211,10 @@ void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<Finger
   std::vector<const Control*> tappable;
   for (const Control& c : walk.controls)
     if (c.tappable) tappable.push_back(&c);
+  if (getenv("FINGER_DEBUG")) {
+    fprintf(stderr, "perDp %g root %s\n", perDp, root->name.c_str());
+    for (const Control& c : walk.controls) fprintf(stderr, "  %s %d %s\n", c.element->name.c_str(), c.tappable, Describe(c.element->WorldRect()).c_str());
+  }
   for (const Control* c : tappable) {
     const Rect r = c->element->WorldRect();  // its whole size, though a viewport shows a part
     if (std::min(r.width, r.height) >= FINGER_DP * perDp - slack || KnownFinger(lets, shapeName, c->element, nullptr)) continue;
