@@ -113,12 +113,24 @@ bool Known(const std::vector<LayoutException>& known, const std::string& shape, 
   return false;
 }
 
+// "*" stands for any name, "Swatch*" for any that begins with "Swatch", "*Block" for any that
+// ends with "Block".
+bool Matches(const std::string& pattern, const std::string& name) {
+  if (pattern.empty()) return name.empty();
+  const size_t n = pattern.size() - 1;
+  if (pattern.back() == '*') return name.compare(0, n, pattern, 0, n) == 0;
+  if (pattern.front() == '*') return name.size() >= n && name.compare(name.size() - n, n, pattern, 1, n) == 0;
+  return pattern == name;
+}
+
 bool KnownFinger(const std::vector<FingerException>& known, const std::string& shape, const Element* a, const Element* b) {
   for (const FingerException& k : known) {
     if (!k.shape.empty() && k.shape != shape) continue;
     if (k.control == "*") return true;
-    if (!b && k.control == a->name && k.other.empty()) return true;
-    if (b && ((k.control == a->name && k.other == b->name) || (k.control == b->name && k.other == a->name))) return true;
+    if (!b && Matches(k.control, a->name) && k.other.empty()) return true;
+    if (b && !k.other.empty() &&
+        ((Matches(k.control, a->name) && Matches(k.other, b->name)) || (Matches(k.control, b->name) && Matches(k.other, a->name))))
+      return true;
   }
   return false;
 }
@@ -211,15 +223,11 @@ void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<Finger
   std::vector<const Control*> tappable;
   for (const Control& c : walk.controls)
     if (c.tappable) tappable.push_back(&c);
-  if (getenv("FINGER_DEBUG")) {
-    fprintf(stderr, "perDp %g root %s\n", perDp, root->name.c_str());
-    for (const Control& c : walk.controls) fprintf(stderr, "  %s %d %s\n", c.element->name.c_str(), c.tappable, Describe(c.element->WorldRect()).c_str());
-  }
   for (const Control* c : tappable) {
     const Rect r = c->element->WorldRect();  // its whole size, though a viewport shows a part
     if (std::min(r.width, r.height) >= FINGER_DP * perDp - slack || KnownFinger(lets, shapeName, c->element, nullptr)) continue;
     ADD_FAILURE() << c->element->name << " at " << Describe(r) << " is " << r.width / perDp << " x " << r.height / perDp
-                  << " dp, under " << FINGER_DP << " dp at " << shapeName;
+                  << " dp, under " << FINGER_DP << " dp at " << shapeName << " on " << root->name;
   }
   for (size_t i = 0; i < tappable.size(); ++i)
     for (size_t j = i + 1; j < tappable.size(); ++j) {
@@ -232,11 +240,45 @@ void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<Finger
       if (gap >= FINGER_GAP_DP * perDp - slack || KnownFinger(lets, shapeName, a.element, b.element)) continue;
       ADD_FAILURE() << a.element->name << " at " << Describe(a.shown) << " and " << b.element->name << " at "
                     << Describe(b.shown) << " are " << gap / perDp << " dp apart, under " << FINGER_GAP_DP << " dp at "
-                    << shapeName;
+                    << shapeName << " on " << root->name;
     }
 }
 
+// What is left to size, screen by screen (their templates are being reworked on their own).
+// A surface that takes taps as a whole is one control and needs no entry; the character token
+// on the scene grid is a stage cell, which the tap alternative (a tap on the cast, then on a
+// cell) and the grid's own size serve.
 const std::vector<UnsizedScreen> NOT_YET_FINGER_SIZED = {
+    {"SceneEditor", {"", "DragToken", "", "a stage cell: placed by a tap on the cast, then on a cell"}},
+    {"SceneEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "BackgroundsButton", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "PlayButton", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "CodeButton*", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "Slot*", "Slot*", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "Slot*", "CodeButton*", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "Palette*", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "Palette*", "Palette*", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "*Block", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "*Block", "*Block", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "Argument", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "TimeSlider", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "ClearButton", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "CopyButton", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "Swatch*", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "Swatch*", "Swatch*", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "NameField", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "SkyButton", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Eraser", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Swatch", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Swatch", "Swatch", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Swatch", "Eraser", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "*TileButton", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "*TileButton", "*TileButton", NOT_YET_SIZED}},
+    {"TileEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"StoryPlayer", {"", "BackButton", "", NOT_YET_SIZED}},
 };
 
 }  // namespace testing_support

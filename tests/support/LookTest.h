@@ -69,7 +69,9 @@ void ExpectLayoutFits(const engine::Element* root, engine::Vec2 shape, const std
 
 // What the finger check lets through, with the reason: at `shape` (empty: every shape) the control
 // named `control` smaller than a finger's target (`other` empty) or too close to the control
-// named `other`. A `control` of "*" stands for every control of the screen.
+// named `other`. A `control` of "*" stands for every control of the screen; a name ending in
+// "*" for every name that begins so ("Swatch*"), one beginning in "*" for every name that
+// ends so ("*Block").
 struct FingerException {
   std::string shape;
   std::string control;
