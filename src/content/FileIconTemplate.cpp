@@ -38,7 +38,7 @@ Measures Measure() {
   m.gap = ui::FingerGap(14);
   m.select = {T::CARD_SELECT.x, ui::FingerSide(T::CARD_SELECT.y)};
   m.rowBottom = std::max(ROW_BOTTOM, m.select.y - T::CARD_SELECT_BELOW + m.gap);
-  m.card = {std::max(T::CARD_WIDTH, 3 * m.button + 2 * m.gap + 24),
+  m.card = {std::max(T::CARD_WIDTH, 3 * m.button + 2 * m.gap + 12),
             T::CARD_HEIGHT + (m.button - T::CARD_BUTTON) + (m.rowBottom - ROW_BOTTOM)};
   return m;
 }
@@ -108,7 +108,7 @@ engine::Prefab FileIconTemplate(IconId selectIcon) {
     name->ellipsize = true;
 
     Element* row = root->CreateChild("Buttons");
-    ui::Place(row, {0.5f, 0}, {0, m.rowBottom}, {m.card.x - 24, m.button});
+    ui::Place(row, {0.5f, 0}, {0, m.rowBottom}, {m.card.x - 12, m.button});
     auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = m.gap;
     layout->mainAlignment = engine::ChildAlign::Center;

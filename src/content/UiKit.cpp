@@ -185,7 +185,7 @@ float FingerSide(float units) {
 }
 
 float FingerGap(float units) {
-  return std::max(units, (content::Theme::FINGER_GAP_DP + 2) * engine::Engine::Instance().UnitsPerDp());
+  return std::max(units, (content::Theme::FINGER_GAP_DP + 1) * engine::Engine::Instance().UnitsPerDp());
 }
 
 engine::Button* IconButton(Element* parent, const std::string& name, content::IconId icon, Color32 color, float side) {

@@ -116,7 +116,7 @@ engine::Color32 Lighter(engine::Color32 c, float amount);
 // `units`, or more where the display is so dense that fewer would miss a finger's target
 // (FINGER_DP and a little to spare, at the density the window has when the template is built).
 float FingerSide(float units);
-// `units`, or more where it would leave less than FINGER_GAP_DP between two controls.
+// `units`, or more where it would leave less than FINGER_GAP_DP (and a little) between two controls.
 float FingerGap(float units);
 engine::Color32 Darker(engine::Color32 c, float amount);
 
