@@ -20,29 +20,6 @@ namespace {
 constexpr float TOP = 22;  // above the picture
 constexpr float EDGE = 6;  // the picture's frame (as ui::CheckerFrame draws it)
 constexpr float NAME_HEIGHT = 124;  // two lines at the smallest size, at every density
-constexpr float ROW_BOTTOM = 34;  // below the button row
-
-// The card's measures at the display's density: on a dense screen (a phone) its buttons grow to
-// a finger's size and the card widens to hold three of them a finger's gap apart, the row
-// rising clear of the select button that hangs below.
-struct Measures {
-  float button, gap;
-  Vec2 select;
-  float rowBottom;
-  Vec2 card;
-};
-
-Measures Measure() {
-  Measures m;
-  m.button = ui::FingerSide(T::CARD_BUTTON);
-  m.gap = ui::FingerGap(14);
-  m.select = {T::CARD_SELECT.x, ui::FingerSide(T::CARD_SELECT.y)};
-  m.rowBottom = std::max(ROW_BOTTOM, m.select.y - T::CARD_SELECT_BELOW + m.gap);
-  m.card = {std::max(T::CARD_WIDTH, 3 * m.button + 2 * m.gap + 12),
-            T::CARD_HEIGHT + (m.button - T::CARD_BUTTON) + (m.rowBottom - ROW_BOTTOM)};
-  return m;
-}
-
 engine::Button* WideCheck(Element* card, IconId icon, Vec2 size) {
   Element* e = card->CreateChild("SelectButton");
   ui::Place(e, {0.5f, 0}, {0, -T::CARD_SELECT_BELOW}, size);
@@ -82,7 +59,7 @@ Element* SelectedOverlay(Element* card) {
 
 engine::Prefab FileIconTemplate(IconId selectIcon) {
   return engine::Prefab::Of<shell::FileIcon>([selectIcon] {
-    const Measures m = Measure();
+    const ui::CardMeasures m = ui::MeasureCard();
     auto root = std::make_unique<Element>("FileIcon");
     ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, m.card);
     auto* face = root->AddComponent<engine::Image>();

@@ -1,5 +1,7 @@
 #include "content/LibraryKit.h"
 
+#include <algorithm>
+
 #include "content/DrawingTemplates.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
@@ -75,16 +77,28 @@ Element* CardRow(Element* parent, const std::string& name, float left, float bot
   return row;
 }
 
-Element* CardFace(Element* card) {
-  card->sizeDelta = Vec2{T::CARD_WIDTH, T::CARD_HEIGHT};
+CardMeasures MeasureCard() {
+  constexpr float ROW_BOTTOM = 34;  // under the button row, where no select button hangs
+  CardMeasures m;
+  m.button = FingerSide(T::CARD_BUTTON);
+  m.gap = FingerGap(14);
+  m.select = {T::CARD_SELECT.x, FingerSide(T::CARD_SELECT.y)};
+  m.rowBottom = std::max(ROW_BOTTOM, m.select.y - T::CARD_SELECT_BELOW + m.gap);
+  m.card = {std::max(T::CARD_WIDTH, 3 * m.button + 2 * m.gap + 12),
+            T::CARD_HEIGHT + (m.button - T::CARD_BUTTON) + (m.rowBottom - ROW_BOTTOM)};
+  return m;
+}
+
+Element* CardFace(Element* card, Vec2 size) {
+  card->sizeDelta = size.x > 0 ? size : MeasureCard().card;
   Element* face = card->CreateChild(library::RowCulling::FACE);
   face->Stretch();
   return face;
 }
 
-engine::Button* CreateCard(Element* row, const std::string& name, const std::string& label) {
+engine::Button* CreateCard(Element* row, const std::string& name, const std::string& label, Vec2 size) {
   Element* card = row->CreateChild(name);
-  Element* face = CardFace(card);
+  Element* face = CardFace(card, size);
   // The card itself is the button: the whole card is the target a child aims at.
   auto* edge = card->AddComponent<engine::Image>();
   edge->color = T::BLOCKER;

@@ -61,6 +61,14 @@ Element* Folder(Element* folders, const std::string& name, float tabX, IconId ic
   return inside;
 }
 
+// Play sits between edit and delete, a finger's gap from each: how far they are from the middle.
+// On a dense screen the buttons grow and the card widens to hold them.
+float PlayToSide() { return ui::FingerSide(112) * 0.5f + ui::FingerGap(12) + ui::FingerSide(T::CARD_BUTTON) * 0.5f; }
+
+Vec2 StoryCardSize() {
+  return {std::max(T::CARD_WIDTH, 2 * PlayToSide() + ui::FingerSide(T::CARD_BUTTON) + 24), T::CARD_HEIGHT};
+}
+
 Element* StarHint(Element* inside) {
   Element* hint = inside->CreateChild("StarHint");
   ui::Place(hint, {0.5f, 0.5f}, {0, 0}, {1300, 420});
@@ -81,16 +89,13 @@ Element* StarHint(Element* inside) {
 
 engine::Prefab StoryCardTemplate() {
   return engine::Prefab::Of<library::StoryEntry>([] {
-    // Play between edit and delete, a finger's gap apart; on a dense screen the buttons grow and
-    // the card widens to hold them.
     const float button = ui::FingerSide(T::CARD_BUTTON), playSide = ui::FingerSide(112);
-    const float beside = playSide * 0.5f + ui::FingerGap(12) + button * 0.5f;
-    const Vec2 size{std::max(T::CARD_WIDTH, 2 * beside + button + 24), T::CARD_HEIGHT};
+    const float beside = PlayToSide();
+    const Vec2 size = StoryCardSize();
     auto root = std::make_unique<Element>("StoryCard");
     ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, size);
     auto* card = root->AddComponent<library::StoryEntry>();
-    Element* face = ui::CardFace(root.get());
-    root->sizeDelta = size;
+    Element* face = ui::CardFace(root.get(), size);
     Element* panel = face->CreateChild("Panel");
     panel->Stretch();
     ui::Decor(panel, T::PANEL, T::CORNER);
@@ -145,7 +150,7 @@ engine::Prefab StoryBrowserTemplate() {
     Element* hint = StarHint(starredInside);
     // A little room above the cards: the tab of the folder behind is a finger's gap from them.
     Element* allRow = ui::CardRow(allInside, "Cards", 0, 0, 0, 12);
-    ui::CreateCard(allRow, "NewStoryCard", "New Story")->onClick.AddListener([screen] { screen->NewStoryPressed(); });
+    ui::CreateCard(allRow, "NewStoryCard", "New Story", StoryCardSize())->onClick.AddListener([screen] { screen->NewStoryPressed(); });
 
     Element* blocker = root->CreateChild("Blocker");
     blocker->Stretch();
