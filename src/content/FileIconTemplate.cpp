@@ -1,7 +1,5 @@
 #include "content/FileIconTemplate.h"
 
-#include <algorithm>
-
 #include "content/IconArt.h"
 #include "content/LibraryKit.h"
 #include "content/Theme.h"
@@ -20,6 +18,7 @@ namespace {
 constexpr float TOP = 22;  // above the picture
 constexpr float EDGE = 6;  // the picture's frame (as ui::CheckerFrame draws it)
 constexpr float NAME_HEIGHT = 124;  // two lines at the smallest size, at every density
+
 engine::Button* WideCheck(Element* card, IconId icon, Vec2 size) {
   Element* e = card->CreateChild("SelectButton");
   ui::Place(e, {0.5f, 0}, {0, -T::CARD_SELECT_BELOW}, size);
