@@ -173,6 +173,26 @@ TEST_F(LayoutCheck, FingerCheckMeasuresInTheDisplaysDp) {
   }
 }
 
+// A row that scrolls sideways brings a card cut at its side into view, never one cut at its bottom.
+TEST_F(LayoutCheck, FingerCheckReportsAControlCutWhereItsViewCannotScroll) {
+  Element* view = Panel(root(), "Row", {100, 100, 1000, 400});
+  view->AddComponent<Mask>();
+  Element* content = view->CreateChild("Content");
+  content->Stretch();
+  auto* scroll = view->AddComponent<ScrollView>();
+  scroll->content = content;
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  Tappable(content, "AtTheSide", {900, 200, 200, 100});
+  EXPECT_EQ(FingerFaults(), std::vector<std::string>{});
+  Tappable(content, "HangingBelow", {300, -50, 200, 100});
+  const std::vector<std::string> faults = FingerFaults();
+  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+  EXPECT_NE(faults[0].find("HangingBelow at (400, 50) - (600, 150) is cut to (400, 100) - (600, 150) by a clip that cannot scroll it"),
+            std::string::npos)
+      << faults[0];
+}
+
 TEST_F(LayoutCheck, FingerCheckLeavesAlonePartsOfACardAndWhatTakesNoTap) {
   Element* card = Panel(root(), "Card", {100, 100, 400, 400});
   card->AddComponent<DragHandler>();

@@ -23,6 +23,12 @@ struct Control {
   const Element* element;
   Rect shown;  // its world rectangle within the masks and viewports above
   bool tappable;
+  bool cut = false;  // the clip it lies in cuts it along a way that clip does not scroll
+};
+
+// The way a clip lets what it cuts come into view: scrolled there.
+struct Scrolls {
+  bool x = true, y = true;  // nothing clips yet
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -43,17 +49,21 @@ bool Interactable(const engine::Component* c) {
   return !s || s->IsInteractable();
 }
 
-// A mask clips what lies inside it, and so does a scroll view's viewport (the scroll view's own
-// element unless it names another).
-bool Clips(const Element* e) {
-  for (auto& c : e->components())
-    if (c->enabled() && c->kind() == engine::Component::Kind::Mask) return true;
+// The scroll view whose viewport is e (the scroll view's own element unless it names another).
+const engine::ScrollView* ScrollOf(const Element* e) {
   for (const Element* a = e; a; a = a->parent())
     for (auto& c : a->components())
       if (auto* scroll = dynamic_cast<const engine::ScrollView*>(c.get());
           scroll && scroll->enabled() && (scroll->viewport ? scroll->viewport.get() == e : a == e))
-        return true;
-  return false;
+        return scroll;
+  return nullptr;
+}
+
+// A mask clips what lies inside it, and so does a scroll view's viewport.
+bool Clips(const Element* e) {
+  for (auto& c : e->components())
+    if (c->enabled() && c->kind() == engine::Component::Kind::Mask) return true;
+  return ScrollOf(e) != nullptr;
 }
 
 constexpr Rect UNCLIPPED{-1e9f, -1e9f, 2e9f, 2e9f};
@@ -69,7 +79,7 @@ bool Contains(const Rect& outer, const Rect& inner) {
 }
 
 // Depth-first, in drawing order. `inControl`: e lies inside a control.
-void Collect(const Element* e, Rect view, float alpha, bool passThrough, bool inControl, Walk& walk) {
+void Collect(const Element* e, Rect view, Scrolls scrolls, float alpha, bool passThrough, bool inControl, Walk& walk) {
   if (!e->activeSelf()) return;
   bool control = false, interactable = false, hit = false;
   for (auto& c : e->components()) {
@@ -96,12 +106,18 @@ void Collect(const Element* e, Rect view, float alpha, bool passThrough, bool in
   if (seen && hit && !passThrough && (backdrop || !(control || inControl)))
     for (Control& c : walk.controls)
       if (Contains(shown, c.shown)) c.tappable = false;
-  if (control && seen) walk.controls.push_back({e, shown, interactable && !passThrough && !backdrop});
+  if (control && seen) {
+    const Rect whole = e->WorldRect();
+    const bool cut = (shown.width < whole.width - 0.5f && !scrolls.x) || (shown.height < whole.height - 0.5f && !scrolls.y);
+    walk.controls.push_back({e, shown, interactable && !passThrough && !backdrop, cut});
+  }
   if (Clips(e)) {
     if (!seen) return;  // all inside it is clipped away
     view = shown;
+    const engine::ScrollView* scroll = ScrollOf(e);
+    scrolls = {scroll && scroll->horizontal, scroll && scroll->vertical};
   }
-  for (auto& child : e->children()) Collect(child.get(), view, alpha, passThrough, inControl || control, walk);
+  for (auto& child : e->children()) Collect(child.get(), view, scrolls, alpha, passThrough, inControl || control, walk);
 }
 
 bool Known(const std::vector<LayoutException>& known, const std::string& shape, const Element* a, const Element* b) {
@@ -181,7 +197,7 @@ void ExpectLayoutFits(const Element* root, Vec2 shape, const std::vector<LayoutE
   const Vec2 canvas = engine::Engine::Instance().CanvasSize();
   constexpr float slack = 0.01f;  // rounding in the layout's sums
   Walk walk{Rect{0, 0, canvas.x, canvas.y}, {}};
-  Collect(root, UNCLIPPED, 1, false, false, walk);
+  Collect(root, UNCLIPPED, Scrolls{}, 1, false, false, walk);
   const std::vector<Control>& controls = walk.controls;
   for (const Control& c : controls) {
     const Rect& r = c.shown;
@@ -219,10 +235,15 @@ void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<Finger
   const Vec2 canvas = engine.CanvasSize();
   constexpr float slack = 0.01f;
   Walk walk{Rect{0, 0, canvas.x, canvas.y}, {}};
-  Collect(root, UNCLIPPED, 1, false, false, walk);
+  Collect(root, UNCLIPPED, Scrolls{}, 1, false, false, walk);
   std::vector<const Control*> tappable;
   for (const Control& c : walk.controls)
     if (c.tappable) tappable.push_back(&c);
+  for (const Control* c : tappable)
+    if (c->cut && !KnownFinger(lets, shapeName, c->element, nullptr))
+      ADD_FAILURE() << c->element->name << " at " << Describe(c->element->WorldRect()) << " is cut to "
+                    << Describe(c->shown) << " by a clip that cannot scroll it into view at " << shapeName << " on "
+                    << root->name;
   for (const Control* c : tappable) {
     const Rect r = c->element->WorldRect();  // its whole size, though a viewport shows a part
     if (std::min(r.width, r.height) >= FINGER_DP * perDp - slack || KnownFinger(lets, shapeName, c->element, nullptr)) continue;

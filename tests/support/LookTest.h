@@ -89,7 +89,9 @@ extern const std::vector<UnsizedScreen> NOT_YET_FINGER_SIZED;
 inline constexpr const char* NOT_YET_SIZED = "not yet sized for a finger at this density";
 
 // Every tappable control under `root` (as ExpectLayoutFits has it) is at least FINGER_DP on both
-// sides and at least FINGER_GAP_DP from every other tappable one, at the engine's density. The
+// sides, whole in its view where that view cannot scroll it into sight (a row that scrolls
+// sideways cuts no button at its bottom), and at least FINGER_GAP_DP from every other tappable
+// one, at the engine's density. The
 // gap is measured between the rectangles; a control inside another (by the tree or wholly within
 // its rectangle) is no neighbour of it, and two that overlap are ExpectLayoutFits's fault. A
 // surface that takes taps as a whole (a pixel grid, the stage's cells) is one control. The
