@@ -21,7 +21,8 @@ engine::Prefab CharacterSelectTemplate() {
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->BackPressed(); });
     ui::Header(root.get(), IconId::Characters, "Characters", 860);
 
-    Element* row = ui::CardRow(root.get(), "Cards", 0, 40, 0, 240, T::CARD_SELECT_BELOW);
+    // Room below the cards for the button that hangs from them, and for its spring.
+    Element* row = ui::CardRow(root.get(), "Cards", 0, 0, 0, 240, T::CARD_SELECT_BELOW + 40);
     auto* add = ui::CreateCard(row, "AddCard", "Add");
     add->onClick.AddListener([screen] { screen->AddCharacter(); });
 

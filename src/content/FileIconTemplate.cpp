@@ -18,18 +18,17 @@ namespace {
 constexpr float TOP = 22;  // above the picture
 constexpr float EDGE = 6;  // the picture's frame (as ui::CheckerFrame draws it)
 constexpr float NAME_HEIGHT = 124;  // two lines at the smallest size, at every density
-constexpr float ROW_BOTTOM = 34;  // below the button row
 
-engine::Button* WideCheck(Element* card, IconId icon) {
+engine::Button* WideCheck(Element* card, IconId icon, Vec2 size) {
   Element* e = card->CreateChild("SelectButton");
-  ui::Place(e, {0.5f, 0}, {0, -T::CARD_SELECT_BELOW}, T::CARD_SELECT);
+  ui::Place(e, {0.5f, 0}, {0, -T::CARD_SELECT_BELOW}, size);
   auto* face = e->AddComponent<engine::Image>();
   face->color = T::POSITIVE;
-  face->cornerRadius = T::CARD_SELECT.y * 0.5f;
+  face->cornerRadius = size.y * 0.5f;
   ui::AddShadow(e, {0, -8}, ui::Darker(T::POSITIVE, 0.28f));
   auto* button = e->AddComponent<engine::Button>();
   // The check sits on a white disc, so it reads on its own green.
-  const float disc = T::CARD_SELECT.y - 24;
+  const float disc = size.y - 24;
   Element* back = e->CreateChild("IconDisc");
   ui::Place(back, {0.5f, 0.5f}, {0, 0}, {disc, disc});
   ui::Decor(back, T::PANEL, disc * 0.5f);
@@ -59,8 +58,9 @@ Element* SelectedOverlay(Element* card) {
 
 engine::Prefab FileIconTemplate(IconId selectIcon) {
   return engine::Prefab::Of<shell::FileIcon>([selectIcon] {
+    const ui::CardMeasures m = ui::MeasureCard();
     auto root = std::make_unique<Element>("FileIcon");
-    ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, {T::CARD_WIDTH, T::CARD_HEIGHT});
+    ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, m.card);
     auto* face = root->AddComponent<engine::Image>();
     face->color = T::PANEL;
     face->cornerRadius = T::CORNER;
@@ -78,23 +78,23 @@ engine::Prefab FileIconTemplate(IconId selectIcon) {
     auto* preview = ui::Decor(previewElement);
     preview->texture = engine::EmptyPicture();
 
-    auto* name = ui::Label(root.get(), "NameText", "", {T::CARD_WIDTH - 40, NAME_HEIGHT}, T::FONT_CARD, T::TEXT, true);
-    ui::Place(name->element(), {0.5f, 1}, {0, -(TOP + T::CARD_PREVIEW + EDGE + 6)}, {T::CARD_WIDTH - 40, NAME_HEIGHT});
+    auto* name = ui::Label(root.get(), "NameText", "", {m.card.x - 40, NAME_HEIGHT}, T::FONT_CARD, T::TEXT, true);
+    ui::Place(name->element(), {0.5f, 1}, {0, -(TOP + T::CARD_PREVIEW + EDGE + 6)}, {m.card.x - 40, NAME_HEIGHT});
     name->minFontSize = T::FONT_CARD_MIN;
     name->ellipsize = true;
 
     Element* row = root->CreateChild("Buttons");
-    ui::Place(row, {0.5f, 0}, {0, ROW_BOTTOM}, {T::CARD_WIDTH - 24, T::CARD_BUTTON});
+    ui::Place(row, {0.5f, 0}, {0, m.rowBottom}, {m.card.x - 12, m.button});
     auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->spacing = 14;
+    layout->spacing = m.gap;
     layout->mainAlignment = engine::ChildAlign::Center;
     layout->childAlignment = engine::ChildAlign::Center;
-    auto* edit = ui::IconButton(row, "EditButton", IconId::Pencil, T::PRIMARY, T::CARD_BUTTON);
-    auto* duplicate = ui::IconButton(row, "DuplicateButton", IconId::Copy, T::ORANGE, T::CARD_BUTTON);
-    auto* remove = ui::IconButton(row, "DeleteButton", IconId::Trash, T::NEGATIVE, T::CARD_BUTTON);
+    auto* edit = ui::IconButton(row, "EditButton", IconId::Pencil, T::PRIMARY, m.button);
+    auto* duplicate = ui::IconButton(row, "DuplicateButton", IconId::Copy, T::ORANGE, m.button);
+    auto* remove = ui::IconButton(row, "DeleteButton", IconId::Trash, T::NEGATIVE, m.button);
 
     Element* overlay = SelectedOverlay(root.get());
-    auto* select = WideCheck(root.get(), selectIcon);  // in front of the ring it hangs across
+    auto* select = WideCheck(root.get(), selectIcon, m.select);  // in front of the ring it hangs across
 
     card->Bind({.previewImage = preview,
                 .pictureButton = pictureButton,

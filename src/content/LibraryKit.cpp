@@ -1,5 +1,7 @@
 #include "content/LibraryKit.h"
 
+#include <algorithm>
+
 #include "content/DrawingTemplates.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
@@ -17,15 +19,17 @@ using engine::Vec2;
 namespace T = content::Theme;
 
 engine::Button* BackButton(Element* root) {
-  auto* back = IconButton(root, "BackButton", IconId::Back, T::PANEL, T::BUTTON_HEIGHT);
-  Place(back->element(), {0, 1}, {110, -110}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  const float side = FingerSide(T::BUTTON_HEIGHT);
+  auto* back = IconButton(root, "BackButton", IconId::Back, T::PANEL, side);
+  Place(back->element(), {0, 1}, {110, -110}, {side, side});
   back->element()->pivot = {0.5f, 0.5f};
   return back;
 }
 
 engine::Button* TrashButton(Element* root) {
-  auto* trash = IconButton(root, "TrashButton", IconId::Trash, T::PANEL, T::BUTTON_HEIGHT);
-  Place(trash->element(), {1, 1}, {-110, -110}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  const float side = FingerSide(T::BUTTON_HEIGHT);
+  auto* trash = IconButton(root, "TrashButton", IconId::Trash, T::PANEL, side);
+  Place(trash->element(), {1, 1}, {-110, -110}, {side, side});
   trash->element()->pivot = {0.5f, 0.5f};
   return trash;
 }
@@ -73,16 +77,28 @@ Element* CardRow(Element* parent, const std::string& name, float left, float bot
   return row;
 }
 
-Element* CardFace(Element* card) {
-  card->sizeDelta = Vec2{T::CARD_WIDTH, T::CARD_HEIGHT};
+CardMeasures MeasureCard() {
+  constexpr float ROW_BOTTOM = 34;  // under the button row, where no select button hangs
+  CardMeasures m;
+  m.button = FingerSide(T::CARD_BUTTON);
+  m.gap = FingerGap(14);
+  m.select = {T::CARD_SELECT.x, FingerSide(T::CARD_SELECT.y)};
+  m.rowBottom = std::max(ROW_BOTTOM, m.select.y - T::CARD_SELECT_BELOW + m.gap);
+  m.card = {std::max(T::CARD_WIDTH, 3 * m.button + 2 * m.gap + 12),
+            T::CARD_HEIGHT + (m.button - T::CARD_BUTTON) + (m.rowBottom - ROW_BOTTOM)};
+  return m;
+}
+
+Element* CardFace(Element* card, Vec2 size) {
+  card->sizeDelta = size.x > 0 ? size : MeasureCard().card;
   Element* face = card->CreateChild(library::RowCulling::FACE);
   face->Stretch();
   return face;
 }
 
-engine::Button* CreateCard(Element* row, const std::string& name, const std::string& label) {
+engine::Button* CreateCard(Element* row, const std::string& name, const std::string& label, Vec2 size) {
   Element* card = row->CreateChild(name);
-  Element* face = CardFace(card);
+  Element* face = CardFace(card, size);
   // The card itself is the button: the whole card is the target a child aims at.
   auto* edge = card->AddComponent<engine::Image>();
   edge->color = T::BLOCKER;
@@ -104,7 +120,7 @@ engine::Button* CreateCard(Element* row, const std::string& name, const std::str
 }
 
 engine::Button* CardButton(Element* parent, const std::string& name, IconId icon, engine::Color32 color, Vec2 position) {
-  auto* button = IconButton(parent, name, icon, color, T::CARD_BUTTON);
+  auto* button = IconButton(parent, name, icon, color, FingerSide(T::CARD_BUTTON));
   button->element()->anchoredPosition = position;
   return button;
 }

@@ -26,12 +26,25 @@ engine::Text* Header(engine::Element* root, IconId icon, const std::string& titl
 engine::Element* CardRow(engine::Element* parent, const std::string& name, float left, float bottom, float right,
                          float top, float below = 0);
 
-// The element of a card, CARD_WIDTH x CARD_HEIGHT, with its "Face" child that holds what it draws (see
-// library::RowCulling). Returns the face.
-engine::Element* CardFace(engine::Element* card);
+// A document card's measures at the display's density: on a dense screen (a phone) its three
+// buttons grow to a finger's size and the card widens to hold them a finger's gap apart, the
+// button row rising clear of the select button that hangs CARD_SELECT_BELOW below the card.
+struct CardMeasures {
+  float button, gap;     // edit, duplicate, delete and the room between them
+  engine::Vec2 select;   // the select button
+  float rowBottom;       // the button row's bottom above the card's
+  engine::Vec2 card;     // at least CARD_WIDTH x CARD_HEIGHT
+};
+CardMeasures MeasureCard();
 
-// The "+" card that makes a new document: a big plus and a word under it. Named `name`.
-engine::Button* CreateCard(engine::Element* row, const std::string& name, const std::string& label);
+// The element of a card, `size` (a document card's: MeasureCard) big, with its "Face" child that
+// holds what it draws (see library::RowCulling). Returns the face.
+engine::Element* CardFace(engine::Element* card, engine::Vec2 size = {});
+
+// The "+" card that makes a new document, as big as the row's other cards (`size`; a document
+// card's by default): a big plus and a word under it. Named `name`.
+engine::Button* CreateCard(engine::Element* row, const std::string& name, const std::string& label,
+                           engine::Vec2 size = {});
 
 // A round card button (edit, duplicate, delete...) of CARD_BUTTON units.
 engine::Button* CardButton(engine::Element* parent, const std::string& name, IconId icon, engine::Color32 color,

@@ -44,7 +44,10 @@ engine::Rect BackdropBand(Vec2 canvas) {
   const float band = canvas.y / canvas.x;
   const float cells = float(data::GRID_SIZE);
   const float pixel = 1.0f / (cells * float(data::FRAME_SIZE));
-  const float top = std::min(std::floor((0.3f + band) * cells) / cells, 1.0f) - 0.5f * pixel;
+  // The picture's top two rows of cells hold its sun and clouds, which would sit behind the
+  // title: they stay above the screen wherever the band leaves room below (4:3 too).
+  const float rows = std::min(std::floor((0.3f + band) * cells), cells - 2);
+  const float top = std::max(rows / cells - 0.5f * pixel, band);
   return {0, top - band, 1, band};
 }
 

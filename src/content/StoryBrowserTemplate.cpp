@@ -1,5 +1,7 @@
 #include "content/StoryBrowserTemplate.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -59,6 +61,14 @@ Element* Folder(Element* folders, const std::string& name, float tabX, IconId ic
   return inside;
 }
 
+// Play sits between edit and delete, a finger's gap from each: how far they are from the middle.
+// On a dense screen the buttons grow and the card widens to hold them.
+float PlayToSide() { return ui::FingerSide(112) * 0.5f + ui::FingerGap(12) + ui::FingerSide(T::CARD_BUTTON) * 0.5f; }
+
+Vec2 StoryCardSize() {
+  return {std::max(T::CARD_WIDTH, 2 * PlayToSide() + ui::FingerSide(T::CARD_BUTTON) + 24), T::CARD_HEIGHT};
+}
+
 Element* StarHint(Element* inside) {
   Element* hint = inside->CreateChild("StarHint");
   ui::Place(hint, {0.5f, 0.5f}, {0, 0}, {1300, 420});
@@ -79,17 +89,20 @@ Element* StarHint(Element* inside) {
 
 engine::Prefab StoryCardTemplate() {
   return engine::Prefab::Of<library::StoryEntry>([] {
+    const float button = ui::FingerSide(T::CARD_BUTTON), playSide = ui::FingerSide(112);
+    const float beside = PlayToSide();
+    const Vec2 size = StoryCardSize();
     auto root = std::make_unique<Element>("StoryCard");
-    ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, Vec2{T::CARD_WIDTH, T::CARD_HEIGHT});
+    ui::Place(root.get(), {0.5f, 0.5f}, {0, 0}, size);
     auto* card = root->AddComponent<library::StoryEntry>();
-    Element* face = ui::CardFace(root.get());
+    Element* face = ui::CardFace(root.get(), size);
     Element* panel = face->CreateChild("Panel");
     panel->Stretch();
     ui::Decor(panel, T::PANEL, T::CORNER);
     ui::AddShadow(panel, {0, -12});
 
     // The title on up to two lines, as a document card's name.
-    auto* title = ui::Label(panel, "Title", "", {T::CARD_WIDTH - 44, 128}, T::FONT_CARD, T::TEXT, true);
+    auto* title = ui::Label(panel, "Title", "", {size.x - 44, 128}, T::FONT_CARD, T::TEXT, true);
     title->element()->anchoredPosition = {0, 222};
     title->minFontSize = T::FONT_CARD_MIN;
     title->ellipsize = true;
@@ -109,10 +122,10 @@ engine::Prefab StoryCardTemplate() {
       picture->SetActive(false);
     }
 
-    auto* play = ui::IconButton(panel, "PlayButton", IconId::Play, T::SUN, 120);
+    auto* play = ui::IconButton(panel, "PlayButton", IconId::Play, T::SUN, playSide);
     play->element()->anchoredPosition = {0, -190};
-    auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-124, -190});
-    auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {124, -190});
+    auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-beside, -190});
+    auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {beside, -190});
 
     card->Bind({.titleText = title, .characterImages = pictures, .deleteButton = del, .editButton = edit, .playButton = play});
     return root;
@@ -133,10 +146,11 @@ engine::Prefab StoryBrowserTemplate() {
     Element* starredInside = Folder(folders, "StarredFolder", 40, IconId::Star, "Starred", screen, 0);
     Element* allInside = Folder(folders, "AllFolder", 40 + TAB_WIDTH + 30, IconId::Stories, "Stories", screen, 1);
 
-    Element* starredRow = ui::CardRow(starredInside, "Cards", 0, 0, 0, 0);
+    Element* starredRow = ui::CardRow(starredInside, "Cards", 0, 0, 0, 12);
     Element* hint = StarHint(starredInside);
-    Element* allRow = ui::CardRow(allInside, "Cards", 0, 0, 0, 0);
-    ui::CreateCard(allRow, "NewStoryCard", "New Story")->onClick.AddListener([screen] { screen->NewStoryPressed(); });
+    // A little room above the cards: the tab of the folder behind is a finger's gap from them.
+    Element* allRow = ui::CardRow(allInside, "Cards", 0, 0, 0, 12);
+    ui::CreateCard(allRow, "NewStoryCard", "New Story", StoryCardSize())->onClick.AddListener([screen] { screen->NewStoryPressed(); });
 
     Element* blocker = root->CreateChild("Blocker");
     blocker->Stretch();

@@ -1,6 +1,8 @@
 #include "content/StoryEditorTemplate.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/FileIconTemplate.h"
@@ -8,6 +10,7 @@
 #include "content/LibraryKit.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
+#include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Toggle.h"
 #include "library/StoryEditor.h"
@@ -20,75 +23,109 @@ namespace T = Theme;
 
 namespace {
 
-constexpr float TITLE_WIDTH = 1000;
-constexpr float STAR = 150;
-constexpr float CAST_PICTURE = 140;
-constexpr float CAST_GAP = 22;
-constexpr Vec2 CAST_STRIP{4 * CAST_PICTURE + 3 * CAST_GAP + 60 + 300, 180};
-constexpr float PLAY = 170;
-constexpr float STRIP_Y = -300;  // below the top edge
+// The header: the title with its star, the cast strip with its button, and play. Where the canvas
+// is wide enough (a long phone, a wide window) they share one line, and the scene cards get the
+// height; elsewhere the cast and play make a second line under the title.
+struct HeaderShape {
+  bool oneLine;
+  float titleWidth, star, picture, pictureGap, castButtonWidth, play;
+  float titleY, stripY, stripHeight;
+  float rowTop;  // where the scene cards' row begins, below the top edge
+};
 
-engine::Toggle* StarToggle(Element* root) {
+constexpr float ONE_LINE_WIDTH = 2200;  // canvas units the one-line header needs
+constexpr float GAP = 40;               // between the header's parts
+
+HeaderShape Shape(float canvasWidth) {
+  const float finger = ui::FingerSide(0);
+  if (canvasWidth >= ONE_LINE_WIDTH)
+    return {true, 640, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger), -110, -110, 150, 220};
+  return {false, 1000, 150, 140, 22, 270, 160, -100, -276, 176, 364};
+}
+
+float StripWidth(const HeaderShape& h) { return 4 * h.picture + 3 * h.pictureGap + 30 + 30 + h.castButtonWidth + 30; }
+
+engine::Toggle* StarToggle(Element* root, float side) {
   Element* e = root->CreateChild("StarToggle");
-  ui::Place(e, {0.5f, 1}, {TITLE_WIDTH * 0.5f + 40 + STAR * 0.5f, -110}, {STAR, STAR});
+  ui::Place(e, {0.5f, 1}, {0, 0}, {side, side});
   e->pivot = {0.5f, 0.5f};
   auto* face = e->AddComponent<engine::Image>();
   face->color = T::PANEL;
-  face->cornerRadius = STAR * 0.5f;
+  face->cornerRadius = side * 0.5f;
   ui::AddShadow(e);
-  ui::Icon(e, "Off", IconId::StarEmpty, STAR * 0.7f);
-  auto* on = ui::Icon(e, "On", IconId::Star, STAR * 0.78f);
+  ui::Icon(e, "Off", IconId::StarEmpty, side * 0.7f);
+  auto* on = ui::Icon(e, "On", IconId::Star, side * 0.78f);
   auto* toggle = e->AddComponent<engine::Toggle>();
   toggle->graphic = on->element();
   return toggle;
+}
+
+// Places the parts (element and width) side by side on one line at `y`, centred as a whole.
+void Line(const std::vector<std::pair<Element*, float>>& parts, float y) {
+  float total = -GAP;
+  for (auto& [e, width] : parts) total += width + GAP;
+  float x = -total * 0.5f;
+  for (auto& [e, width] : parts) {
+    e->anchoredPosition = {x + width * 0.5f, y};
+    x += width + GAP;
+  }
 }
 
 }  // namespace
 
 engine::Prefab StoryEditorTemplate() {
   return engine::Prefab::Of<library::StoryEditor>([] {
+    const HeaderShape h = Shape(engine::Engine::Instance().CanvasSize().x);
     auto root = ui::ScreenRoot("StoryEditor");
     ui::Backdrop(root.get(), T::BACKDROP);
     auto* screen = root->AddComponent<library::StoryEditor>();
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
     ui::TrashButton(root.get())->onClick.AddListener([screen] { screen->OpenTrash(); });
 
-    engine::TextInput* title = ui::NameField(root.get(), "Title", IconId::Stories, TITLE_WIDTH,
+    engine::TextInput* title = ui::NameField(root.get(), "Title", IconId::Stories, h.titleWidth,
                                              library::StoryEditor::TITLE_LIMIT, "Title");
-    ui::Place(title->element(), {0.5f, 1}, {-(STAR + 40) * 0.5f, -110}, {TITLE_WIDTH, T::NAME_FIELD_HEIGHT});
+    ui::Place(title->element(), {0.5f, 1}, {0, 0}, {h.titleWidth, T::NAME_FIELD_HEIGHT});
     title->element()->pivot = {0.5f, 0.5f};
     title->onEndEdit.AddListener([screen](const std::string&) { screen->ConfirmName(); });
-    engine::Toggle* star = StarToggle(root.get());
-    star->element()->anchoredPosition.x -= (STAR + 40) * 0.5f;
+    engine::Toggle* star = StarToggle(root.get(), h.star);
     star->onValueChanged.AddListener([screen](bool on) { screen->ToggleStarred(on); });
 
     // The cast: the four pictures on a strip, the button that changes them at its end.
+    const Vec2 stripSize{StripWidth(h), h.stripHeight};
     Element* strip = root->CreateChild("Cast");
-    ui::Place(strip, {0.5f, 1}, {-(PLAY + 40) * 0.5f, STRIP_Y}, CAST_STRIP);
+    ui::Place(strip, {0.5f, 1}, {0, 0}, stripSize);
     strip->pivot = {0.5f, 0.5f};
     ui::Decor(strip, T::PANEL, T::CORNER);
     ui::AddShadow(strip, {0, -10});
     std::vector<engine::RawImage*> pictures;
-    const float left = -CAST_STRIP.x * 0.5f + 30 + CAST_PICTURE * 0.5f;
+    const float left = -stripSize.x * 0.5f + 30 + h.picture * 0.5f;
     for (int i = 0; i < 4; ++i) {
-      Element* cell = ui::CheckerFrame(strip, "Slot" + std::to_string(i), CAST_PICTURE);
-      cell->anchoredPosition = {left + i * (CAST_PICTURE + CAST_GAP), 0};
+      Element* cell = ui::CheckerFrame(strip, "Slot" + std::to_string(i), h.picture);
+      cell->anchoredPosition = {left + i * (h.picture + h.pictureGap), 0};
       Element* picture = cell->FindDeep("Picture");
       picture->name = "Character" + std::to_string(i);
       pictures.push_back(ui::Decor<engine::RawImage>(picture));
       picture->SetActive(false);
     }
-    auto* cast = ui::LabelButton(strip, "CastButton", "Cast", T::PINK, {270, 140}, IconId::Characters);
-    cast->element()->anchoredPosition = {CAST_STRIP.x * 0.5f - 30 - 135, 0};
+    auto* cast = ui::LabelButton(strip, "CastButton", "Cast", T::PINK, {h.castButtonWidth, 140}, IconId::Characters);
+    cast->element()->anchoredPosition = {stripSize.x * 0.5f - 30 - h.castButtonWidth * 0.5f, 0};
     cast->onClick.AddListener([screen] { screen->EditCharacters(); });
 
-    auto* play = ui::IconButton(root.get(), "PlayButton", IconId::Play, T::SUN, PLAY);
-    ui::Place(play->element(), {0.5f, 1}, {CAST_STRIP.x * 0.5f - (PLAY + 40) * 0.5f + 40 + PLAY * 0.5f, STRIP_Y},
-              {PLAY, PLAY});
+    auto* play = ui::IconButton(root.get(), "PlayButton", IconId::Play, T::SUN, h.play);
+    ui::Place(play->element(), {0.5f, 1}, {0, 0}, {h.play, h.play});
     play->element()->pivot = {0.5f, 0.5f};
     play->onClick.AddListener([screen] { screen->PlayStory(); });
 
-    Element* row = ui::CardRow(root.get(), "Scenes", 0, 0, 0, 392, T::CARD_SELECT_BELOW);
+    if (h.oneLine) {
+      Line({{title->element(), h.titleWidth}, {star->element(), h.star}, {strip, stripSize.x}, {play->element(), h.play}},
+           h.titleY);
+    } else {
+      Line({{title->element(), h.titleWidth}, {star->element(), h.star}}, h.titleY);
+      Line({{strip, stripSize.x}, {play->element(), h.play}}, h.stripY);
+    }
+
+    // The select button hangs below the cards: room for it, clear of the bottom edge.
+    Element* row = ui::CardRow(root.get(), "Scenes", 0, 0, 0, h.rowTop, T::CARD_SELECT_BELOW + 32);
     ui::CreateCard(row, "NewSceneCard", "New Scene")->onClick.AddListener([screen] { screen->AddNewScene(); });
 
     screen->Bind({.title = title,

@@ -225,6 +225,10 @@ constexpr Color32 TEXT_MUTED = Color32::Hex(0x7a7190);
 
 // Sizes (canvas units).
 constexpr float CONTROL_MIN = 96;        // smallest tappable control
+// A finger's target, in dp of the real display: what a control must reach on both sides, and
+// the room it keeps from the next (ui::FingerSide, ui::FingerGap turn them into units).
+constexpr float FINGER_DP = 48;
+constexpr float FINGER_GAP_DP = 8;
 constexpr float BUTTON_HEIGHT = 128;
 constexpr float BIG_BUTTON = 300;        // main menu picture buttons
 constexpr float CORNER = 28;             // panel corner radius

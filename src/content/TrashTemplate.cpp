@@ -1,5 +1,7 @@
 #include "content/TrashTemplate.h"
 
+#include <algorithm>
+
 #include "content/FileIconTemplate.h"
 #include "content/IconArt.h"
 #include "content/LibraryKit.h"
@@ -19,6 +21,12 @@ namespace {
 constexpr Vec2 BOX{1760, 920};
 constexpr float HEADING = 150;
 
+// Tall enough for a card with the button that hangs below it: the cards grow on a dense screen.
+Vec2 BoxSize() {
+  const float cards = ui::MeasureCard().card.y + T::CARD_SELECT_BELOW + 16;
+  return {BOX.x, std::max(BOX.y, 50 + HEADING + 20 + cards + 10 + 14)};
+}
+
 }  // namespace
 
 engine::Prefab TrashMenuTemplate() {
@@ -29,7 +37,7 @@ engine::Prefab TrashMenuTemplate() {
 
     ui::ClosingBackdrop(root.get(), [menu] { menu->OnBackPressed(); });
 
-    Element* box = ui::Panel(root.get(), "Box", BOX, T::NEUTRAL, T::CORNER + 8)->element();
+    Element* box = ui::Panel(root.get(), "Box", BoxSize(), T::NEUTRAL, T::CORNER + 8)->element();
     Element* face = box->CreateChild("Face");
     face->Stretch(14, 14, 14, 50);
     ui::Decor(face, T::PANEL_SOFT, T::CORNER);  // the white cards stand out on it
@@ -41,9 +49,9 @@ engine::Prefab TrashMenuTemplate() {
     auto* title = ui::Label(heading, "Title", "Trash", {400, HEADING - 20}, T::FONT_HEADER, T::TEXT, true);
     title->element()->anchoredPosition = {80, 0};
 
-    auto* close = ui::IconButton(face, "CloseButton", IconId::Cross, T::PANEL, T::BUTTON_HEIGHT);
-    ui::Place(close->element(), {1, 1}, {-20 - T::BUTTON_HEIGHT * 0.5f, -20 - T::BUTTON_HEIGHT * 0.5f},
-              {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+    const float closeSide = ui::FingerSide(T::BUTTON_HEIGHT);
+    auto* close = ui::IconButton(face, "CloseButton", IconId::Cross, T::PANEL, closeSide);
+    ui::Place(close->element(), {1, 1}, {-20 - closeSide * 0.5f, -20 - closeSide * 0.5f}, {closeSide, closeSide});
     close->element()->pivot = {0.5f, 0.5f};
     close->onClick.AddListener([menu] { menu->OnBackPressed(); });
 

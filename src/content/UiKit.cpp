@@ -180,6 +180,14 @@ engine::Button* LabelButton(Element* parent, const std::string& name, const std:
   return button;
 }
 
+float FingerSide(float units) {
+  return std::max(units, (content::Theme::FINGER_DP + 2) * engine::Engine::Instance().UnitsPerDp());
+}
+
+float FingerGap(float units) {
+  return std::max(units, (content::Theme::FINGER_GAP_DP + 1) * engine::Engine::Instance().UnitsPerDp());
+}
+
 engine::Button* IconButton(Element* parent, const std::string& name, content::IconId icon, Color32 color, float side) {
   Element* e = parent->CreateChild(name);
   Place(e, {0.5f, 0.5f}, {0, 0}, {side, side});

@@ -112,6 +112,12 @@ float RoomLeftWidth();  // how far the pill reaches in from the field's right en
 
 // The same colour, lighter (amount 0..1 towards white) or darker (towards black).
 engine::Color32 Lighter(engine::Color32 c, float amount);
+
+// `units`, or more where the display is so dense that fewer would miss a finger's target
+// (FINGER_DP and a little to spare, at the density the window has when the template is built).
+float FingerSide(float units);
+// `units`, or more where it would leave less than FINGER_GAP_DP (and a little) between two controls.
+float FingerGap(float units);
 engine::Color32 Darker(engine::Color32 c, float amount);
 
 // --- cards and drawing editors ------------------------------------------------------------

@@ -24,6 +24,10 @@ void HideKeyboard() {
   });
 }
 
+float DevicePixelRatio() {
+  return float(EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; }));
+}
+
 }  // namespace Browser
 }  // namespace engine
 
@@ -84,6 +88,7 @@ namespace Browser {
 
 void ShowKeyboard() {}
 void HideKeyboard() {}
+float DevicePixelRatio() { return 0; }
 
 }  // namespace Browser
 }  // namespace engine

@@ -8,6 +8,9 @@ namespace Browser {
 // field is edited, the page focuses a hidden one and hands what it receives on as typed text.
 void ShowKeyboard();
 void HideKeyboard();
+// The page's device pixel ratio: drawn pixels per CSS pixel, and a CSS pixel is about a dp.
+// 0 natively.
+float DevicePixelRatio();
 
 }  // namespace Browser
 }  // namespace engine

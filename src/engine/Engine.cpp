@@ -13,6 +13,7 @@
 
 #include "engine/App.h"
 #include "engine/BackgroundWriter.h"
+#include "engine/Browser.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/DrawOrder.h"
@@ -117,6 +118,7 @@ struct Engine::Impl {
 
   detail::DrawOrder drawOrder;
   uint64_t drawFrame = 0;    // the frame after which it was built; 0: none, or out of date
+  float pixelsPerDp = 0;     // the display's density; 0: unknown
   uint64_t drawVersion = 0;  // TreeVersion() when it was built
   // Hit testing's own walk of the tree, when the last frame's is out of date.
   detail::DrawOrder hitOrder;
@@ -335,11 +337,13 @@ void Engine::UpdateDisplayMetrics() {
   im.root->sizeDelta = canvas;
   if (resized) im.drawFrame = 0;  // what the last frame drew no longer stands where it is hit
   float dpi = m_options.displayDpi;
+  if (dpi <= 0) dpi = DP_PER_INCH * Browser::DevicePixelRatio();
   if (dpi <= 0 && im.window) {
     int display = SDL_GetWindowDisplayIndex(im.window);
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
   }
+  im.pixelsPerDp = dpi > 0 ? dpi / DP_PER_INCH : 0;
   const float perUnit = im.renderer->PixelsPerUnit();
   if (dpi > 0 && perUnit > 0)
     m_input.SetDefaultDragThreshold(DRAG_THRESHOLD_MM / 25.4f * dpi / perUnit);
@@ -347,6 +351,16 @@ void Engine::UpdateDisplayMetrics() {
     m_input.SetDefaultDragThreshold(FALLBACK_DRAG_THRESHOLD);
   if (resized) onCanvasResized.Invoke(canvas);
 }
+
+float Engine::PixelsPerDp() const { return m_impl->pixelsPerDp; }
+
+float Engine::UnitsPerDp() const {
+  const float perUnit = m_impl->renderer->PixelsPerUnit();
+  if (m_impl->pixelsPerDp <= 0 || perUnit <= 0) return FALLBACK_UNITS_PER_DP;
+  return m_impl->pixelsPerDp / perUnit;
+}
+
+Vec2 Engine::CanvasSizeDp() const { return CanvasSize() / UnitsPerDp(); }
 
 Engine& Engine::Instance() {
   if (!g_instance) throw std::logic_error("No Engine exists");

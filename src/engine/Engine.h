@@ -54,6 +54,12 @@ struct EngineOptions {
   float displayDpi = 0;           // pixels per inch of the display; 0: ask the display
 };
 
+// A dp, the unit a finger's targets are measured in, is 1/160 inch.
+constexpr float DP_PER_INCH = 160.0f;
+// Canvas units per dp where the display's density is unknown: the reference canvas counts as a
+// 960 x 540 dp tablet.
+constexpr float FALLBACK_UNITS_PER_DP = 2.0f;
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -73,6 +79,14 @@ class Engine {
   // Raised with the new canvas size after the window changed shape (anchored parts follow by
   // themselves; this is for what is computed from the shape, such as a picture's crop).
   Event<Vec2> onCanvasResized;
+  // The display's density in drawn pixels per dp: the options' displayDpi, else the browser's
+  // device pixel ratio, else SDL's display DPI; 0 when none is known.
+  float PixelsPerDp() const;
+  // Canvas units per dp at the window's present size (FALLBACK_UNITS_PER_DP with no known
+  // density), and the canvas measured in dp: a layout that must give a finger room, or choose
+  // between a phone's arrangement and a tablet's, measures with these.
+  float UnitsPerDp() const;
+  Vec2 CanvasSizeDp() const;
   Input& input() { return m_input; }
   Renderer& renderer();
 
@@ -130,7 +144,7 @@ class Engine {
 
  private:
   struct Impl;
-  // After the window or its size changed: the canvas size and the drag threshold.
+  // After the window or its size changed: the canvas size, the density and the drag threshold.
   void UpdateDisplayMetrics();
   // One frame of dt seconds whose tweens step by `tweenDt`. After a rest, dt is all the time
   // the loop slept (routines' waits and Update's timers count it) while tweens, which a tap or

@@ -16,7 +16,8 @@ class AppContent : public AppTest {};
 // The main menu shows a band of the first built-in background, the canvas's shape, whatever
 // the window's. Its top edge must fall inside the top pixel row of a row of cells, clear of
 // that pixel's edges: otherwise a sliver of the row above (the foot of a cloud, the lowest
-// rays of a sun) hangs from the top of the screen as stray pixels.
+// rays of a sun) hangs from the top of the screen as stray pixels. The sun itself, in the top
+// rows, would sit behind the title.
 TEST_F(AppContent, MainMenuBackdropFillsEveryShapeStartingOnAWholeRowOfCells) {
   auto* picture = FindComponent<engine::Image>("Background");
   ASSERT_NE(picture, nullptr);
@@ -35,6 +36,8 @@ TEST_F(AppContent, MainMenuBackdropFillsEveryShapeStartingOnAWholeRowOfCells) {
     EXPECT_GT(within, 0.25f) << topPixels;
     EXPECT_LT(within, 0.75f) << topPixels;
     EXPECT_LT(uv.y, 0.35f);  // the ground stays in view under the buttons
+    // The sky's top two rows of cells, with the sun, stay above the screen: not behind the title.
+    EXPECT_LE(uv.y + uv.height, float(data::GRID_SIZE - 2) / float(data::GRID_SIZE) + 1e-6f);
   }
 }
 

@@ -354,6 +354,34 @@ TEST(EngineDragThreshold, IsTwoMillimetresOfTheDisplayInCanvasUnits) {
   EXPECT_FLOAT_EQ(DefaultDragThreshold(), FALLBACK_DRAG_THRESHOLD);  // no engine
 }
 
+// A dp is 1/160 inch; layouts measure a finger's target in canvas units per dp, which follow the
+// window's size.
+TEST(EngineDensity, IsTheDisplaysDpInPixelsAndCanvasUnits) {
+  struct Case {
+    float dpi;
+    int width, height;
+    float pixelsPerDp, unitsPerDp;
+    Vec2 canvasDp;
+  };
+  const Case cases[] = {
+      {0, 960, 540, 0, FALLBACK_UNITS_PER_DP, {960, 540}},  // the display does not tell
+      {160, 960, 540, 1, 2, {960, 540}},                     // half-size canvas: 2 units a dp
+      {440, 2340, 1080, 2.75f, 2.75f, {851, 393}},           // a phone, full-size canvas
+      {160, 1024, 768, 1, 1.875f, {1024, 768}},              // a 4:3 tablet's canvas of 1920 x 1440
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    HeadlessApp app(Display(c.dpi, c.width, c.height));
+    EXPECT_FLOAT_EQ(app.engine().PixelsPerDp(), c.pixelsPerDp);
+    EXPECT_NEAR(app.engine().UnitsPerDp(), c.unitsPerDp, 1e-4f);
+    EXPECT_NEAR(app.engine().CanvasSizeDp().x, c.canvasDp.x, 0.5f);
+    EXPECT_NEAR(app.engine().CanvasSizeDp().y, c.canvasDp.y, 0.5f);
+  }
+  HeadlessApp app(Display(160, 960, 540));
+  app.Resize(1920, 1080);  // the same canvas drawn twice as big: half the units to a dp
+  EXPECT_FLOAT_EQ(app.engine().UnitsPerDp(), 1);
+}
+
 TEST_F(EngineInput, AWobblingTapIsATapAndAThreeMillimetreMoveIsADrag) {
   app.engine().input().SetDefaultDragThreshold(Millimetres(2, 160, 0.5f));  // a tablet: 25.2 units
   Box(app.root(), "a", {100, 100, 300, 300});

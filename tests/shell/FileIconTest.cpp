@@ -175,6 +175,7 @@ TEST_P(FileIconLook, Cards) {
   chosen->DeleteButton()->element()->SetActive(false);
   StepSeconds(0.2);
   testing_support::ExpectLayoutFits(Row(), GetParam());
+  testing_support::ExpectFingerSized(Row(), GetParam());
   Shot(Name("card_file_icons"));
 }
 
@@ -191,7 +192,8 @@ TEST_P(FileIconLook, ANameWrapsBeforeItShrinksAndIsCutBelowAReadableSize) {
       {"Princess Sparkle Rainbow", 2, false},
       {"Copy of Copy of Princess Sparkle", 2, false},
       {"Abcdefghijklmnopqrstuvwx", 2, false},  // one long word, broken
-      {"WWWWWWWWWWWWWWWWWWWWWWWW", 2, true},
+      // Wider than two lines of the widest card (a phone's): a name from a document made elsewhere.
+      {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 2, true},
   };
   shell::FileIcon* card = NewCard();
   engine::Text* name = card->NameText();

@@ -63,7 +63,27 @@ class LayoutCheck : public ::testing::Test {
     return out;
   }
 
-  HeadlessApp app;
+  // A 960 x 540 window at one pixel a dp: two canvas units a dp.
+  static engine::EngineOptions OnePixelADp() {
+    engine::EngineOptions o = HeadlessApp::DefaultOptions();
+    o.displayDpi = 160;
+    return o;
+  }
+  // The faults of the finger check.
+  std::vector<std::string> FingerFaults(const std::vector<testing_support::FingerException>& known = {}) {
+    app.Step();
+    ::testing::TestPartResultArray results;
+    {
+      ::testing::ScopedFakeTestPartResultReporter reporter(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+      testing_support::ExpectFingerSized(root(), {960, 540}, known);
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i) out.push_back(results.GetTestPartResult(i).message());
+    return out;
+  }
+
+  HeadlessApp app{OnePixelADp()};
 };
 
 TEST_F(LayoutCheck, LetsBeWhatATapTellsApart) {
@@ -122,6 +142,69 @@ TEST_F(LayoutCheck, ALayoutExceptionLetsThroughThatFaultAtItsShapeOnly) {
   EXPECT_EQ(Faults({{"960x540", "B", "A", "known"}, {"", "C", "", "known"}}), std::vector<std::string>{});
   EXPECT_EQ(Faults({{"1024x768", "A", "B", "another shape"}, {"", "C", "", "known"}}).size(), 1u);
   EXPECT_EQ(Faults({{"", "A", "C", "another pair"}, {"", "C", "", "known"}}).size(), 1u);
+}
+
+TEST_F(LayoutCheck, FingerCheckMeasuresInTheDisplaysDp) {
+  EXPECT_FLOAT_EQ(app.engine().UnitsPerDp(), 2.0f);
+  struct Case {
+    const char* what;
+    std::vector<Rect> controls;  // named C0, C1, ...
+    std::vector<std::string> faults;  // the start of each fault, in order
+  };
+  const std::vector<Case> cases = {
+      {"48 dp on both sides", {{100, 100, 96, 96}}, {}},
+      {"a side under 48 dp", {{100, 100, 95, 300}}, {"C0 at (100, 100) - (195, 400) is 47.5 x 150 dp, under 48 dp"}},
+      {"8 dp apart side by side", {{100, 100, 100, 100}, {216, 100, 100, 100}}, {}},
+      {"5 dp apart", {{100, 100, 100, 100}, {210, 100, 100, 100}}, {"C0 at (100, 100) - (200, 200) and C1 at (210, 100) - (310, 200) are 5 dp apart"}},
+      {"edge to edge", {{100, 100, 100, 100}, {100, 200, 100, 100}}, {"C0 at (100, 100) - (200, 200) and C1 at (100, 200) - (200, 300) are 0 dp apart"}},
+      // Corners 12 units apart both ways are 8.5 dp apart; 10 both ways, 7.1 dp.
+      {"diagonal, far enough", {{100, 100, 100, 100}, {212, 212, 100, 100}}, {}},
+      {"diagonal, too near", {{100, 100, 100, 100}, {210, 210, 100, 100}}, {"C0 at (100, 100) - (200, 200) and C1 at (210, 210) - (310, 310) are 7.07"}},
+      {"one wholly within another is no neighbour", {{100, 100, 400, 400}, {110, 110, 100, 100}}, {}},
+      {"an overlap is the layout check's", {{100, 100, 100, 100}, {150, 150, 100, 100}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& child : root()->children()) child->SetActive(false);
+    for (size_t i = 0; i < c.controls.size(); ++i) Tappable(root(), "C" + std::to_string(i), c.controls[i]);
+    const std::vector<std::string> faults = FingerFaults();
+    ASSERT_EQ(faults.size(), c.faults.size()) << ::testing::PrintToString(faults);
+    for (size_t i = 0; i < faults.size(); ++i) EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
+  }
+}
+
+// A row that scrolls sideways brings a card cut at its side into view, never one cut at its bottom.
+TEST_F(LayoutCheck, FingerCheckReportsAControlCutWhereItsViewCannotScroll) {
+  Element* view = Panel(root(), "Row", {100, 100, 1000, 400});
+  view->AddComponent<Mask>();
+  Element* content = view->CreateChild("Content");
+  content->Stretch();
+  auto* scroll = view->AddComponent<ScrollView>();
+  scroll->content = content;
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  Tappable(content, "AtTheSide", {900, 200, 200, 100});
+  EXPECT_EQ(FingerFaults(), std::vector<std::string>{});
+  Tappable(content, "HangingBelow", {300, -50, 200, 100});
+  const std::vector<std::string> faults = FingerFaults();
+  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+  EXPECT_NE(faults[0].find("HangingBelow at (400, 50) - (600, 150) is cut to (400, 100) - (600, 150) by a clip that cannot scroll it"),
+            std::string::npos)
+      << faults[0];
+}
+
+TEST_F(LayoutCheck, FingerCheckLeavesAlonePartsOfACardAndWhatTakesNoTap) {
+  Element* card = Panel(root(), "Card", {100, 100, 400, 400});
+  card->AddComponent<DragHandler>();
+  Tappable(card, "EdgeButton", {0, 0, 100, 100});  // on the card's own edge: part of it
+  Tappable(root(), "Locked", {520, 100, 20, 20})->SetInteractable(false);
+  EXPECT_EQ(FingerFaults(), std::vector<std::string>{});
+  Tappable(root(), "Tiny", {600, 100, 40, 40});
+  Tappable(root(), "Near", {650, 100, 100, 100});
+  EXPECT_EQ(FingerFaults().size(), 2u);
+  EXPECT_EQ(FingerFaults({{"960x540", "Tiny", "", "known"}, {"", "Near", "Tiny", "known"}}), std::vector<std::string>{});
+  EXPECT_EQ(FingerFaults({{"", "*", "", "not yet sized"}}), std::vector<std::string>{});
+  EXPECT_EQ(FingerFaults({{"1024x768", "*", "", "another shape"}}).size(), 2u);
 }
 
 }  // namespace

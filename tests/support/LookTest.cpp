@@ -1,9 +1,11 @@
 #include "support/LookTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Input.h"
 #include "engine/ScrollView.h"
@@ -21,6 +23,12 @@ struct Control {
   const Element* element;
   Rect shown;  // its world rectangle within the masks and viewports above
   bool tappable;
+  bool cut = false;  // the clip it lies in cuts it along a way that clip does not scroll
+};
+
+// The way a clip lets what it cuts come into view: scrolled there.
+struct Scrolls {
+  bool x = true, y = true;  // nothing clips yet
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -41,17 +49,21 @@ bool Interactable(const engine::Component* c) {
   return !s || s->IsInteractable();
 }
 
-// A mask clips what lies inside it, and so does a scroll view's viewport (the scroll view's own
-// element unless it names another).
-bool Clips(const Element* e) {
-  for (auto& c : e->components())
-    if (c->enabled() && c->kind() == engine::Component::Kind::Mask) return true;
+// The scroll view whose viewport is e (the scroll view's own element unless it names another).
+const engine::ScrollView* ScrollOf(const Element* e) {
   for (const Element* a = e; a; a = a->parent())
     for (auto& c : a->components())
       if (auto* scroll = dynamic_cast<const engine::ScrollView*>(c.get());
           scroll && scroll->enabled() && (scroll->viewport ? scroll->viewport.get() == e : a == e))
-        return true;
-  return false;
+        return scroll;
+  return nullptr;
+}
+
+// A mask clips what lies inside it, and so does a scroll view's viewport.
+bool Clips(const Element* e) {
+  for (auto& c : e->components())
+    if (c->enabled() && c->kind() == engine::Component::Kind::Mask) return true;
+  return ScrollOf(e) != nullptr;
 }
 
 constexpr Rect UNCLIPPED{-1e9f, -1e9f, 2e9f, 2e9f};
@@ -67,7 +79,7 @@ bool Contains(const Rect& outer, const Rect& inner) {
 }
 
 // Depth-first, in drawing order. `inControl`: e lies inside a control.
-void Collect(const Element* e, Rect view, float alpha, bool passThrough, bool inControl, Walk& walk) {
+void Collect(const Element* e, Rect view, Scrolls scrolls, float alpha, bool passThrough, bool inControl, Walk& walk) {
   if (!e->activeSelf()) return;
   bool control = false, interactable = false, hit = false;
   for (auto& c : e->components()) {
@@ -94,12 +106,18 @@ void Collect(const Element* e, Rect view, float alpha, bool passThrough, bool in
   if (seen && hit && !passThrough && (backdrop || !(control || inControl)))
     for (Control& c : walk.controls)
       if (Contains(shown, c.shown)) c.tappable = false;
-  if (control && seen) walk.controls.push_back({e, shown, interactable && !passThrough && !backdrop});
+  if (control && seen) {
+    const Rect whole = e->WorldRect();
+    const bool cut = (shown.width < whole.width - 0.5f && !scrolls.x) || (shown.height < whole.height - 0.5f && !scrolls.y);
+    walk.controls.push_back({e, shown, interactable && !passThrough && !backdrop, cut});
+  }
   if (Clips(e)) {
     if (!seen) return;  // all inside it is clipped away
     view = shown;
+    const engine::ScrollView* scroll = ScrollOf(e);
+    scrolls = {scroll && scroll->horizontal, scroll && scroll->vertical};
   }
-  for (auto& child : e->children()) Collect(child.get(), view, alpha, passThrough, inControl || control, walk);
+  for (auto& child : e->children()) Collect(child.get(), view, scrolls, alpha, passThrough, inControl || control, walk);
 }
 
 bool Known(const std::vector<LayoutException>& known, const std::string& shape, const Element* a, const Element* b) {
@@ -111,6 +129,35 @@ bool Known(const std::vector<LayoutException>& known, const std::string& shape, 
   return false;
 }
 
+// "*" stands for any name, "Swatch*" for any that begins with "Swatch", "*Block" for any that
+// ends with "Block".
+bool Matches(const std::string& pattern, const std::string& name) {
+  if (pattern.empty()) return name.empty();
+  const size_t n = pattern.size() - 1;
+  if (pattern.back() == '*') return name.compare(0, n, pattern, 0, n) == 0;
+  if (pattern.front() == '*') return name.size() >= n && name.compare(name.size() - n, n, pattern, 1, n) == 0;
+  return pattern == name;
+}
+
+bool KnownFinger(const std::vector<FingerException>& known, const std::string& shape, const Element* a, const Element* b) {
+  for (const FingerException& k : known) {
+    if (!k.shape.empty() && k.shape != shape) continue;
+    if (k.control == "*") return true;
+    if (!b && Matches(k.control, a->name) && k.other.empty()) return true;
+    if (b && !k.other.empty() &&
+        ((Matches(k.control, a->name) && Matches(k.other, b->name)) || (Matches(k.control, b->name) && Matches(k.other, a->name))))
+      return true;
+  }
+  return false;
+}
+
+// The distance between two rectangles that do not overlap.
+float Gap(const Rect& a, const Rect& b) {
+  const float dx = std::max({0.0f, b.xMin() - a.xMax(), a.xMin() - b.xMax()});
+  const float dy = std::max({0.0f, b.yMin() - a.yMax(), a.yMin() - b.yMax()});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 std::string Describe(const Rect& r) {
   std::ostringstream s;
   s << "(" << r.xMin() << ", " << r.yMin() << ") - (" << r.xMax() << ", " << r.yMax() << ")";
@@ -118,6 +165,18 @@ std::string Describe(const Rect& r) {
 }
 
 }  // namespace
+
+float LookPixelsPerDp(Vec2 shape) {
+  for (const LookDevice& d : LOOK_DEVICES)
+    if (d.shape == shape) return d.pixelsPerDp;
+  return 0;
+}
+
+engine::EngineOptions LookOptions(Vec2 shape) {
+  engine::EngineOptions options = WindowOptions(int(shape.x), int(shape.y));
+  options.displayDpi = engine::DP_PER_INCH * LookPixelsPerDp(shape);
+  return options;
+}
 
 std::string ShapeName(Vec2 shape) { return std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y)); }
 
@@ -138,7 +197,7 @@ void ExpectLayoutFits(const Element* root, Vec2 shape, const std::vector<LayoutE
   const Vec2 canvas = engine::Engine::Instance().CanvasSize();
   constexpr float slack = 0.01f;  // rounding in the layout's sums
   Walk walk{Rect{0, 0, canvas.x, canvas.y}, {}};
-  Collect(root, UNCLIPPED, 1, false, false, walk);
+  Collect(root, UNCLIPPED, Scrolls{}, 1, false, false, walk);
   const std::vector<Control>& controls = walk.controls;
   for (const Control& c : controls) {
     const Rect& r = c.shown;
@@ -159,5 +218,88 @@ void ExpectLayoutFits(const Element* root, Vec2 shape, const std::vector<LayoutE
                     << Describe(b.shown) << " overlap by " << both.width << " x " << both.height << " at " << shapeName;
     }
 }
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<FingerException>& known) {
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->activeInHierarchy());
+  const std::string shapeName = ShapeName(shape);
+  std::vector<FingerException> lets = known;
+  for (const UnsizedScreen& s : NOT_YET_FINGER_SIZED)
+    if (s.screen == root->name) lets.push_back(s.exception);
+  const engine::Engine& engine = engine::Engine::Instance();
+  const float perDp = engine.UnitsPerDp();
+  const Vec2 canvas = engine.CanvasSize();
+  constexpr float slack = 0.01f;
+  Walk walk{Rect{0, 0, canvas.x, canvas.y}, {}};
+  Collect(root, UNCLIPPED, Scrolls{}, 1, false, false, walk);
+  std::vector<const Control*> tappable;
+  for (const Control& c : walk.controls)
+    if (c.tappable) tappable.push_back(&c);
+  for (const Control* c : tappable)
+    if (c->cut && !KnownFinger(lets, shapeName, c->element, nullptr))
+      ADD_FAILURE() << c->element->name << " at " << Describe(c->element->WorldRect()) << " is cut to "
+                    << Describe(c->shown) << " by a clip that cannot scroll it into view at " << shapeName << " on "
+                    << root->name;
+  for (const Control* c : tappable) {
+    const Rect r = c->element->WorldRect();  // its whole size, though a viewport shows a part
+    if (std::min(r.width, r.height) >= FINGER_DP * perDp - slack || KnownFinger(lets, shapeName, c->element, nullptr)) continue;
+    ADD_FAILURE() << c->element->name << " at " << Describe(r) << " is " << r.width / perDp << " x " << r.height / perDp
+                  << " dp, under " << FINGER_DP << " dp at " << shapeName << " on " << root->name;
+  }
+  for (size_t i = 0; i < tappable.size(); ++i)
+    for (size_t j = i + 1; j < tappable.size(); ++j) {
+      const Control &a = *tappable[i], &b = *tappable[j];
+      if (b.element->IsChildOf(a.element) || a.element->IsChildOf(b.element)) continue;
+      if (Contains(a.shown, b.shown) || Contains(b.shown, a.shown)) continue;
+      const Rect both = Intersect(a.shown, b.shown);
+      if (both.width > slack && both.height > slack) continue;  // an overlap, ExpectLayoutFits's
+      const float gap = Gap(a.shown, b.shown);
+      if (gap >= FINGER_GAP_DP * perDp - slack || KnownFinger(lets, shapeName, a.element, b.element)) continue;
+      ADD_FAILURE() << a.element->name << " at " << Describe(a.shown) << " and " << b.element->name << " at "
+                    << Describe(b.shown) << " are " << gap / perDp << " dp apart, under " << FINGER_GAP_DP << " dp at "
+                    << shapeName << " on " << root->name;
+    }
+}
+
+// What is left to size, screen by screen (their templates are being reworked on their own).
+// A surface that takes taps as a whole is one control and needs no entry; the character token
+// on the scene grid is a stage cell, which the tap alternative (a tap on the cast, then on a
+// cell) and the grid's own size serve.
+const std::vector<UnsizedScreen> NOT_YET_FINGER_SIZED = {
+    {"SceneEditor", {"", "DragToken", "", "a stage cell: placed by a tap on the cast, then on a cell"}},
+    {"SceneEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "BackgroundsButton", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "PlayButton", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "CodeButton*", "", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "Slot*", "Slot*", NOT_YET_SIZED}},
+    {"SceneEditor", {"", "Slot*", "CodeButton*", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "Palette*", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "Palette*", "Palette*", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "*Block", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "*Block", "*Block", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "Argument", "", NOT_YET_SIZED}},
+    {"CodeEditor", {"", "TimeSlider", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "ClearButton", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "CopyButton", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "Swatch*", "", NOT_YET_SIZED}},
+    {"PixelEditor", {"", "Swatch*", "Swatch*", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "NameField", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "SkyButton", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Eraser", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Swatch", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Swatch", "Swatch", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "Swatch", "Eraser", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "*TileButton", "", NOT_YET_SIZED}},
+    {"BackgroundEditor", {"", "*TileButton", "*TileButton", NOT_YET_SIZED}},
+    {"TileEditor", {"", "BackButton", "", NOT_YET_SIZED}},
+    {"StoryPlayer", {"", "BackButton", "", NOT_YET_SIZED}},
+};
 
 }  // namespace testing_support
