@@ -165,9 +165,7 @@ engine::Prefab CodeEditorTemplate() {
     ui::Place(back->element(), {0, 1}, {MARGIN + T::BUTTON_HEIGHT * 0.5f + 10, BAR_Y}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
     back->element()->pivot = {0.5f, 0.5f};
     back->onClick.AddListener([screen] { screen->Back(); });
-    Element* header = ui::Icon(root.get(), "HeaderIcon", IconId::Block, 120)->element();
-    ui::Place(header, {0, 1}, {MARGIN + T::BUTTON_HEIGHT + 110, BAR_Y}, {120, 120});
-    header->pivot = {0.5f, 0.5f};
+    // Beside Back only buttons: a picture there would look like one and do nothing.
 
     Element* characters = root->CreateChild("CharacterList");
     ui::Place(characters, {0, 1}, {CODE_LEFT, BAR_Y},
