@@ -18,6 +18,9 @@
 
 namespace content::ui {
 
+// Between swatches: 8 dp on a tablet at 2 px per dp.
+constexpr float PAINT_SWATCH_GAP = 16;
+
 struct DrawingArea {
   engine::Element* board = nullptr;        // the white frame around the area, centred in its parent
   draw::CanvasInput* input = nullptr;      // on the area: hit graphic, Mask
@@ -51,7 +54,16 @@ engine::Toggle* ToolToggle(engine::Element* parent, const std::string& name, con
                            float side = content::Theme::TOOL_BUTTON);
 
 // A painting palette: a grid of swatches whose transparent colours (the eraser) show a
-// checkerboard and an eraser.
-shell::ColorPalette* PaintPalette(engine::Element* parent, const std::string& name, const std::vector<engine::Color32>& colors);
+// checkerboard and an eraser, `columns` to a row, `side` units square and `gap` apart.
+shell::ColorPalette* PaintPalette(engine::Element* parent, const std::string& name, const std::vector<engine::Color32>& colors,
+                                  int columns = content::Theme::PAINT_PALETTE_COLUMNS,
+                                  float side = content::Theme::PAINT_SWATCH, float gap = PAINT_SWATCH_GAP);
+
+// What a finger can hit on this display, in canvas units: `side`, or 48 dp (a little more, for
+// the rounding of the window) where that is larger; `gap`, or 8 dp.
+float FingerSide(float side);
+float FingerGap(float gap);
+// The window is a phone's held sideways: a finger's 48 dp take more than a tablet's controls.
+bool PhoneSized();
 
 }  // namespace content::ui

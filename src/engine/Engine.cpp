@@ -328,6 +328,11 @@ Engine::~Engine() {
 
 Vec2 Engine::CanvasSize() const { return m_impl->renderer->CanvasSize(); }
 
+float Engine::UnitsPerDp() const {
+  const float perUnit = m_impl->renderer->PixelsPerUnit();
+  return perUnit > 0 ? m_pixelsPerDp / perUnit : 1;
+}
+
 void Engine::UpdateDisplayMetrics() {
   Impl& im = *m_impl;
   const Vec2 canvas = im.renderer->CanvasSize();
@@ -341,6 +346,7 @@ void Engine::UpdateDisplayMetrics() {
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
   }
   const float perUnit = im.renderer->PixelsPerUnit();
+  m_pixelsPerDp = dpi > 0 ? dpi / DPI_PER_DP : 1;
   if (dpi > 0 && perUnit > 0)
     m_input.SetDefaultDragThreshold(DRAG_THRESHOLD_MM / 25.4f * dpi / perUnit);
   else

@@ -73,6 +73,9 @@ class Engine {
   // Raised with the new canvas size after the window changed shape (anchored parts follow by
   // themselves; this is for what is computed from the shape, such as a picture's crop).
   Event<Vec2> onCanvasResized;
+  // Canvas units per density-independent pixel (a 160 dpi pixel; the size a finger is
+  // measured in) on this display, from its DPI; a display that tells none counts as 160 dpi.
+  float UnitsPerDp() const;
   Input& input() { return m_input; }
   Renderer& renderer();
 
@@ -153,6 +156,7 @@ class Engine {
   std::unique_ptr<Impl> m_impl;
   EngineOptions m_options;
   Input m_input;
+  float m_pixelsPerDp = 1;
   double m_time = 0;
   uint64_t m_frame = 0;
   int m_phase = 0;

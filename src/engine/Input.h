@@ -61,6 +61,8 @@ struct IPressInsideHandler {
 // child's wobbling tap stays a tap on any screen; 32 canvas units when the display does not
 // tell its density (headless, some desktops).
 constexpr float DRAG_THRESHOLD_MM = 2.0f;
+// The density of a density-independent pixel (dp): 160 per inch.
+constexpr float DPI_PER_DP = 160;
 constexpr float FALLBACK_DRAG_THRESHOLD = 32.0f;
 // The display's default threshold in canvas units (the running engine's; the fallback without one).
 float DefaultDragThreshold();

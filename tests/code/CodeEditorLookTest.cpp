@@ -6,6 +6,7 @@
 #include <string>
 
 #include "code/ArgumentPopupManager.h"
+#include "support/FingerSize.h"
 #include "support/LookTest.h"
 
 namespace testing_code {
@@ -13,7 +14,7 @@ namespace {
 
 using K = CommandFunction;
 
-class CodeEditorLook : public testing_support::LookTest<CodeEditorTest> {
+class CodeEditorLook : public testing_support::FingerLookTest<CodeEditorTest> {
  protected:
   // A program that uses every kind, nested four deep.
   std::vector<CommandData> DeepProgram() {
@@ -92,6 +93,7 @@ TEST_P(CodeEditorLook, EveryPopup) {
     code::ArgumentPanel* popup = Editor()->ArgumentManager()->OpenPopup();
     ASSERT_NE(popup, nullptr);
     ExpectInsideCanvas(popup->element()->name);
+    EXPECT_GE(ExpectFingerSized(popup->element()), 2u);
     Look("code_popup_" + code::CommandFunctionName(kind));
     if (kind == K::Say) {  // typing: the dots beside the field show the room left
       Tap("TextField");

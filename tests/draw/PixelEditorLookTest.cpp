@@ -8,11 +8,12 @@
 #include "content/Theme.h"
 #include "draw/PixelEditorFixture.h"
 #include "engine/Math.h"
+#include "support/FingerSize.h"
 #include "support/LookTest.h"
 
 namespace {
 
-class PixelEditorLook : public testing_support::LookTest<testing_draw::PixelEditorFixture> {};
+class PixelEditorLook : public testing_support::FingerLookTest<testing_draw::PixelEditorFixture> {};
 
 TEST_P(PixelEditorLook, Character) {
   data::CharacterPtr c = NewCharacter();
@@ -26,6 +27,7 @@ TEST_P(PixelEditorLook, Character) {
   EXPECT_EQ(Pixel(4, 2), content::Theme::CHARACTER_PALETTE[8]);
   EXPECT_EQ(Pixel(9, 10), content::Theme::CHARACTER_PALETTE[14]);  // mirrored from (3, 10)
   for (const char* name : {"BackButton", "TitleRow", "ToolPanel", "ColourPanel", "Board"}) ExpectInsideCanvas(name);
+  EXPECT_GE(ExpectFingerSized(TopScreenElement()), 10u);
   Look("pixel_editor_character");
 }
 
@@ -41,6 +43,7 @@ TEST_P(PixelEditorLook, TileZoomedWithOnionSkin) {
   Tap(FindElement(Find("TilePalette"), "Swatch13"));
   Stroke({{5, 7}, {6, 7}, {7, 6}});  // the zoom keeps the middle in view
   EXPECT_EQ(Pixel(7, 6), content::Theme::TILE_PALETTE[13]);
+  EXPECT_GE(ExpectFingerSized(TopScreenElement()), 10u);
   Look("pixel_editor_tile");
 }
 

@@ -348,7 +348,9 @@ TEST_F(EngineWidgetSlider, AKnobInAnInsetSlideAreaFollowsTheFinger) {
     const Rect knob = handle->WorldRect();
     EXPECT_GE(knob.xMin(), whole.xMin() - 0.01f) << "at " << c.x;
     EXPECT_LE(knob.xMax(), whole.xMax() + 0.01f) << "at " << c.x;
-    if (c.value > 1 && c.value < 10) EXPECT_NEAR(knob.center().x, whole.xMin() + c.x, 1) << "at " << c.x;
+    if (c.value > 1 && c.value < 10) {
+      EXPECT_NEAR(knob.center().x, whole.xMin() + c.x, 1) << "at " << c.x;
+    }
   }
 }
 
