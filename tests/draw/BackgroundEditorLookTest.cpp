@@ -7,11 +7,12 @@
 
 #include "draw/BackgroundEditor.h"
 #include "draw/EditorFixture.h"
+#include "support/FingerSize.h"
 #include "support/LookTest.h"
 
 namespace {
 
-class BackgroundEditorLook : public testing_support::LookTest<testing_draw::EditorTest> {};
+class BackgroundEditorLook : public testing_support::FingerLookTest<testing_draw::EditorTest> {};
 
 TEST_P(BackgroundEditorLook, EditorAndSkyDialog) {
   data::BackgroundPtr bg = UserBackground();
@@ -22,6 +23,7 @@ TEST_P(BackgroundEditorLook, EditorAndSkyDialog) {
   StepSeconds(0.6);
   for (const char* name : {"BackButton", "NameField", "SkyButton", "ToolPanel", "Board", "Palette", "DeleteTileButton"})
     ExpectInsideCanvas(name);
+  EXPECT_GE(ExpectFingerSized(TopScreenElement()), 10u);
   Look("background_editor");
 
   // Typing: the dots under the field show the room left.

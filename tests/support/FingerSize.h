@@ -39,20 +39,40 @@ inline float PxPerDpAt(engine::Vec2 window) {
 }
 
 // The controls a finger may aim at under `root`: active elements that take presses, taps or
-// drags and are interactable (a scroll view passes its taps on to what it holds).
-inline void CollectFingerControls(const engine::Element* e, std::vector<const engine::Element*>& out) {
+// drags and are interactable (a scroll view passes its taps on to what it holds), each with
+// the part of it a mask above leaves in sight; wholly hidden ones are left out.
+struct FingerControl {
+  const engine::Element* element;
+  engine::Rect shown;
+};
+
+inline engine::Rect FingerClip(const engine::Rect& a, const engine::Rect& b) {
+  const engine::Vec2 mn{std::max(a.xMin(), b.xMin()), std::max(a.yMin(), b.yMin())};
+  const engine::Vec2 mx{std::max(mn.x, std::min(a.xMax(), b.xMax())), std::max(mn.y, std::min(a.yMax(), b.yMax()))};
+  return engine::Rect::MinMax(mn, mx);
+}
+
+inline void CollectFingerControls(const engine::Element* e, engine::Rect view, std::vector<FingerControl>& out) {
   if (!e->activeSelf()) return;
-  bool control = false;
+  bool control = false, clips = false;
   for (auto& c : e->components()) {
-    if (!c->enabled() || dynamic_cast<const engine::ScrollView*>(c.get())) continue;
+    if (!c->enabled()) continue;
+    if (c->kind() == engine::Component::Kind::Mask) clips = true;
+    if (dynamic_cast<const engine::ScrollView*>(c.get())) continue;
     const bool handles = dynamic_cast<const engine::IPointerClickHandler*>(c.get()) ||
                          dynamic_cast<const engine::IPointerDownHandler*>(c.get()) ||
                          dynamic_cast<const engine::IBeginDragHandler*>(c.get());
     auto* s = dynamic_cast<const engine::Selectable*>(c.get());
     if (handles && (!s || s->IsInteractable())) control = true;
   }
-  if (control) out.push_back(e);
-  for (auto& child : e->children()) CollectFingerControls(child.get(), out);
+  const engine::Rect shown = FingerClip(e->WorldRect(), view);
+  const bool seen = shown.width > 0 && shown.height > 0;
+  if (control && seen) out.push_back({e, shown});
+  if (clips) {
+    if (!seen) return;
+    view = shown;
+  }
+  for (auto& child : e->children()) CollectFingerControls(child.get(), view, out);
 }
 
 // Every control under `root` (but those named in `exempt`, which have a tap alternative or a
@@ -65,24 +85,25 @@ inline size_t ExpectFingerSized(const engine::Element* root, engine::Vec2 window
   const float pxPerUnit = engine::Engine::Instance().renderer().PixelsPerUnit();
   const float dpPerUnit = pxPerUnit / PxPerDpAt(window);
   const std::string shape = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
-  std::vector<const engine::Element*> controls;
-  CollectFingerControls(root, controls);
+  std::vector<FingerControl> controls;
+  CollectFingerControls(root, engine::Rect{-1e9f, -1e9f, 2e9f, 2e9f}, controls);
   auto exempted = [&](const engine::Element* e) {
     return std::find(exempt.begin(), exempt.end(), e->name) != exempt.end();
   };
   constexpr float slack = 0.5f;  // dp of rounding
-  for (const engine::Element* c : controls) {
+  for (const FingerControl& control : controls) {
+    const engine::Element* c = control.element;
     if (exempted(c)) continue;
-    const engine::Rect r = c->WorldRect();
+    const engine::Rect r = c->WorldRect();  // a control half scrolled away is whole when scrolled back
     EXPECT_GE(std::min(r.width, r.height) * dpPerUnit + slack, FINGER_DP)
         << c->name << " is " << r.width * dpPerUnit << " x " << r.height * dpPerUnit << " dp at " << shape;
   }
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j) {
-      const engine::Element *a = controls[i], *b = controls[j];
+      const engine::Element *a = controls[i].element, *b = controls[j].element;
       if (exempted(a) && exempted(b)) continue;
       if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
-      const engine::Rect ra = a->WorldRect(), rb = b->WorldRect();
+      const engine::Rect &ra = controls[i].shown, &rb = controls[j].shown;
       const float dx = std::max(ra.xMin() - rb.xMax(), rb.xMin() - ra.xMax());
       const float dy = std::max(ra.yMin() - rb.yMax(), rb.yMin() - ra.yMax());
       const float gap = std::max(dx, dy) * dpPerUnit;
