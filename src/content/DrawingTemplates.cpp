@@ -1,12 +1,9 @@
 #include "content/DrawingTemplates.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "content/Theme.h"
 #include "content/UiKit.h"
-#include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 
@@ -135,8 +132,6 @@ engine::Toggle* ToolToggle(Element* parent, const std::string& name, IconId icon
   return toggle;
 }
 
-float FingerSide(float side) { return std::max(side, std::ceil(48 * engine::Engine::Instance().UnitsPerDp()) + 4); }
-float FingerGap(float gap) { return std::max(gap, std::ceil(8 * engine::Engine::Instance().UnitsPerDp()) + 2); }
 bool PhoneSized() { return FingerSide(T::PAINT_SWATCH) > T::PAINT_SWATCH; }
 
 shell::ColorPalette* PaintPalette(Element* parent, const std::string& name, const std::vector<Color32>& colors,

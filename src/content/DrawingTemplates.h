@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/FingerSizes.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "draw/CanvasInput.h"
@@ -59,10 +60,6 @@ shell::ColorPalette* PaintPalette(engine::Element* parent, const std::string& na
                                   int columns = content::Theme::PAINT_PALETTE_COLUMNS,
                                   float side = content::Theme::PAINT_SWATCH, float gap = PAINT_SWATCH_GAP);
 
-// What a finger can hit on this display, in canvas units: `side`, or 48 dp (a little more, for
-// the rounding of the window) where that is larger; `gap`, or 8 dp.
-float FingerSide(float side);
-float FingerGap(float gap);
 // The window is a phone's held sideways: a finger's 48 dp take more than a tablet's controls.
 bool PhoneSized();
 

@@ -27,6 +27,7 @@
 #include "staging/DragToken.h"
 #include "staging/SceneEditor.h"
 #include "support/AppTest.h"
+#include "support/FingerSize.h"
 #include "support/LookTest.h"
 #include "support/Program.h"
 
@@ -540,7 +541,12 @@ namespace {
 
 // The editor mid-drag at every look shape, for looking at; every part stays on the canvas, no
 // two controls overlap and the grid keeps its full size.
-class SceneEditorLook : public testing_support::LookTest<SceneEditorTest> {};
+class SceneEditorLook : public testing_support::FingerLookTest<SceneEditorTest> {
+ protected:
+  // Cells and the characters on them may be smaller than a finger: a tap on a slot, then on a
+  // cell, places a character without aiming at its token.
+  void ExpectFingerSized() { EXPECT_GE(FingerLookTest::ExpectFingerSized(TopScreenElement(), {"Grid", "DragToken"}), 10u); }
+};
 
 TEST_P(SceneEditorLook, MidDrag) {
   OpenNewStory();
@@ -558,6 +564,7 @@ TEST_P(SceneEditorLook, MidDrag) {
   for (const char* part : {"BackButton", "Header", "Cast", "PlayButton", "GridFrame"}) ExpectInsideCanvas(part);
   EXPECT_FALSE(Find("Cast")->WorldRect().Overlaps(Find("GridFrame")->WorldRect()));
   EXPECT_GE(Grid()->WorldRect().width, 988);
+  ExpectFingerSized();
   Look("scene_editor_mid_drag");
 
   // And off the grid, floating large under the finger.
@@ -580,6 +587,7 @@ TEST_P(SceneEditorLook, Picked) {
   ASSERT_TRUE(Picked(1));
   ASSERT_TRUE(Find("CellMarker")->activeInHierarchy());
   ExpectInsideCanvas("Cast");
+  ExpectFingerSized();
   Look("scene_editor_picked");
 }
 
