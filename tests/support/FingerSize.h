@@ -75,18 +75,19 @@ inline void CollectFingerControls(const engine::Element* e, engine::Rect view, s
   for (auto& child : e->children()) CollectFingerControls(child.get(), view, out);
 }
 
-// Every control under `root` (but those named in `exempt`, which have a tap alternative or a
+// Every control under the `roots` (but those named in `exempt`, which have a tap alternative or a
 // zoom) is at least 48 dp square and, unless one holds the other, 8 dp from every other.
 // Returns how many controls it found.
-inline size_t ExpectFingerSized(const engine::Element* root, engine::Vec2 window,
+inline size_t ExpectFingerSized(const std::vector<const engine::Element*>& roots, engine::Vec2 window,
                               const std::vector<std::string>& exempt = {}) {
-  EXPECT_NE(root, nullptr);
-  if (!root) return 0;
   const float pxPerUnit = engine::Engine::Instance().renderer().PixelsPerUnit();
   const float dpPerUnit = pxPerUnit / PxPerDpAt(window);
   const std::string shape = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
   std::vector<FingerControl> controls;
-  CollectFingerControls(root, engine::Rect{-1e9f, -1e9f, 2e9f, 2e9f}, controls);
+  for (const engine::Element* root : roots) {
+    EXPECT_NE(root, nullptr);
+    if (root) CollectFingerControls(root, engine::Rect{-1e9f, -1e9f, 2e9f, 2e9f}, controls);
+  }
   auto exempted = [&](const engine::Element* e) {
     return std::find(exempt.begin(), exempt.end(), e->name) != exempt.end();
   };
@@ -122,7 +123,10 @@ class FingerLookTest : public LookTest<Base> {
     return options;
   }
   size_t ExpectFingerSized(const engine::Element* root, const std::vector<std::string>& exempt = {}) const {
-    return testing_support::ExpectFingerSized(root, this->GetParam(), exempt);
+    return testing_support::ExpectFingerSized(std::vector<const engine::Element*>{root}, this->GetParam(), exempt);
+  }
+  size_t ExpectFingerSized(const std::vector<const engine::Element*>& roots) const {
+    return testing_support::ExpectFingerSized(roots, this->GetParam());
   }
 };
 
