@@ -222,7 +222,7 @@ engine::Prefab CodeEditorTemplate() {
     auto* list = stack->AddComponent<engine::VerticalLayoutGroup>();
     // Room below the last block to drop after it and to scroll it up.
     list->padding = {STACK_PAD, STACK_PAD, STACK_PAD, 2 * T::BLOCK_SIZE.y};
-    list->spacing = T::BLOCK_SPACING;
+    list->spacing = ui::FingerGap(T::BLOCK_SPACING);  // as in a Repeat
     list->fitToContent = true;
     scroll->content = stack;
     Element* warning = NestWarning(area);
@@ -231,7 +231,7 @@ engine::Prefab CodeEditorTemplate() {
     Element* hint = root->CreateChild("DragHint");
     const Vec2 hintFrom{MARGIN + PANEL_PAD + sizes.block.x * 0.5f, -(TOP_BAR + PANEL_PAD + sizes.block.y * 0.5f)};
     const Vec2 hintTo{codeLeft + 12 + STACK_PAD + sizes.block.x * 0.5f,
-                      -(TOP_BAR + 12 + STACK_PAD + T::BLOCK_SIZE.y * 0.5f)};
+                      -(TOP_BAR + 12 + STACK_PAD + (T::BLOCK_SIZE.y + ui::FingerSide(T::BLOCK_ICON) - T::BLOCK_ICON) * 0.5f)};
     ui::Place(hint, {0, 1}, hintFrom, sizes.block);
     hint->pivot = {0.5f, 0.5f};
     auto* see = hint->AddComponent<engine::CanvasGroup>();  // seen through, and never in the way of a tap

@@ -330,7 +330,7 @@ Vec2 Engine::CanvasSize() const { return m_impl->renderer->CanvasSize(); }
 
 float Engine::UnitsPerDp() const {
   const float perUnit = m_impl->renderer->PixelsPerUnit();
-  return perUnit > 0 ? m_pixelsPerDp / perUnit : 1;
+  return perUnit > 0 ? m_pixelsPerDp / perUnit : 0;
 }
 
 void Engine::UpdateDisplayMetrics() {
@@ -346,7 +346,7 @@ void Engine::UpdateDisplayMetrics() {
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
   }
   const float perUnit = im.renderer->PixelsPerUnit();
-  m_pixelsPerDp = dpi > 0 ? dpi / DPI_PER_DP : 1;
+  m_pixelsPerDp = dpi > 0 ? dpi / DPI_PER_DP : 0;
   if (dpi > 0 && perUnit > 0)
     m_input.SetDefaultDragThreshold(DRAG_THRESHOLD_MM / 25.4f * dpi / perUnit);
   else

@@ -74,7 +74,7 @@ class Engine {
   // themselves; this is for what is computed from the shape, such as a picture's crop).
   Event<Vec2> onCanvasResized;
   // Canvas units per density-independent pixel (a 160 dpi pixel; the size a finger is
-  // measured in) on this display, from its DPI; a display that tells none counts as 160 dpi.
+  // measured in) on this display, from its DPI; 0 when the display tells none.
   float UnitsPerDp() const;
   Input& input() { return m_input; }
   Renderer& renderer();
@@ -156,7 +156,7 @@ class Engine {
   std::unique_ptr<Impl> m_impl;
   EngineOptions m_options;
   Input m_input;
-  float m_pixelsPerDp = 1;
+  float m_pixelsPerDp = 0;  // 0: the display tells no density
   double m_time = 0;
   uint64_t m_frame = 0;
   int m_phase = 0;

@@ -41,10 +41,7 @@ TEST_P(CodeEditorLook, DeepProgramWithARefusedRepeatHeldOverIt) {
   Open(0);
   for (const char* part : {"BackButton", "Character0", "Character3", "PlayButton", "ClearButton", "Palette", "CodeArea"})
     ExpectInsideCanvas(part);
-  // The top bar and the palette (the blocks of the program are not measured here).
-  std::vector<const Element*> bar;
-  for (const char* part : {"BackButton", "CharacterList", "PlayButton", "ClearButton", "Palette"}) bar.push_back(Find(part));
-  EXPECT_GE(ExpectFingerSized(bar), 13u);
+  EXPECT_GE(ExpectFingerSized(TopScreenElement()), 20u);
   Look("code_program");
 
   // Scrolled with a finger on the paper beside the code, then a new Repeat over the lower part
