@@ -354,6 +354,31 @@ TEST(EngineDragThreshold, IsTwoMillimetresOfTheDisplayInCanvasUnits) {
   EXPECT_FLOAT_EQ(DefaultDragThreshold(), FALLBACK_DRAG_THRESHOLD);  // no engine
 }
 
+// What a finger's size is measured in: canvas units per dp (a 160 dpi pixel), from the
+// display's density and the canvas's scale; 0 when the display does not tell, and after the
+// window changes size, the new scale.
+TEST(EngineUnitsPerDp, FollowTheDensityAndTheCanvasScale) {
+  struct Case {
+    float dpi;
+    int width, height;
+    float expected;
+  };
+  const Case cases[] = {
+      {0, 960, 540, 0},                 // the display does not tell
+      {320, 1920, 1080, 2},             // a tablet at 2 px per dp
+      {440, 2340, 1080, 2.75f},         // a phone at 2.75 px per dp, full-size canvas
+      {160, 915, 412, 1080 / 412.0f},   // a phone's browser: a CSS pixel each, the canvas grown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    HeadlessApp app(Display(c.dpi, c.width, c.height));
+    EXPECT_NEAR(app.engine().UnitsPerDp(), c.expected, 0.01f);
+  }
+  HeadlessApp app(Display(320, 1920, 1080));
+  app.Resize(960, 540);
+  EXPECT_NEAR(app.engine().UnitsPerDp(), 4, 0.01f);
+}
+
 TEST_F(EngineInput, AWobblingTapIsATapAndAThreeMillimetreMoveIsADrag) {
   app.engine().input().SetDefaultDragThreshold(Millimetres(2, 160, 0.5f));  // a tablet: 25.2 units
   Box(app.root(), "a", {100, 100, 300, 300});
