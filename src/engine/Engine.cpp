@@ -347,6 +347,13 @@ void Engine::UpdateDisplayMetrics() {
   }
   const float perUnit = im.renderer->PixelsPerUnit();
   m_pixelsPerDp = dpi > 0 ? dpi / DPI_PER_DP : 0;
+  // A window on a display that tells no density (a browser page) counts its own units as dp,
+  // as a page's CSS pixels are: drawable pixels per window unit.
+  if (dpi <= 0 && im.window) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(im.window, &ww, &wh);
+    if (ww > 0) m_pixelsPerDp = float(im.renderer->PixelWidth()) / float(ww);
+  }
   if (dpi > 0 && perUnit > 0)
     m_input.SetDefaultDragThreshold(DRAG_THRESHOLD_MM / 25.4f * dpi / perUnit);
   else

@@ -74,7 +74,8 @@ class Engine {
   // themselves; this is for what is computed from the shape, such as a picture's crop).
   Event<Vec2> onCanvasResized;
   // Canvas units per density-independent pixel (a 160 dpi pixel; the size a finger is
-  // measured in) on this display, from its DPI; 0 when the display tells none.
+  // measured in) on this display, from its DPI; a window on a display that tells none counts
+  // its own units (a page's CSS pixels) as dp; 0 offscreen without a DPI.
   float UnitsPerDp() const;
   Input& input() { return m_input; }
   Renderer& renderer();
