@@ -132,8 +132,6 @@ engine::Toggle* ToolToggle(Element* parent, const std::string& name, IconId icon
   return toggle;
 }
 
-bool PhoneSized() { return FingerSide(T::PAINT_SWATCH) > T::PAINT_SWATCH; }
-
 shell::ColorPalette* PaintPalette(Element* parent, const std::string& name, const std::vector<Color32>& colors,
                                   int columns, float side, float gap) {
   shell::ColorPalette* palette = SwatchGrid(parent, name, colors, columns, side, gap);

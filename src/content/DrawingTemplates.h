@@ -60,7 +60,4 @@ shell::ColorPalette* PaintPalette(engine::Element* parent, const std::string& na
                                   int columns = content::Theme::PAINT_PALETTE_COLUMNS,
                                   float side = content::Theme::PAINT_SWATCH, float gap = PAINT_SWATCH_GAP);
 
-// The window is a phone's held sideways: a finger's 48 dp take more than a tablet's controls.
-bool PhoneSized();
-
 }  // namespace content::ui

@@ -23,8 +23,10 @@ namespace {
 constexpr float BOARD_Y = -60;  // leaves room for the frame's title above the board
 constexpr float PANEL_PADDING = 24;
 constexpr float CLIPBOARD_BUTTON = 128;
-// On a phone the swatches grow to a finger's size and the palette takes the phone's width
-// beside a smaller picture (zoom serves for the pixels), below the frame's title.
+// On a phone the swatches grow to a finger's size; when the tablet's column of them would
+// reach beyond this height, the palette takes the phone's width instead, beside a smaller
+// picture (zoom serves for the pixels), below the frame's title.
+constexpr float TALLEST_COLOUR_PANEL = 920;
 constexpr int PHONE_PALETTE_COLUMNS = 6;
 constexpr float PHONE_PICTURE_SIDE = 704;
 constexpr float PHONE_TITLE_GAP = 8;
@@ -37,14 +39,19 @@ engine::Prefab PixelEditorTemplate() {
     ui::Panel(root.get(), "Background", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, T::BACKDROP, 0, false)->element()->Stretch();
     auto* screen = root->AddComponent<draw::PixelEditor>();
 
-    const bool phone = ui::PhoneSized();
     const float toolSide = ui::FingerSide(T::TOOL_BUTTON), toolGap = ui::FingerGap(T::TOOL_GAP);
     const float step = toolSide + toolGap;
     const float swatch = ui::FingerSide(T::PAINT_SWATCH), swatchGap = ui::FingerGap(ui::PAINT_SWATCH_GAP);
+    const float clipboardButton = ui::FingerSide(CLIPBOARD_BUTTON);
+    auto panelHeight = [&](int columns) {
+      const size_t longest = std::max(std::size(T::CHARACTER_PALETTE), std::size(T::TILE_PALETTE));
+      const int rows = (int(longest) + columns - 1) / columns;
+      return rows * swatch + (rows - 1) * swatchGap + 28 + clipboardButton + 2 * PANEL_PADDING;
+    };
+    const bool phone = panelHeight(T::PAINT_PALETTE_COLUMNS) > TALLEST_COLOUR_PANEL;
     const int columns = phone ? PHONE_PALETTE_COLUMNS : T::PAINT_PALETTE_COLUMNS;
     const float pictureSide = phone ? PHONE_PICTURE_SIDE : T::PICTURE_SIDE;
     const float boardSide = pictureSide + 2 * T::BOARD_PADDING;
-    const float clipboardButton = ui::FingerSide(CLIPBOARD_BUTTON);
 
     const float backSide = ui::FingerSide(T::BUTTON_HEIGHT);
     auto* back = ui::IconButton(root.get(), "BackButton", IconId::Back, T::ORANGE, backSide);
