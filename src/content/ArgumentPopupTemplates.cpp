@@ -40,7 +40,8 @@ constexpr float CHECK = 170;
 constexpr float CHOICE = 170;
 constexpr float GAP = 26;
 constexpr int SAY_LIMIT = 50;
-constexpr Vec2 SLIDER_SIZE{760, 130};
+constexpr Vec2 SLIDER_SIZE{760, 150};
+constexpr float KNOB = 110;
 
 struct Popup {
   code::ArgumentPanel* panel;
@@ -127,12 +128,19 @@ void NumberRow(Element* face, code::ArgumentPanel* panel, const std::string& arg
   track->SetAnchors({0, 0.5f}, {1, 0.5f});
   track->sizeDelta = {0, 36};
   ui::Decor(track, T::COUNTER_TRACK, 18);
-  Element* fill = track->CreateChild("Fill");
+  // The knob travels between half its width in from either end, so that it never leaves the
+  // slider (nor covers the picture before it); the fill reaches the knob's centre.
+  Element* fillArea = track->CreateChild("FillArea");
+  fillArea->Stretch(KNOB / 2, 0, KNOB / 2, 0);
+  Element* fill = fillArea->CreateChild("Fill");
   fill->pivot = {0, 0.5f};
-  fill->sizeDelta = {0, 0};  // the slider stretches it from the start to the value
+  fill->anchoredPosition = {-KNOB / 2, 0};  // the slider stretches it from the track's start to the value
+  fill->sizeDelta = {KNOB / 2, 0};
   ui::Decor(fill, T::COUNTER_FILL, 18);
-  Element* handle = s->CreateChild("Handle");
-  handle->sizeDelta = {110, -20};  // the slider spans it over its height at the value
+  Element* slideArea = s->CreateChild("SlideArea");
+  slideArea->Stretch(KNOB / 2, 0, KNOB / 2, 0);
+  Element* handle = slideArea->CreateChild("Handle");
+  handle->sizeDelta = {KNOB, KNOB - SLIDER_SIZE.y};  // the slider spans it over its height at the value
   Element* knob = handle->CreateChild("Knob");
   knob->Stretch();
   ui::Decor(knob, T::COUNTER_FILL, 55);

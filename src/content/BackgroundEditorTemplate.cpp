@@ -1,5 +1,7 @@
 #include "content/BackgroundEditorTemplate.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -32,16 +34,30 @@ namespace {
 constexpr float BOARD_Y = -60;
 constexpr float BOARD = T::PICTURE_SIDE + 2 * T::BOARD_PADDING;
 constexpr float PAD = T::TILE_PALETTE_PADDING;
-constexpr float STEP = T::TOOL_BUTTON + T::TOOL_GAP;
-constexpr Vec2 TOOLS{2 * T::TOOL_BUTTON + T::TOOL_GAP + 2 * PAD, 4 * T::TOOL_BUTTON + 3 * T::TOOL_GAP + 2 * PAD};
-constexpr float GRID_WIDTH = T::TILE_SWATCH_COLUMNS * T::TILE_SWATCH + (T::TILE_SWATCH_COLUMNS - 1) * T::TILE_SWATCH_GAP;
-constexpr Vec2 PALETTE{GRID_WIDTH + 2 * PAD + 8, BOARD};
-constexpr float SWATCH_PICTURE = T::TILE_SWATCH - 28;
+constexpr float TOP_Y = -24;  // the name and the sky button, from the top
+
+// What a finger can hit on this display: the tablet's sizes, grown on a phone.
+struct Sizes {
+  float tool = ui::FingerSide(T::TOOL_BUTTON);
+  float toolGap = ui::FingerGap(T::TOOL_GAP);
+  float swatch = ui::FingerSide(T::TILE_SWATCH);
+  float swatchGap = ui::FingerGap(T::TILE_SWATCH_GAP);
+  float tileButton = ui::FingerSide(T::TILE_BUTTON);
+  float topHeight = ui::FingerSide(T::NAME_FIELD.y);  // the name field and the sky button
+  float back = ui::FingerSide(T::BUTTON_HEIGHT);
+  float SwatchPicture() const { return swatch - 28; }
+  Vec2 Palette() const {
+    const float grid = T::TILE_SWATCH_COLUMNS * swatch + (T::TILE_SWATCH_COLUMNS - 1) * swatchGap;
+    const float buttons = 3 * tileButton + 2 * swatchGap;
+    return {std::max(grid + 8, buttons) + 2 * PAD, BOARD};
+  }
+};
 
 // One tile of the palette on `e`: a rounded white face with a checkerboard under the picture
 // (so a new, empty tile reads as one). Returns its toggle.
-engine::Toggle* SwatchFace(Element* e) {
-  ui::Place(e, {0.5f, 0.5f}, {0, 0}, {T::TILE_SWATCH, T::TILE_SWATCH});
+engine::Toggle* SwatchFace(Element* e, const Sizes& sizes) {
+  const float swatchPicture = sizes.SwatchPicture();
+  ui::Place(e, {0.5f, 0.5f}, {0, 0}, {sizes.swatch, sizes.swatch});
   auto* face = e->AddComponent<engine::Image>();
   face->color = T::PANEL;
   face->cornerRadius = T::CORNER_SMALL;
@@ -50,7 +66,7 @@ engine::Toggle* SwatchFace(Element* e) {
   edge->effectDistance = {2, -2};
   auto* toggle = e->AddComponent<engine::Toggle>();
   Element* checker = e->CreateChild("Checker");
-  ui::Place(checker, {0.5f, 0.5f}, {0, 0}, {SWATCH_PICTURE, SWATCH_PICTURE});
+  ui::Place(checker, {0.5f, 0.5f}, {0, 0}, {swatchPicture, swatchPicture});
   ui::Decor(checker)->texture = ui::Checkerboard(6);  // checks big enough to read at swatch size
   return toggle;
 }
@@ -62,12 +78,12 @@ void AddSwatchMark(Element* swatch, engine::Toggle* toggle) {
   toggle->graphic = mark;
 }
 
-engine::Prefab SwatchTemplate() {
-  return engine::Prefab::Of<draw::AnimatedTile>([] {
+engine::Prefab SwatchTemplate(const Sizes& sizes) {
+  return engine::Prefab::Of<draw::AnimatedTile>([sizes] {
     auto swatch = std::make_unique<Element>("Swatch");
-    engine::Toggle* toggle = SwatchFace(swatch.get());
+    engine::Toggle* toggle = SwatchFace(swatch.get(), sizes);
     Element* picture = swatch->CreateChild("Image");
-    ui::Place(picture, {0.5f, 0.5f}, {0, 0}, {SWATCH_PICTURE, SWATCH_PICTURE});
+    ui::Place(picture, {0.5f, 0.5f}, {0, 0}, {sizes.SwatchPicture(), sizes.SwatchPicture()});
     auto* image = ui::Decor(picture);
     image->texture = engine::EmptyPicture();
     auto* animated = swatch->AddComponent<draw::AnimatedTile>();
@@ -78,12 +94,12 @@ engine::Prefab SwatchTemplate() {
 }
 
 // The name on top, pencil first; typing stops at the limit, a longer stored name shows whole.
-engine::TextInput* NameField(Element* root, draw::BackgroundEditor* screen) {
+engine::TextInput* NameField(Element* root, draw::BackgroundEditor* screen, const Sizes& sizes) {
   Element* e = root->CreateChild("NameField");
-  ui::Place(e, {0.5f, 1}, {-T::SKY_BUTTON.x * 0.5f - 20, -30}, T::NAME_FIELD);
+  ui::Place(e, {0.5f, 1}, {-T::SKY_BUTTON.x * 0.5f - 20, TOP_Y}, {T::NAME_FIELD.x, sizes.topHeight});
   auto* face = e->AddComponent<engine::Image>();
   face->color = T::PANEL;
-  face->cornerRadius = T::NAME_FIELD.y * 0.5f;
+  face->cornerRadius = sizes.topHeight * 0.5f;
   ui::AddShadow(e);
   auto* field = e->AddComponent<engine::TextInput>();
   field->characterLimit = T::NAME_LIMIT;
@@ -99,11 +115,11 @@ engine::TextInput* NameField(Element* root, draw::BackgroundEditor* screen) {
 }
 
 // The sky button, in the sky's colour (the screen sets it), with the palette on a white disc.
-engine::Button* SkyButton(Element* root, draw::BackgroundEditor* screen) {
+engine::Button* SkyButton(Element* root, draw::BackgroundEditor* screen, const Sizes& sizes) {
   Element* e = root->CreateChild("SkyButton");
-  ui::Place(e, {0.5f, 1}, {T::NAME_FIELD.x * 0.5f + 20, -30}, T::SKY_BUTTON);
+  ui::Place(e, {0.5f, 1}, {T::NAME_FIELD.x * 0.5f + 20, TOP_Y}, {T::SKY_BUTTON.x, sizes.topHeight});
   auto* face = e->AddComponent<engine::Image>();
-  face->cornerRadius = T::SKY_BUTTON.y * 0.5f;
+  face->cornerRadius = sizes.topHeight * 0.5f;
   auto* edge = e->AddComponent<engine::Outline>();  // a white sky still shows
   edge->effectColor = T::SWATCH_EDGE;
   edge->effectDistance = {2, -2};
@@ -124,9 +140,16 @@ engine::Prefab BackgroundEditorTemplate() {
     auto root = ui::ScreenRoot("BackgroundEditor");
     ui::Panel(root.get(), "Background", {T::CANVAS_WIDTH, T::CANVAS_HEIGHT}, T::BACKDROP, 0, false)->element()->Stretch();
     auto* screen = root->AddComponent<draw::BackgroundEditor>();
-    ui::EditorBackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
-    engine::TextInput* field = NameField(root.get(), screen);
-    engine::Button* skyButton = SkyButton(root.get(), screen);
+    const Sizes sizes;
+    const float step = sizes.tool + sizes.toolGap;
+    const Vec2 toolsSize{2 * sizes.tool + sizes.toolGap + 2 * PAD, 4 * sizes.tool + 3 * sizes.toolGap + 2 * PAD};
+    const Vec2 paletteSize = sizes.Palette();
+    const float swatchPicture = sizes.SwatchPicture();
+    auto* back = ui::IconButton(root.get(), "BackButton", IconId::Back, T::ORANGE, sizes.back);
+    ui::Place(back->element(), {0, 1}, {40, -40}, {sizes.back, sizes.back});
+    back->onClick.AddListener([screen] { screen->OnBackPressed(); });
+    engine::TextInput* field = NameField(root.get(), screen, sizes);
+    engine::Button* skyButton = SkyButton(root.get(), screen, sizes);
 
     // The background: the sky fills the input area (its hit graphic), the grid in front.
     ui::DrawingArea area = ui::MakeDrawingArea(root.get(), T::PICTURE_SIDE);
@@ -140,22 +163,22 @@ engine::Prefab BackgroundEditorTemplate() {
     ui::AddGridLines(area.content, data::GRID_SIZE);
 
     // Left: brush, fill, pan and clear beside undo, redo and the zoom.
-    Element* tools = ui::BoardSidePanel(root.get(), area, "ToolPanel", TOOLS, -1);
-    auto at = [](int column, int row) { return Vec2{(column - 0.5f) * STEP, (1.5f - row) * STEP}; };
+    Element* tools = ui::BoardSidePanel(root.get(), area, "ToolPanel", toolsSize, -1);
+    auto at = [step](int column, int row) { return Vec2{(column - 0.5f) * step, (1.5f - row) * step}; };
     const IconId toolIcons[] = {IconId::Pencil, IconId::Bucket, IconId::Hand};
     const char* toolNames[] = {"BrushButton", "FillButton", "PanButton"};
     std::vector<engine::Button*> toolButtons;
     for (int kind = 0; kind < 3; ++kind) {
-      auto* button = ui::ToolButton(tools, toolNames[kind], toolIcons[kind]);
+      auto* button = ui::ToolButton(tools, toolNames[kind], toolIcons[kind], sizes.tool);
       button->element()->anchoredPosition = at(0, kind);
       button->onClick.AddListener([screen, kind] { screen->SetTool(kind); });
       toolButtons.push_back(button);
     }
-    auto* clear = ui::IconButtonAt(tools, "ClearButton", IconId::Broom, T::CLEAR_BUTTON, at(0, 3));
-    auto* undo = ui::IconButtonAt(tools, "UndoButton", IconId::Undo, T::HISTORY_BUTTON, at(1, 0));
-    auto* redo = ui::IconButtonAt(tools, "RedoButton", IconId::Redo, T::HISTORY_BUTTON, at(1, 1));
-    auto* zoomIn = ui::IconButtonAt(tools, "ZoomInButton", IconId::ZoomIn, T::ZOOM_BUTTON, at(1, 2));
-    auto* zoomOut = ui::IconButtonAt(tools, "ZoomOutButton", IconId::ZoomOut, T::ZOOM_BUTTON, at(1, 3));
+    auto* clear = ui::IconButtonAt(tools, "ClearButton", IconId::Broom, T::CLEAR_BUTTON, at(0, 3), sizes.tool);
+    auto* undo = ui::IconButtonAt(tools, "UndoButton", IconId::Undo, T::HISTORY_BUTTON, at(1, 0), sizes.tool);
+    auto* redo = ui::IconButtonAt(tools, "RedoButton", IconId::Redo, T::HISTORY_BUTTON, at(1, 1), sizes.tool);
+    auto* zoomIn = ui::IconButtonAt(tools, "ZoomInButton", IconId::ZoomIn, T::ZOOM_BUTTON, at(1, 2), sizes.tool);
+    auto* zoomOut = ui::IconButtonAt(tools, "ZoomOutButton", IconId::ZoomOut, T::ZOOM_BUTTON, at(1, 3), sizes.tool);
     zoomOut->SetInteractable(false);  // the background starts at its smallest
     clear->onClick.AddListener([screen] { screen->Clear(); });
     undo->onClick.AddListener([screen] { screen->Undo(); });
@@ -164,35 +187,37 @@ engine::Prefab BackgroundEditorTemplate() {
     zoomOut->onClick.AddListener([screen] { screen->ZoomOut(); });
 
     // Right: the tiles, the eraser first, scrolling; add, edit and delete under them.
-    Element* paletteElement = ui::BoardSidePanel(root.get(), area, "Palette", PALETTE, +1);
+    Element* paletteElement = ui::BoardSidePanel(root.get(), area, "Palette", paletteSize, +1);
     paletteElement->AddComponent<engine::ToggleGroup>();
     auto* palette = paletteElement->AddComponent<draw::TilePalette>();
     Element* viewport = paletteElement->CreateChild("Viewport");
-    viewport->Stretch(0, T::TILE_BUTTON + 2 * PAD, 0, PAD * 0.5f);
+    viewport->Stretch(0, sizes.tileButton + 2 * PAD, 0, PAD * 0.5f);
     viewport->AddComponent<engine::Image>()->color = Color32::Clear();  // a drag anywhere scrolls
     viewport->AddComponent<engine::Mask>();
     auto* scroll = viewport->AddComponent<engine::ScrollView>();
     Element* grid = viewport->CreateChild("Grid");
-    ui::Place(grid, {0.5f, 1}, {0, 0}, {PALETTE.x, T::TILE_SWATCH});
+    ui::Place(grid, {0.5f, 1}, {0, 0}, {paletteSize.x, sizes.swatch});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
-    layout->cellSize = {T::TILE_SWATCH, T::TILE_SWATCH};
-    layout->spacing = {T::TILE_SWATCH_GAP, T::TILE_SWATCH_GAP};
+    layout->cellSize = {sizes.swatch, sizes.swatch};
+    layout->spacing = {sizes.swatchGap, sizes.swatchGap};
     layout->columns = T::TILE_SWATCH_COLUMNS;
-    layout->padding = {PAD + 4, PAD + 4, PAD * 0.5f + 4, PAD * 0.5f};
+    // The swatches in the middle of the palette's width.
+    const float side = (paletteSize.x - (T::TILE_SWATCH_COLUMNS * sizes.swatch + (T::TILE_SWATCH_COLUMNS - 1) * sizes.swatchGap)) * 0.5f;
+    layout->padding = {side, side, PAD * 0.5f + 4, PAD * 0.5f};
     scroll->content = grid;
     scroll->viewport = viewport;
     Element* eraserElement = grid->CreateChild("Eraser");
-    engine::Toggle* eraser = SwatchFace(eraserElement);
-    ui::Icon(eraserElement, "Icon", IconId::Eraser, SWATCH_PICTURE * 0.8f);
+    engine::Toggle* eraser = SwatchFace(eraserElement, sizes);
+    ui::Icon(eraserElement, "Icon", IconId::Eraser, swatchPicture * 0.8f);
     AddSwatchMark(eraserElement, eraser);
 
     Element* line = paletteElement->CreateChild("Line");
-    ui::Place(line, {0.5f, 0}, {0, T::TILE_BUTTON + 2 * PAD - 2}, {PALETTE.x - 2 * PAD, 4});
+    ui::Place(line, {0.5f, 0}, {0, sizes.tileButton + 2 * PAD - 2}, {paletteSize.x - 2 * PAD, 4});
     ui::Decor(line, T::CARD_PREVIEW_EDGE, 2);
-    const float buttonY = -PALETTE.y * 0.5f + PAD + T::TILE_BUTTON * 0.5f;
-    const float buttonStep = (PALETTE.x - 2 * PAD - T::TILE_BUTTON) * 0.5f;
+    const float buttonY = -paletteSize.y * 0.5f + PAD + sizes.tileButton * 0.5f;
+    const float buttonStep = (paletteSize.x - 2 * PAD - sizes.tileButton) * 0.5f;
     auto tileButton = [&](const char* name, IconId icon, Color32 color, float x) {
-      return ui::IconButtonAt(paletteElement, name, icon, color, {x, buttonY}, T::TILE_BUTTON);
+      return ui::IconButtonAt(paletteElement, name, icon, color, {x, buttonY}, sizes.tileButton);
     };
     auto* add = tileButton("AddTileButton", IconId::Plus, T::POSITIVE, -buttonStep);
     auto* edit = tileButton("EditTileButton", IconId::Pencil, T::PRIMARY, 0);
@@ -201,7 +226,7 @@ engine::Prefab BackgroundEditorTemplate() {
     edit->onClick.AddListener([screen] { screen->EditTile(); });
     remove->onClick.AddListener([screen] { screen->TryDeleteTile(); });
 
-    palette->Bind({.swatchTemplate = SwatchTemplate(), .eraser = eraser, .grid = grid});
+    palette->Bind({.swatchTemplate = SwatchTemplate(sizes), .eraser = eraser, .grid = grid});
     screen->Bind({.sky = sky,
                   .tilemap = canvas,
                   .tilePalette = palette,

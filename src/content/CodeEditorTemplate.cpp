@@ -9,6 +9,7 @@
 #include "code/ToggleColor.h"
 #include "content/ArgumentPopupTemplates.h"
 #include "content/CommandBlockTemplates.h"
+#include "content/UiKit.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
@@ -37,11 +38,16 @@ constexpr float BAR_Y = -110;        // their centre line, from the top
 constexpr float PANEL_PAD = 24;
 constexpr int PALETTE_COLUMNS = 2;
 constexpr int PALETTE_ROWS = 5;
-constexpr float PALETTE_WIDTH =
-    PALETTE_COLUMNS * T::PALETTE_BLOCK.x + (PALETTE_COLUMNS - 1) * T::PALETTE_SPACING + 2 * PANEL_PAD;
-constexpr float PALETTE_HEIGHT =
-    PALETTE_ROWS * T::PALETTE_BLOCK.y + (PALETTE_ROWS - 1) * T::PALETTE_SPACING + 2 * PANEL_PAD;
-constexpr float CODE_LEFT = MARGIN + PALETTE_WIDTH + MARGIN;
+
+// The palette's sizes: the tablet's, grown where the display asks more for a finger (a phone).
+struct PaletteSizes {
+  Vec2 block{T::PALETTE_BLOCK.x, ui::FingerSide(T::PALETTE_BLOCK.y)};
+  float spacing = ui::FingerGap(T::PALETTE_SPACING);
+  float Width() const { return PALETTE_COLUMNS * block.x + (PALETTE_COLUMNS - 1) * spacing + 2 * PANEL_PAD; }
+  float Height() const { return PALETTE_ROWS * block.y + (PALETTE_ROWS - 1) * spacing + 2 * PANEL_PAD; }
+  float CodeLeft() const { return MARGIN + Width() + MARGIN; }
+  float Disc() const { return block.y - 16; }
+};
 constexpr float STACK_PAD = 36;
 constexpr float STACK_WIDTH = 900;  // wider than a Repeat nested to the limit
 constexpr float PAPER_SIZE = 3072;  // larger than any code area
@@ -110,22 +116,22 @@ code::CharacterCodeToggle* CharacterButton(Element* row, int index) {
 // A palette entry: the kind's picture on its colour; dragging it makes a block, a tap adds one
 // at the end.
 void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeEditor* screen,
-                  const engine::Prefab& blockTemplate) {
+                  const engine::Prefab& blockTemplate, const PaletteSizes& sizes) {
   const int col = index % PALETTE_COLUMNS, row = index / PALETTE_COLUMNS;
   Element* e = palette->CreateChild("Palette" + code::CommandFunctionName(kind));
   ui::Place(e, {0, 1},
-            {PANEL_PAD + col * (T::PALETTE_BLOCK.x + T::PALETTE_SPACING) + T::PALETTE_BLOCK.x * 0.5f,
-             -(PANEL_PAD + row * (T::PALETTE_BLOCK.y + T::PALETTE_SPACING) + T::PALETTE_BLOCK.y * 0.5f)},
-            T::PALETTE_BLOCK);
+            {PANEL_PAD + col * (sizes.block.x + sizes.spacing) + sizes.block.x * 0.5f,
+             -(PANEL_PAD + row * (sizes.block.y + sizes.spacing) + sizes.block.y * 0.5f)},
+            sizes.block);
   e->pivot = {0.5f, 0.5f};
   auto* face = e->AddComponent<engine::Image>();
   face->color = BlockColor(kind);
   face->cornerRadius = T::BLOCK_CORNER;
   ui::AddShadow(e, {0, -6}, T::SHADOW);
   Element* disc = e->CreateChild("Disc");
-  ui::Place(disc, {0.5f, 0.5f}, {0, 0}, {T::PALETTE_BLOCK.y - 16, T::PALETTE_BLOCK.y - 16});
-  ui::Decor(disc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
-  ui::Icon(disc, "Icon", BlockIcon(kind), (T::PALETTE_BLOCK.y - 16) * 0.76f);
+  ui::Place(disc, {0.5f, 0.5f}, {0, 0}, {sizes.Disc(), sizes.Disc()});
+  ui::Decor(disc, T::PANEL, sizes.Disc() * 0.5f);
+  ui::Icon(disc, "Icon", BlockIcon(kind), sizes.Disc() * 0.76f);
   auto* drag = e->AddComponent<engine::DragHandler>();
   drag->BeginDrag.AddListener([screen, blockTemplate, e] { screen->CreateNewCommand(blockTemplate, e); });
   auto* tap = e->AddComponent<code::TapHandler>();
@@ -161,16 +167,17 @@ engine::Prefab CodeEditorTemplate() {
     const code::BlockTemplates blocks = CommandBlockTemplates();
 
     // --- the top bar: back, the character buttons, Clear and Play ---------------------------
-    auto* back = ui::IconButton(root.get(), "BackButton", IconId::Back, T::ORANGE, T::BUTTON_HEIGHT);
-    ui::Place(back->element(), {0, 1}, {MARGIN + T::BUTTON_HEIGHT * 0.5f + 10, BAR_Y}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+    const PaletteSizes sizes;
+    const float codeLeft = sizes.CodeLeft(), paletteWidth = sizes.Width(), paletteHeight = sizes.Height();
+    const float backSide = ui::FingerSide(T::BUTTON_HEIGHT);
+    auto* back = ui::IconButton(root.get(), "BackButton", IconId::Back, T::ORANGE, backSide);
+    ui::Place(back->element(), {0, 1}, {MARGIN + backSide * 0.5f + 10, BAR_Y}, {backSide, backSide});
     back->element()->pivot = {0.5f, 0.5f};
     back->onClick.AddListener([screen] { screen->Back(); });
-    Element* header = ui::Icon(root.get(), "HeaderIcon", IconId::Block, 120)->element();
-    ui::Place(header, {0, 1}, {MARGIN + T::BUTTON_HEIGHT + 110, BAR_Y}, {120, 120});
-    header->pivot = {0.5f, 0.5f};
+    // Beside Back only buttons: a picture there would look like one and do nothing.
 
     Element* characters = root->CreateChild("CharacterList");
-    ui::Place(characters, {0, 1}, {CODE_LEFT, BAR_Y},
+    ui::Place(characters, {0, 1}, {codeLeft, BAR_Y},
               {data::MAX_STORY_CHARACTERS * (T::CHARACTER_BUTTON + 24), T::CHARACTER_BUTTON});
     characters->pivot = {0, 0.5f};
     auto* group = characters->AddComponent<engine::ToggleGroup>();
@@ -186,12 +193,12 @@ engine::Prefab CodeEditorTemplate() {
     clear->onClick.AddListener([screen] { screen->ClearCode(); });
 
     // --- the palette: every kind, two to a row, no scrolling -----------------------------
-    Element* palette = ui::Panel(root.get(), "Palette", {PALETTE_WIDTH, PALETTE_HEIGHT}, T::CODE_PANEL)->element();
-    ui::Place(palette, {0, 1}, {MARGIN + PALETTE_WIDTH * 0.5f, -TOP_BAR - PALETTE_HEIGHT * 0.5f},
-              {PALETTE_WIDTH, PALETTE_HEIGHT});
+    Element* palette = ui::Panel(root.get(), "Palette", {paletteWidth, paletteHeight}, T::CODE_PANEL)->element();
+    ui::Place(palette, {0, 1}, {MARGIN + paletteWidth * 0.5f, -TOP_BAR - paletteHeight * 0.5f},
+              {paletteWidth, paletteHeight});
     palette->pivot = {0.5f, 0.5f};
     for (int i = 0; i < PALETTE_COLUMNS * PALETTE_ROWS; ++i)
-      PaletteBlock(palette, i, PALETTE[i], screen, blocks.at(code::BlockResourceName(PALETTE[i])));
+      PaletteBlock(palette, i, PALETTE[i], screen, blocks.at(code::BlockResourceName(PALETTE[i])), sizes);
 
     // The bin over the palette while a block is outside the code area.
     Element* bin = palette->CreateChild("Bin");
@@ -201,7 +208,7 @@ engine::Prefab CodeEditorTemplate() {
 
     // --- the code area: a scrolled viewport on grid paper ------------------------------------
     Element* area = root->CreateChild("CodeArea");
-    area->Stretch(CODE_LEFT, MARGIN, MARGIN, TOP_BAR);
+    area->Stretch(codeLeft, MARGIN, MARGIN, TOP_BAR);
     ui::Decor(area, T::CODE_PANEL, T::CORNER);
     Element* viewport = area->CreateChild("CodeViewport");
     viewport->Stretch(12, 12, 12, 12);
@@ -215,26 +222,26 @@ engine::Prefab CodeEditorTemplate() {
     auto* list = stack->AddComponent<engine::VerticalLayoutGroup>();
     // Room below the last block to drop after it and to scroll it up.
     list->padding = {STACK_PAD, STACK_PAD, STACK_PAD, 2 * T::BLOCK_SIZE.y};
-    list->spacing = T::BLOCK_SPACING;
+    list->spacing = ui::FingerGap(T::BLOCK_SPACING);  // as in a Repeat
     list->fitToContent = true;
     scroll->content = stack;
     Element* warning = NestWarning(area);
 
     // The hint over an empty program: a hand carrying the first palette entry into the code.
     Element* hint = root->CreateChild("DragHint");
-    const Vec2 hintFrom{MARGIN + PANEL_PAD + T::PALETTE_BLOCK.x * 0.5f, -(TOP_BAR + PANEL_PAD + T::PALETTE_BLOCK.y * 0.5f)};
-    const Vec2 hintTo{CODE_LEFT + 12 + STACK_PAD + T::PALETTE_BLOCK.x * 0.5f,
-                      -(TOP_BAR + 12 + STACK_PAD + T::BLOCK_SIZE.y * 0.5f)};
-    ui::Place(hint, {0, 1}, hintFrom, T::PALETTE_BLOCK);
+    const Vec2 hintFrom{MARGIN + PANEL_PAD + sizes.block.x * 0.5f, -(TOP_BAR + PANEL_PAD + sizes.block.y * 0.5f)};
+    const Vec2 hintTo{codeLeft + 12 + STACK_PAD + sizes.block.x * 0.5f,
+                      -(TOP_BAR + 12 + STACK_PAD + (T::BLOCK_SIZE.y + ui::FingerSide(T::BLOCK_ICON) - T::BLOCK_ICON) * 0.5f)};
+    ui::Place(hint, {0, 1}, hintFrom, sizes.block);
     hint->pivot = {0.5f, 0.5f};
     auto* see = hint->AddComponent<engine::CanvasGroup>();  // seen through, and never in the way of a tap
     see->alpha = 0.85f;
     see->blocksRaycasts = false;
     ui::Decor(hint, BlockColor(PALETTE[0]), T::BLOCK_CORNER);
     Element* hintDisc = hint->CreateChild("Disc");
-    ui::Place(hintDisc, {0.5f, 0.5f}, {0, 0}, {T::PALETTE_BLOCK.y - 16, T::PALETTE_BLOCK.y - 16});
-    ui::Decor(hintDisc, T::PANEL, (T::PALETTE_BLOCK.y - 16) * 0.5f);
-    ui::Icon(hintDisc, "Icon", BlockIcon(PALETTE[0]), (T::PALETTE_BLOCK.y - 16) * 0.76f);
+    ui::Place(hintDisc, {0.5f, 0.5f}, {0, 0}, {sizes.Disc(), sizes.Disc()});
+    ui::Decor(hintDisc, T::PANEL, sizes.Disc() * 0.5f);
+    ui::Icon(hintDisc, "Icon", BlockIcon(PALETTE[0]), sizes.Disc() * 0.76f);
     // The fingertip on the entry, right of its picture; the hand below it.
     ui::Icon(hint, "Hand", IconId::Finger, 150)->element()->anchoredPosition = {63, -85};
 

@@ -132,9 +132,9 @@ engine::Toggle* ToolToggle(Element* parent, const std::string& name, IconId icon
   return toggle;
 }
 
-shell::ColorPalette* PaintPalette(Element* parent, const std::string& name, const std::vector<Color32>& colors) {
-  shell::ColorPalette* palette =
-      SwatchGrid(parent, name, colors, T::PAINT_PALETTE_COLUMNS, T::PAINT_SWATCH, T::PAINT_SWATCH_GAP);
+shell::ColorPalette* PaintPalette(Element* parent, const std::string& name, const std::vector<Color32>& colors,
+                                  int columns, float side, float gap) {
+  shell::ColorPalette* palette = SwatchGrid(parent, name, colors, columns, side, gap);
   for (size_t i = 0; i < colors.size(); ++i) {
     if (colors[i].a != 0) continue;
     Element* swatch = palette->element()->Find("Swatch" + std::to_string(i));
@@ -142,7 +142,7 @@ shell::ColorPalette* PaintPalette(Element* parent, const std::string& name, cons
     auto* face = swatch->GetComponent<engine::Image>();
     face->texture = RoundedChecker();
     face->color = Color32::White();
-    Icon(swatch, "Eraser", IconId::Eraser, T::PAINT_SWATCH * 0.62f);
+    Icon(swatch, "Eraser", IconId::Eraser, side * 0.62f);
     if (Element* mark = swatch->Find("Selected")) {
       mark->SetAsLastSibling();  // over the eraser
       if (Element* fill = mark->FindDeep("Fill")) {

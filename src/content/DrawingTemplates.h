@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "draw/CanvasInput.h"
@@ -17,6 +18,9 @@
 #include "shell/ColorPalette.h"
 
 namespace content::ui {
+
+// Between swatches: 8 dp on a tablet at 2 px per dp.
+constexpr float PAINT_SWATCH_GAP = 16;
 
 struct DrawingArea {
   engine::Element* board = nullptr;        // the white frame around the area, centred in its parent
@@ -51,7 +55,9 @@ engine::Toggle* ToolToggle(engine::Element* parent, const std::string& name, con
                            float side = content::Theme::TOOL_BUTTON);
 
 // A painting palette: a grid of swatches whose transparent colours (the eraser) show a
-// checkerboard and an eraser.
-shell::ColorPalette* PaintPalette(engine::Element* parent, const std::string& name, const std::vector<engine::Color32>& colors);
+// checkerboard and an eraser, `columns` to a row, `side` units square and `gap` apart.
+shell::ColorPalette* PaintPalette(engine::Element* parent, const std::string& name, const std::vector<engine::Color32>& colors,
+                                  int columns = content::Theme::PAINT_PALETTE_COLUMNS,
+                                  float side = content::Theme::PAINT_SWATCH, float gap = PAINT_SWATCH_GAP);
 
 }  // namespace content::ui

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
@@ -28,6 +29,7 @@ constexpr float HEADER_Y = -120;         // the back button and the title, from 
 constexpr float BUTTON_ROW_Y = 72;       // Backgrounds and Play: their lower edge above the bottom
 constexpr Vec2 ROW_BUTTON{360, T::BUTTON_HEIGHT};
 constexpr float ROW_BUTTON_GAP = 40;
+constexpr float SLOT_CODE_GAP = 20;      // between a slot and its code button
 constexpr int SLOT_COUNT = data::MAX_STORY_CHARACTERS;
 
 // The dashed outline of an empty slot, in picture pixels: 6 canvas units each at the slot's
@@ -162,8 +164,16 @@ engine::Prefab SceneEditorTemplate(staging::SceneEditor::Routes routes) {
     Element* panel = root->CreateChild("Panel");
     panel->Stretch(0, 0, T::SCENE_GRID_SIDE + 2 * T::SCENE_GRID_MARGIN, 0);
 
-    auto* back = ui::IconButton(panel, "BackButton", IconId::Back, T::PANEL);
-    ui::Place(back->element(), {0, 1}, {120, HEADER_Y}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+    // The tablet's sizes, grown where the display asks more for a finger (a phone).
+    const float backSide = ui::FingerSide(T::BUTTON_HEIGHT);
+    const Vec2 codeButton{T::SCENE_CODE_BUTTON.x, ui::FingerSide(T::SCENE_CODE_BUTTON.y)};
+    const Vec2 rowButton{ROW_BUTTON.x, ui::FingerSide(ROW_BUTTON.y)};
+    // A picked slot grows out of the row: its neighbours stay a finger's gap away.
+    const float raise = T::SCENE_SLOT * (staging::SceneEditor::PICKED_SCALE - 1) * 0.5f;
+    const float slotGap = ui::FingerGap(T::SCENE_SLOT_GAP) + raise;
+    const float codeGap = ui::FingerGap(SLOT_CODE_GAP) + raise;
+    auto* back = ui::IconButton(panel, "BackButton", IconId::Back, T::PANEL, backSide);
+    ui::Place(back->element(), {0, 1}, {120, HEADER_Y}, {backSide, backSide});
     back->element()->pivot = {0.5f, 0.5f};
     back->onClick.AddListener([screen] { screen->GoBack(); });
 
@@ -181,12 +191,12 @@ engine::Prefab SceneEditorTemplate(staging::SceneEditor::Routes routes) {
     title->element()->sizeDelta = {-136, 110};
 
     // The shelf of slots, in the middle of the room.
-    const float step = T::SCENE_SLOT + T::SCENE_SLOT_GAP;
-    const float rowWidth = SLOT_COUNT * T::SCENE_SLOT + (SLOT_COUNT - 1) * T::SCENE_SLOT_GAP;
-    const float shelfHeight = 2 * T::SCENE_SHELF_PADDING + T::SCENE_SLOT + 20 + T::SCENE_CODE_BUTTON.y;
+    const float step = T::SCENE_SLOT + slotGap;
+    const float rowWidth = SLOT_COUNT * T::SCENE_SLOT + (SLOT_COUNT - 1) * slotGap;
+    const float shelfHeight = 2 * T::SCENE_SHELF_PADDING + T::SCENE_SLOT + codeGap + codeButton.y;
     auto* shelf = ui::Panel(panel, "Cast", {rowWidth + 2 * T::SCENE_SHELF_PADDING, shelfHeight}, T::SCENE_SHELF);
     const float slotY = shelfHeight * 0.5f - T::SCENE_SHELF_PADDING - T::SCENE_SLOT * 0.5f;
-    const float codeY = slotY - T::SCENE_SLOT * 0.5f - 20 - T::SCENE_CODE_BUTTON.y * 0.5f;
+    const float codeY = slotY - T::SCENE_SLOT * 0.5f - codeGap - codeButton.y * 0.5f;
     std::vector<staging::SceneEditor::Slot> slots;
     std::vector<engine::Button*> codeButtons;
     for (int i = 0; i < SLOT_COUNT; ++i) {
@@ -197,8 +207,8 @@ engine::Prefab SceneEditorTemplate(staging::SceneEditor::Routes routes) {
       slots.push_back(slot);
 
       auto* code = ui::IconButton(shelf->element(), "CodeButton" + std::to_string(i), IconId::Block, T::SCENE_CODE,
-                                  T::SCENE_CODE_BUTTON.y);
-      ui::Place(code->element(), {0.5f, 0.5f}, {x, codeY}, T::SCENE_CODE_BUTTON);
+                                  codeButton.y);
+      ui::Place(code->element(), {0.5f, 0.5f}, {x, codeY}, codeButton);
       code->onClick.AddListener([screen, i] { screen->GotoCode(i); });
       codeButtons.push_back(code);
     }
@@ -206,14 +216,14 @@ engine::Prefab SceneEditorTemplate(staging::SceneEditor::Routes routes) {
     // Backgrounds and Play along the bottom; Play alone in the middle while there is no
     // background library to go to.
     const bool hasBackgrounds = bool(routes.backgroundLibrary);
-    const float offset = hasBackgrounds ? (ROW_BUTTON.x + ROW_BUTTON_GAP) * 0.5f : 0;
-    auto* backgrounds = ui::LabelButton(panel, "BackgroundsButton", "Backgrounds", T::SCENE_BACKGROUNDS, ROW_BUTTON,
+    const float offset = hasBackgrounds ? (rowButton.x + ROW_BUTTON_GAP) * 0.5f : 0;
+    auto* backgrounds = ui::LabelButton(panel, "BackgroundsButton", "Backgrounds", T::SCENE_BACKGROUNDS, rowButton,
                                         IconId::Backgrounds);
-    ui::Place(backgrounds->element(), {0.5f, 0}, {-offset, BUTTON_ROW_Y}, ROW_BUTTON);
+    ui::Place(backgrounds->element(), {0.5f, 0}, {-offset, BUTTON_ROW_Y}, rowButton);
     backgrounds->onClick.AddListener([screen] { screen->GotoBackgrounds(); });
     backgrounds->element()->SetActive(hasBackgrounds);
-    auto* play = ui::LabelButton(panel, "PlayButton", "Play", T::POSITIVE, ROW_BUTTON, IconId::Play);
-    ui::Place(play->element(), {0.5f, 0}, {offset, BUTTON_ROW_Y}, ROW_BUTTON);
+    auto* play = ui::LabelButton(panel, "PlayButton", "Play", T::POSITIVE, rowButton, IconId::Play);
+    ui::Place(play->element(), {0.5f, 0}, {offset, BUTTON_ROW_Y}, rowButton);
     play->onClick.AddListener([screen] { screen->PreviewScene(); });
 
     screen->Bind({.title = title,

@@ -180,12 +180,21 @@ engine::Button* LabelButton(Element* parent, const std::string& name, const std:
   return button;
 }
 
+// A display that tells no density keeps the sizes as drawn for a tablet.
+static float UnitsPerDpKnown() {
+  const engine::Engine& engine = engine::Engine::Instance();
+  return engine.PixelsPerDp() > 0 ? engine.UnitsPerDp() : 0;
+}
+
+// Two units to spare for the rounding of the window's pixels.
 float FingerSide(float units) {
-  return std::max(units, (content::Theme::FINGER_DP + 2) * engine::Engine::Instance().UnitsPerDp());
+  const float perDp = UnitsPerDpKnown();
+  return perDp > 0 ? std::max(units, std::ceil(content::Theme::FINGER_DP * perDp) + 2) : units;
 }
 
 float FingerGap(float units) {
-  return std::max(units, (content::Theme::FINGER_GAP_DP + 1) * engine::Engine::Instance().UnitsPerDp());
+  const float perDp = UnitsPerDpKnown();
+  return perDp > 0 ? std::max(units, std::ceil(content::Theme::FINGER_GAP_DP * perDp) + 2) : units;
 }
 
 engine::Button* IconButton(Element* parent, const std::string& name, content::IconId icon, Color32 color, float side) {

@@ -114,7 +114,8 @@ float RoomLeftWidth();  // how far the pill reaches in from the field's right en
 engine::Color32 Lighter(engine::Color32 c, float amount);
 
 // `units`, or more where the display is so dense that fewer would miss a finger's target
-// (FINGER_DP and a little to spare, at the density the window has when the template is built).
+// (FINGER_DP and a little to spare, at the density the window has when the template is built;
+// a display that tells no density keeps `units`).
 float FingerSide(float units);
 // `units`, or more where it would leave less than FINGER_GAP_DP (and a little) between two controls.
 float FingerGap(float units);

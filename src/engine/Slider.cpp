@@ -43,6 +43,10 @@ void Slider::OnDrag(PointerEventData& data) { SetFromPointer(data.position); }
 void Slider::SetFromPointer(Vec2 canvasPoint) {
   Element* e = element();
   if (!e) return;
+  // The value follows the knob's travel: a handle in a slide area inset from the slider's ends
+  // (so that the knob stays inside at both ends) is under the finger where it moves to.
+  if (Element* handle = handleRect.get())
+    if (Element* area = handle->parent(); area && area != e && area->IsChildOf(e)) e = area;
   Rect r = e->rect();
   Vec2 local = e->ScreenToLocal(canvasPoint);
   float t = direction == Direction::LeftToRight ? (r.width > 0 ? (local.x - r.xMin()) / r.width : 0)

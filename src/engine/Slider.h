@@ -1,7 +1,8 @@
 #pragma once
 // Slider: a value in [minValue, maxValue] picked by pressing or dragging along the element
 // (left to right, or bottom to top). The fill element stretches from the start to the value;
-// the handle element sits at the value. Templates set the range fields before the slider wakes;
+// the handle element sits at the value, within its parent (the slider, or a slide area inset in
+// it, over which the pointer then picks the value). Templates set the range fields before the slider wakes;
 // later changes go through SetRange, which keeps the value inside.
 #include "engine/Event.h"
 #include "engine/Input.h"

@@ -187,6 +187,41 @@ TEST_F(ArgumentPopups, SlidersHoldEveryDefaultSoOpeningRewritesNothing) {
   EXPECT_EQ(BlockPart(4, "Time")->GetComponent<engine::Text>()->text, "10");
 }
 
+// Wherever the number is, at the ends too, the knob stays inside its slider and off the
+// picture before it: set by a tap at either end and by a drag across.
+TEST_F(ArgumentPopups, TheKnobNeverCoversTheSlidersPicture) {
+  Program p;
+  for (K kind : {K::Say, K::WaitForTime, K::Repeat, K::Emote}) p.Add(kind);
+  OpenWith(p.list);
+  for (size_t i = 0; i < p.list.size(); ++i) {
+    SCOPED_TRACE(code::CommandFunctionName(p.list[i].function));
+    ASSERT_NE(OpenPopupOf(i), nullptr);
+    Element* row = Find("TimeRow");
+    ASSERT_NE(row, nullptr);
+    const Rect picture = RectOf(FindElement(row, "Icon"));
+    const Rect slider = RectOf(Find("TimeSlider"));
+    auto expectClear = [&](const char* when) {
+      const Rect knob = RectOf(Find("Knob"));
+      EXPECT_TRUE(knob.xMin() >= picture.xMax() || knob.yMin() >= picture.yMax() || knob.yMax() <= picture.yMin())
+          << when << ": the knob at " << knob.xMin() << ".." << knob.xMax() << " covers the picture at "
+          << picture.xMin() << ".." << picture.xMax();
+      EXPECT_GE(knob.xMin(), slider.xMin() - 0.01f) << when;
+      EXPECT_LE(knob.xMax(), slider.xMax() + 0.01f) << when;
+    };
+    Tap(slider.xMin() + 2, slider.center().y);
+    EXPECT_EQ(Int(i, "Time"), 1);
+    expectClear("at 1");
+    Tap(slider.xMax() - 2, slider.center().y);
+    EXPECT_EQ(Int(i, "Time"), 10);
+    expectClear("at 10");
+    app().Drag({slider.xMax() - 2, slider.center().y}, {slider.xMin() - 200, slider.center().y});
+    Step();
+    EXPECT_EQ(Int(i, "Time"), 1);
+    expectClear("dragged past the start");
+    Tap("CheckButton");
+  }
+}
+
 TEST_F(ArgumentPopups, EverySoundChoiceShowsItsOwnPicturePlaysItsSoundAndPutsThePictureOnTheBlock) {
   Program p;
   p.Sound("None");

@@ -20,6 +20,7 @@
 #include "engine/Text.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Selectable.h"
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
 #include "playback/StoryPlayer.h"
@@ -513,6 +514,28 @@ TEST_F(CodeEditorTest, TheBackKeyClosesAPopupEndsAnEditWaitsOutADragAndOtherwise
   BackKey();
   EXPECT_NE(TopScreen(), Editor());
   EXPECT_EQ(*Stored()[0].stringArgs.Find("Text"), "Bye");
+}
+
+// A picture in the top bar looks like a button to a child: each one there is part of a button
+// or a character toggle, none stands alone.
+TEST_F(CodeEditorTest, EveryPictureInTheTopBarIsPartOfAControl) {
+  OpenWith({});
+  const float barBottom = RectOf(Find("Palette")).yMax();
+  std::vector<const Element*> loose;
+  std::function<void(const Element*, bool)> walk = [&](const Element* e, bool inControl) {
+    if (!e->activeSelf()) return;
+    bool draws = false;
+    for (auto& c : e->components()) {
+      if (!c->enabled()) continue;
+      if (dynamic_cast<const engine::Selectable*>(c.get())) inControl = true;
+      if (c->kind() == engine::Component::Kind::Graphic) draws = true;
+    }
+    const Rect r = RectOf(e);
+    if (draws && !inControl && e->name != "Background" && r.yMin() >= barBottom && r.width < 1000) loose.push_back(e);
+    for (auto& child : e->children()) walk(child.get(), inControl);
+  };
+  walk(Editor()->element(), false);
+  for (const Element* e : loose) ADD_FAILURE() << e->name << " shows a picture in the top bar but is no control";
 }
 
 TEST_F(CodeEditorTest, SwitchingCharactersSavesEachAndShowsItsOwnCodeAgain) {

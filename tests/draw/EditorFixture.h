@@ -40,10 +40,32 @@ class EditorTest : public testing_support::AppTest {
     Step();
   }
   // Taps a tile's swatch in the background editor's palette (the eraser for the empty GUID).
+  // A swatch scrolled out of sight is first scrolled into it, with a finger held still before
+  // it lets go (no fling).
   void Choose(const data::Guid& tile) {
     draw::TilePalette* palette = BgEditor()->Palette();
-    if (tile.IsEmpty()) Tap(palette->Eraser()->element());
-    else Tap(palette->Swatch(tile));
+    if (tile.IsEmpty()) return Tap(palette->Eraser()->element());
+    engine::Element* swatch = palette->Swatch(tile);
+    ASSERT_NE(swatch, nullptr);
+    const engine::Element* viewport = FindElement(BgEditor()->element(), "Viewport");
+    ASSERT_NE(viewport, nullptr);
+    for (int tries = 0; tries < 12; ++tries) {
+      const engine::Rect view = viewport->WorldRect(), r = swatch->WorldRect();
+      if (r.yMin() >= view.yMin() - 0.5f && r.yMax() <= view.yMax() + 0.5f) break;
+      const float dy = r.yMin() < view.yMin() ? std::min(view.height * 0.4f, view.yMin() - r.yMin() + 10)
+                                              : -std::min(view.height * 0.4f, r.yMax() - view.yMax() + 10);
+      const engine::Vec2 from = view.center();
+      app().Press(from.x, from.y);
+      Step();
+      for (int i = 1; i <= 10; ++i) {
+        app().MoveTo(from.x, from.y + dy * float(i) / 10);
+        Step();
+      }
+      Step(10);  // held still
+      app().Release();
+      StepSeconds(0.5);
+    }
+    Tap(swatch);
   }
   // The tile editor reached as a child reaches it: its swatch, then the pencil beside it.
   void OpenTileEditor(const data::Guid& bg, const data::Guid& tile) {

@@ -368,6 +368,8 @@ TEST(EngineDensity, IsTheDisplaysDpInPixelsAndCanvasUnits) {
       {160, 960, 540, 1, 2, {960, 540}},                     // half-size canvas: 2 units a dp
       {440, 2340, 1080, 2.75f, 2.75f, {851, 393}},           // a phone, full-size canvas
       {160, 1024, 768, 1, 1.875f, {1024, 768}},              // a 4:3 tablet's canvas of 1920 x 1440
+      {320, 1920, 1080, 2, 2, {960, 540}},                   // a tablet at 2 px per dp
+      {160, 915, 412, 1, 1080 / 412.0f, {915, 412}},         // a phone's browser: a CSS pixel each
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi);
@@ -380,6 +382,8 @@ TEST(EngineDensity, IsTheDisplaysDpInPixelsAndCanvasUnits) {
   HeadlessApp app(Display(160, 960, 540));
   app.Resize(1920, 1080);  // the same canvas drawn twice as big: half the units to a dp
   EXPECT_FLOAT_EQ(app.engine().UnitsPerDp(), 1);
+  app.Resize(480, 270);  // and half as big: twice the units
+  EXPECT_FLOAT_EQ(app.engine().UnitsPerDp(), 4);
 }
 
 TEST_F(EngineInput, AWobblingTapIsATapAndAThreeMillimetreMoveIsADrag) {

@@ -323,6 +323,37 @@ TEST_F(EngineWidgetSlider, WholeNumbersAndChangeEventsOnlyOnChange) {
   EXPECT_EQ(values.size(), 1u);
 }
 
+// A knob in a slide area inset by half its width stays inside the slider at both ends, and the
+// value is picked over the knob's travel: the finger on the knob's centre keeps the value there.
+TEST_F(EngineWidgetSlider, AKnobInAnInsetSlideAreaFollowsTheFinger) {
+  Element* e = slider->element();
+  Element* area = e->CreateChild("area");
+  area->Stretch(20, 0, 20, 0);
+  Element* handle = Panel(area, "knob", {0, 0, 40, 0});
+  handle->sizeDelta = {40, 0};
+  handle->pivot = {0.5f, 0.5f};
+  slider->handleRect = handle;
+  slider->minValue = 1;
+  slider->maxValue = 10;
+  slider->wholeNumbers = true;
+  const Rect whole = e->WorldRect();
+  struct Case {
+    float x;  // from the slider's left end
+    float value;
+  };
+  for (const Case& c : {Case{0, 1}, Case{20, 1}, Case{20 + 760 * 4 / 9.0f, 5}, Case{780, 10}, Case{800, 10}}) {
+    app.Tap(whole.xMin() + c.x, whole.center().y);
+    app.Step();
+    EXPECT_FLOAT_EQ(slider->value(), c.value) << "at " << c.x;
+    const Rect knob = handle->WorldRect();
+    EXPECT_GE(knob.xMin(), whole.xMin() - 0.01f) << "at " << c.x;
+    EXPECT_LE(knob.xMax(), whole.xMax() + 0.01f) << "at " << c.x;
+    if (c.value > 1 && c.value < 10) {
+      EXPECT_NEAR(knob.center().x, whole.xMin() + c.x, 1) << "at " << c.x;
+    }
+  }
+}
+
 // Whole numbers stay inside the range when its ends are not whole; a range without a whole
 // number in it keeps the plain clamped value.
 TEST_F(EngineWidgetSlider, WholeNumbersStayInsideARangeWithUnevenEnds) {

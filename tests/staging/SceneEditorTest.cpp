@@ -540,6 +540,8 @@ namespace {
 
 // The editor mid-drag at every look shape, for looking at; every part stays on the canvas, no
 // two controls overlap and the grid keeps its full size.
+// Cells and the characters on them may be smaller than a finger: a tap on a slot, then on a
+// cell, places a character without aiming at its token.
 class SceneEditorLook : public testing_support::LookTest<SceneEditorTest> {};
 
 TEST_P(SceneEditorLook, MidDrag) {

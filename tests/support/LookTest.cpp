@@ -113,9 +113,15 @@ void Collect(const Element* e, Rect view, Scrolls scrolls, float alpha, bool pas
   }
   if (Clips(e)) {
     if (!seen) return;  // all inside it is clipped away
+    const Rect whole = e->WorldRect();
     view = shown;
-    const engine::ScrollView* scroll = ScrollOf(e);
-    scrolls = {scroll && scroll->horizontal, scroll && scroll->vertical};
+    // A scroll view lets its content come into view its own ways; a mask cuts for good, but what
+    // a clip above cuts of the mask itself comes into view as that clip lets it (a code block's
+    // mask in the scrolled code).
+    if (const engine::ScrollView* scroll = ScrollOf(e))
+      scrolls = {scroll->horizontal, scroll->vertical};
+    else
+      scrolls = {scrolls.x && shown.width < whole.width - 0.5f, scrolls.y && shown.height < whole.height - 0.5f};
   }
   for (auto& child : e->children()) Collect(child.get(), view, scrolls, alpha, passThrough, inControl || control, walk);
 }
@@ -271,33 +277,6 @@ void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<Finger
 // cell) and the grid's own size serve.
 const std::vector<UnsizedScreen> NOT_YET_FINGER_SIZED = {
     {"SceneEditor", {"", "DragToken", "", "a stage cell: placed by a tap on the cast, then on a cell"}},
-    {"SceneEditor", {"", "BackButton", "", NOT_YET_SIZED}},
-    {"SceneEditor", {"", "BackgroundsButton", "", NOT_YET_SIZED}},
-    {"SceneEditor", {"", "PlayButton", "", NOT_YET_SIZED}},
-    {"SceneEditor", {"", "CodeButton*", "", NOT_YET_SIZED}},
-    {"SceneEditor", {"", "Slot*", "Slot*", NOT_YET_SIZED}},
-    {"SceneEditor", {"", "Slot*", "CodeButton*", NOT_YET_SIZED}},
-    {"CodeEditor", {"", "BackButton", "", NOT_YET_SIZED}},
-    {"CodeEditor", {"", "Palette*", "", NOT_YET_SIZED}},
-    {"CodeEditor", {"", "Palette*", "Palette*", NOT_YET_SIZED}},
-    {"CodeEditor", {"", "*Block", "", NOT_YET_SIZED}},
-    {"CodeEditor", {"", "*Block", "*Block", NOT_YET_SIZED}},
-    {"CodeEditor", {"", "Argument", "", NOT_YET_SIZED}},
-    {"CodeEditor", {"", "TimeSlider", "", NOT_YET_SIZED}},
-    {"PixelEditor", {"", "BackButton", "", NOT_YET_SIZED}},
-    {"PixelEditor", {"", "ClearButton", "", NOT_YET_SIZED}},
-    {"PixelEditor", {"", "CopyButton", "", NOT_YET_SIZED}},
-    {"PixelEditor", {"", "Swatch*", "", NOT_YET_SIZED}},
-    {"PixelEditor", {"", "Swatch*", "Swatch*", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "BackButton", "", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "NameField", "", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "SkyButton", "", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "Eraser", "", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "Swatch", "", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "Swatch", "Swatch", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "Swatch", "Eraser", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "*TileButton", "", NOT_YET_SIZED}},
-    {"BackgroundEditor", {"", "*TileButton", "*TileButton", NOT_YET_SIZED}},
     {"TileEditor", {"", "BackButton", "", NOT_YET_SIZED}},
     {"StoryPlayer", {"", "BackButton", "", NOT_YET_SIZED}},
 };
