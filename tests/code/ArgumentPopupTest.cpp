@@ -138,12 +138,7 @@ TEST_F(ArgumentPopups, TheSayPopupWritesEveryKeystrokeFillsItsCounterAndTheBlock
   // Beside it, while typing, ten dots for the room left.
   engine::Element* room = Find("RoomLeft");
   ASSERT_NE(room, nullptr);
-  auto dots = [&] {
-    int n = 0;
-    for (auto& socket : room->children())
-      if (engine::Element* dot = socket->Find("Dot")) n += dot->activeSelf() ? 1 : 0;
-    return n;
-  };
+  auto dots = [&] { return testing_support::RoomDotsShown(room); };
   EXPECT_TRUE(room->activeSelf());
   EXPECT_EQ(dots(), 9);
   app().engine().input().TypeText(std::string(20, 'a'));

@@ -73,6 +73,13 @@ class AcceptanceTest : public AppTest {
     }
     return done();
   }
+  // A bubble on the stage holds that line.
+  static bool Says(playback::StoryPlayer* player, const std::string& line) {
+    for (const auto& box : player->TextBoxes())
+      if (box)
+        if (auto* text = box->GetComponentInChildren<engine::Text>(); text && text->text == line) return true;
+    return false;
+  }
   bool ShowsTheEnd() {
     auto* player = playback::StoryPlayer::Instance;
     if (!player) return false;
@@ -149,14 +156,7 @@ TEST_F(AcceptanceTest, AFirstStoryWithOneSpokenLineIsFewActionsAway) {
   Step();
   auto* player = playback::StoryPlayer::Instance;
   ASSERT_NE(player, nullptr);
-  EXPECT_TRUE(StepUntil(
-      [player] {
-        for (const auto& box : player->TextBoxes())
-          if (box)
-            if (auto* text = box->GetComponentInChildren<engine::Text>(); text && text->text == "Hi") return true;
-        return false;
-      },
-      10));
+  EXPECT_TRUE(StepUntil([player] { return Says(player, "Hi"); }, 10));
   const int actions = app().Presses() - before;
   RecordProperty("actions", actions);
   std::printf("taps and drags to a first story with one spoken line: %d\n", actions);
@@ -273,14 +273,7 @@ TEST_F(AcceptanceTest, AStoryMadeByTapsAndDragsPlaysAndIsAllThereInTheNextRun) {
   Step();
   auto* player = playback::StoryPlayer::Instance;
   ASSERT_NE(player, nullptr);
-  EXPECT_TRUE(StepUntil(
-      [player] {
-        for (const auto& box : player->TextBoxes())
-          if (box)
-            if (auto* text = box->GetComponentInChildren<engine::Text>(); text && text->text == "Hi") return true;
-        return false;
-      },
-      10));
+  EXPECT_TRUE(StepUntil([player] { return Says(player, "Hi"); }, 10));
   ASSERT_EQ(player->Characters().size(), 2u);
   EXPECT_EQ(player->Characters()[0]->tileX, 4);
   EXPECT_EQ(player->Characters()[0]->tileY, 2);

@@ -156,12 +156,7 @@ TEST_F(CharacterEditorTest, WhileTheNameIsTypedDotsShowTheRoomLeft) {
   Open(kitty->guid);
   engine::Element* room = Find("NameEntry")->Find("RoomLeft");
   ASSERT_NE(room, nullptr);
-  auto dots = [&] {
-    int n = 0;
-    for (auto& socket : room->children())
-      if (engine::Element* dot = socket->Find("Dot")) n += dot->activeSelf() ? 1 : 0;
-    return n;
-  };
+  auto dots = [&] { return testing_support::RoomDotsShown(room); };
   EXPECT_FALSE(room->activeSelf());
   Tap("NameEntry");
   EXPECT_TRUE(room->activeSelf());

@@ -77,4 +77,12 @@ class AppTest : public ::testing::Test {
 // Options for a window of the given size (screenshots at real resolutions).
 engine::EngineOptions WindowOptions(int width, int height);
 
+// How many dots a text field's room-left pill shows (one per tenth of the room left).
+inline int RoomDotsShown(const engine::Element* room) {
+  int n = 0;
+  for (auto& socket : room->children())
+    if (const engine::Element* dot = socket->Find("Dot")) n += dot->activeSelf() ? 1 : 0;
+  return n;
+}
+
 }  // namespace testing_support
