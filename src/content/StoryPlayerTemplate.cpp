@@ -130,8 +130,9 @@ TexturePtr TailPicture() {
 }
 
 void AddBackButton(Element* root, playback::StoryPlayer* player) {
-  auto* back = ui::IconButton(root, "BackButton", IconId::Back, T::BACKDROP, T::BUTTON_HEIGHT);
-  ui::Place(back->element(), {0, 1}, {120, -150}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  const float side = ui::FingerSide(T::BUTTON_HEIGHT);
+  auto* back = ui::IconButton(root, "BackButton", IconId::Back, T::BACKDROP, side);
+  ui::Place(back->element(), {0, 1}, {120, -150}, {side, side});
   back->element()->pivot = {0.5f, 0.5f};
   back->onClick.AddListener([player] { player->OnBackPressed(); });
 }

@@ -308,8 +308,9 @@ Element* EditorHeader(Element* root, content::IconId icon, const std::string& ti
 }
 
 engine::Button* EditorBackButton(Element* root) {
-  auto* back = IconButton(root, "BackButton", content::IconId::Back, T::ORANGE);
-  Place(back->element(), {0, 1}, {40, -40}, {T::BUTTON_HEIGHT, T::BUTTON_HEIGHT});
+  const float side = FingerSide(T::BUTTON_HEIGHT);
+  auto* back = IconButton(root, "BackButton", content::IconId::Back, T::ORANGE, side);
+  Place(back->element(), {0, 1}, {40, -40}, {side, side});
   return back;
 }
 

@@ -234,7 +234,7 @@ void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<Finger
   ASSERT_TRUE(root->activeInHierarchy());
   const std::string shapeName = ShapeName(shape);
   std::vector<FingerException> lets = known;
-  for (const UnsizedScreen& s : NOT_YET_FINGER_SIZED)
+  for (const ScreenFingerException& s : FINGER_EXCEPTIONS)
     if (s.screen == root->name) lets.push_back(s.exception);
   const engine::Engine& engine = engine::Engine::Instance();
   const float perDp = engine.UnitsPerDp();
@@ -271,14 +271,11 @@ void ExpectFingerSized(const Element* root, Vec2 shape, const std::vector<Finger
     }
 }
 
-// What is left to size, screen by screen (their templates are being reworked on their own).
 // A surface that takes taps as a whole is one control and needs no entry; the character token
 // on the scene grid is a stage cell, which the tap alternative (a tap on the cast, then on a
 // cell) and the grid's own size serve.
-const std::vector<UnsizedScreen> NOT_YET_FINGER_SIZED = {
+const std::vector<ScreenFingerException> FINGER_EXCEPTIONS = {
     {"SceneEditor", {"", "DragToken", "", "a stage cell: placed by a tap on the cast, then on a cell"}},
-    {"TileEditor", {"", "BackButton", "", NOT_YET_SIZED}},
-    {"StoryPlayer", {"", "BackButton", "", NOT_YET_SIZED}},
 };
 
 }  // namespace testing_support

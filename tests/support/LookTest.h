@@ -78,15 +78,13 @@ struct FingerException {
   std::string other;
   const char* reason;
 };
-// The screens whose controls are not yet sized for a finger at every density: what each lets
-// through, in one table, so that what is left to do stays in sight. Keyed by the screen's
-// element name (the top screen's, in Look).
-struct UnsizedScreen {
+// What a screen's finger check lets through wherever it is looked at, in one table, so that
+// every exception stays in sight. Keyed by the screen's element name (the top screen's, in Look).
+struct ScreenFingerException {
   std::string screen;
   FingerException exception;
 };
-extern const std::vector<UnsizedScreen> NOT_YET_FINGER_SIZED;
-inline constexpr const char* NOT_YET_SIZED = "not yet sized for a finger at this density";
+extern const std::vector<ScreenFingerException> FINGER_EXCEPTIONS;
 
 // Every tappable control under `root` (as ExpectLayoutFits has it) is at least FINGER_DP on both
 // sides, whole in its view where that view cannot scroll it into sight (a row that scrolls
@@ -95,7 +93,7 @@ inline constexpr const char* NOT_YET_SIZED = "not yet sized for a finger at this
 // gap is measured between the rectangles; a control inside another (by the tree or wholly within
 // its rectangle) is no neighbour of it, and two that overlap are ExpectLayoutFits's fault. A
 // surface that takes taps as a whole (a pixel grid, the stage's cells) is one control. The
-// entries of NOT_YET_FINGER_SIZED for `root`'s name are let through with `known`.
+// entries of FINGER_EXCEPTIONS for `root`'s name are let through with `known`.
 void ExpectFingerSized(const engine::Element* root, engine::Vec2 shape, const std::vector<FingerException>& known = {});
 
 // The element's whole rectangle lies inside the canvas (for parts that are no controls).
