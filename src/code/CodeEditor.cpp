@@ -90,6 +90,12 @@ void CodeEditor::Awake() {
   if (m_nestWarning) m_nestWarning->SetActive(false);
   if (m_bin) m_bin->SetActive(false);
   if (m_dragHint) m_dragHint->SetActive(false);
+  // The hint is for a child who has never placed a block: any stored program with one says
+  // it was done.
+  m_hintWanted = true;
+  for (const auto& [id, scene] : DataManager::sceneTable)
+    for (const auto& [character, actor] : scene->actorData)
+      if (actor.commands && !actor.commands->empty()) m_hintWanted = false;
 }
 
 void CodeEditor::OnEnable() {
@@ -371,12 +377,14 @@ void CodeEditor::Update(float dt) {
   }
   // The bin over the palette while a block is outside the code area: letting go deletes it.
   if (Element* bin = m_bin.get()) bin->SetActive(Dragging() && !m_dragged->InViewport());
-  // An empty program shows how to start it, until it has a block.
+  // An empty program shows how to start it, until the child has placed a block once.
   if (Element* hint = m_dragHint.get()) {
     Element* stack = m_commandHolder.get();
     bool empty = stack && !Dragging();
     for (int i = 0; empty && i < stack->childCount(); ++i)
       if (Element* child = stack->GetChild(i); child->activeSelf() && child->GetComponent<CommandNode>()) empty = false;
+    if (!empty && !Dragging()) m_hintWanted = false;
+    empty = empty && m_hintWanted;
     if (empty != hint->activeSelf()) {
       if (m_hintTween) m_hintTween->Kill();
       m_hintTween = nullptr;

@@ -136,6 +136,7 @@ class CodeEditor : public shell::Menu<CodeEditor> {
   engine::Vec2 m_hintFrom;
   engine::Vec2 m_hintTo;
   engine::TweenPtr m_hintTween;  // the carry or the rest after it
+  bool m_hintWanted = false;     // no block placed yet, in any program
   // Records no block shows (kinds this editor does not know, with what is nested in them),
   // saved after the blocks as they were.
   std::vector<data::CommandData> m_keptRecords;

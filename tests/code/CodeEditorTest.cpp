@@ -287,7 +287,7 @@ TEST_F(CodeEditorTest, ATapOnAPaletteEntryAddsItsBlockAtTheEndGrowingInWhereItWe
   }
 }
 
-TEST_F(CodeEditorTest, AnEmptyProgramShowsAHandCarryingTheFirstBlockInUntilItHasOne) {
+TEST_F(CodeEditorTest, AnEmptyProgramShowsAHandCarryingTheFirstBlockInUntilABlockWasPlacedOnce) {
   OpenWith({});
   Element* hint = Find("DragHint");
   ASSERT_NE(hint, nullptr);
@@ -314,15 +314,20 @@ TEST_F(CodeEditorTest, AnEmptyProgramShowsAHandCarryingTheFirstBlockInUntilItHas
   StepSeconds(1);  // grown in
   EXPECT_EQ(Kinds(), std::vector<K>{K::StartOnPlay});
   EXPECT_FALSE(hint->activeSelf());
-  // A program emptied again shows it again; one with blocks never does.
+  // Done once is done: a program emptied again shows nothing, nor does one with blocks, nor an
+  // empty one while another program has blocks.
   DragBlock(BlockAt(0), PaletteItem(K::Emote));
   Step(2);
   EXPECT_TRUE(Blocks().empty());
-  EXPECT_TRUE(hint->activeSelf());
+  EXPECT_FALSE(hint->activeSelf());
   BackKey();
   Program p;
   p.Say("Hi", 2);
   OpenWith(p.list);
+  Step(2);
+  EXPECT_FALSE(Find("DragHint")->activeSelf());
+  BackKey();
+  OpenWith({});
   Step(2);
   EXPECT_FALSE(Find("DragHint")->activeSelf());
 }
