@@ -25,7 +25,8 @@ void HideKeyboard() {
 }
 
 float DevicePixelRatio() {
-  return float(EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; }));
+  // Under node (the test suite) there is no page and so no density to tell.
+  return float(EM_ASM_DOUBLE({ return typeof window !== 'undefined' ? (window.devicePixelRatio || 1) : 0; }));
 }
 
 }  // namespace Browser
