@@ -128,7 +128,20 @@ staging::SceneEditor::Slot CharacterSlot(Element* shelf, int index, Vec2 at) {
   picked->Stretch(-w - 2, -w - 2, -w - 2, -w - 2);
   ui::FrameBars(picked, w, T::SCENE_CELL_MARK, T::SCENE_CELL_MARK_EDGE, 2);
   picked->SetActive(false);
-  return {.element = e, .portrait = portrait, .placedDim = dim, .emptyMark = empty, .pickedMark = picked};
+
+  // While a picked character stands on the grid, a homeward arrow on its slot says that a tap
+  // here brings it back.
+  Element* home = e->CreateChild("Home");
+  ui::Place(home, {0.5f, 0.5f}, {0, 0}, {T::SCENE_PORTRAIT * 0.7f, T::SCENE_PORTRAIT * 0.7f});
+  ui::Decor(home, T::PANEL, T::SCENE_PORTRAIT * 0.35f);
+  ui::Icon(home, "Arrow", IconId::Undo, T::SCENE_PORTRAIT * 0.5f);
+  home->SetActive(false);
+  return {.element = e,
+          .portrait = portrait,
+          .placedDim = dim,
+          .emptyMark = empty,
+          .pickedMark = picked,
+          .homeMark = home};
 }
 
 }  // namespace

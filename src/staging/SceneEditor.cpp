@@ -24,7 +24,7 @@ void SceneEditor::Bind(const Parts& parts) {
   m_slotLooks.clear();
   for (const Slot& slot : parts.characters) {
     m_characters.emplace_back(slot.element);
-    m_slotLooks.push_back({slot.portrait, slot.placedDim, slot.emptyMark, slot.pickedMark});
+    m_slotLooks.push_back({slot.portrait, slot.placedDim, slot.emptyMark, slot.pickedMark, slot.homeMark});
   }
   m_codeButtons.assign(parts.codeButtons.begin(), parts.codeButtons.end());
   m_characterTokenTemplate = parts.characterTokenTemplate;
@@ -158,6 +158,7 @@ void SceneEditor::RefreshSlots() {
     if (look.emptyMark) look.emptyMark->SetActive(!filled);
     const bool picked = filled && int(i) == m_picked;
     if (look.pickedMark) look.pickedMark->SetActive(picked);
+    if (look.homeMark) look.homeMark->SetActive(picked && placed);
     const float scale = picked ? PICKED_SCALE : 1;
     slot->localScale = {scale, scale, 1};
     // An empty slot has no program to open: its code button is switched off and out of sight.
@@ -272,12 +273,19 @@ void SceneEditor::Pick(int index) {
 }
 
 void SceneEditor::TapCharacter(int index) {
-  // A slot without a character, or the picked one again, leaves nothing picked.
-  if (!m_scene || !CastMember(index) || index == m_picked || IsDragging()) {
+  // A slot without a character leaves nothing picked.
+  if (!m_scene || !CastMember(index) || IsDragging()) {
     Pick(-1);
     return;
   }
-  Pick(index);
+  if (index != m_picked) {
+    Pick(index);
+    return;
+  }
+  // The picked one's slot again: home from the grid, as a drop beside it would take it.
+  Pick(-1);
+  if (DragToken* token = TokenOf(m_story->characters[size_t(index)]))
+    DragToken_Dropped(token, DroppedEventArgs{false, {}});
 }
 
 void SceneEditor::TapCell(int x, int y) {

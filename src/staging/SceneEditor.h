@@ -3,7 +3,8 @@
 // story character. A character is dragged from its slot onto a cell, from cell to cell, or off
 // the grid to take it out of the scene; each drop is recorded in the scene's actor entry and
 // saved at once. Every drag has a tap alternative: a tap on a character (its slot or its token)
-// picks it, a tap on a cell then puts it there as a drop would. From here a character's
+// picks it, a tap on a cell then puts it there as a drop would, and a tap on its slot, which
+// then shows a homeward arrow, takes it off the grid as a drop beside it would. From here a character's
 // program opens in the code editor, the background library changes the background, and the
 // scene plays in the story player.
 #include <functional>
@@ -48,6 +49,7 @@ class SceneEditor : public shell::Menu<SceneEditor>, public engine::IPointerClic
     engine::CanvasGroup* placedDim = nullptr;  // on the portrait, enabled while it is on the grid
     engine::Element* emptyMark = nullptr;      // shown while the slot holds no character
     engine::Element* pickedMark = nullptr;     // the ring shown while a tap has picked it
+    engine::Element* homeMark = nullptr;       // shown while a picked character is on the grid
   };
 
   struct Parts {
@@ -82,8 +84,9 @@ class SceneEditor : public shell::Menu<SceneEditor>, public engine::IPointerClic
   void GotoBackgrounds();
   void GoBack();
   void PreviewScene();
-  // The tap alternative to dragging. A tap on a character picks it (the picked one again:
-  // nothing picked); a tap on a cell puts the picked one there.
+  // The tap alternative to dragging. A tap on a character picks it; a tap on a cell puts the
+  // picked one there; a tap on the picked one's slot takes it off the grid (one not on the
+  // grid is let go of).
   void TapCharacter(int index);
   void TapCell(int x, int y);
 
@@ -112,6 +115,7 @@ class SceneEditor : public shell::Menu<SceneEditor>, public engine::IPointerClic
     engine::Ref<engine::CanvasGroup> placedDim;
     engine::Ref<engine::Element> emptyMark;
     engine::Ref<engine::Element> pickedMark;
+    engine::Ref<engine::Element> homeMark;
   };
   std::vector<SlotLook> m_slotLooks;
   engine::Ref<engine::Element> m_cellMarker;

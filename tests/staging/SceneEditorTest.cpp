@@ -241,6 +241,40 @@ TEST_F(SceneEditorTest, ATapOnACharacterThenATapOnACellPlacesItThereAndSavesIt) 
   EXPECT_FALSE(Actor(0).inScene);
 }
 
+// The tap alternative to dragging a character off the grid: picked (by its token or its slot),
+// its slot shows a homeward arrow, and a tap there takes it off, saved as that drop would be.
+TEST_F(SceneEditorTest, APickedCharacterOnTheGridGoesHomeWithATapOnItsSlot) {
+  OpenNewStory();
+  auto home = [&](int slot) { return FindElement(Find("Slot" + std::to_string(slot)), "Home")->activeInHierarchy(); };
+  Tap(Slot(0));
+  EXPECT_FALSE(home(0));  // not on the grid: nothing to bring back
+  Tap(Cell(3, 3));
+  Tap(Slot(1));
+  Tap(Cell(8, 3));
+  StepSeconds(0.5);
+  ASSERT_EQ(Editor()->Tokens().size(), 2u);
+  for (const char* how : {"by its token", "by its slot"}) {
+    SCOPED_TRACE(how);
+    if (std::string(how) == "by its token") Tap(Cell(3, 3));
+    else Tap(Slot(0));
+    ASSERT_EQ(Editor()->PickedSlot(), 0);
+    EXPECT_TRUE(home(0));
+    EXPECT_FALSE(home(1));
+    Tap(Slot(0));
+    Step();
+    EXPECT_EQ(Editor()->TokenOf(Cast(0)), nullptr);
+    EXPECT_FALSE(Actor(0).inScene);
+    EXPECT_FALSE(SceneOnDisk()->actorData.Find(Cast(0))->inScene);
+    EXPECT_FALSE(Dimmed(0));
+    EXPECT_FALSE(home(0));
+    EXPECT_EQ(Editor()->PickedSlot(), -1);
+    ExpectTokenOn(1, 8, 3);  // the other stays
+    Tap(Slot(0));
+    Tap(Cell(3, 3));  // back for the next way
+    StepSeconds(0.5);
+  }
+}
+
 TEST_F(SceneEditorTest, APickEndsWithATapOnItAgainElsewhereOrADrag) {
   OpenNewStory();
   struct Case {
