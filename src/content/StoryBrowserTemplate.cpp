@@ -89,7 +89,7 @@ Element* StarHint(Element* inside) {
 
 engine::Prefab StoryCardTemplate() {
   return engine::Prefab::Of<library::StoryEntry>([] {
-    const float button = ui::FingerSide(T::CARD_BUTTON), playSide = ui::FingerSide(112);
+    const float playSide = ui::FingerSide(112);
     const float beside = PlayToSide();
     const Vec2 size = StoryCardSize();
     auto root = std::make_unique<Element>("StoryCard");

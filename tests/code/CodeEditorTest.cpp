@@ -121,7 +121,7 @@ TEST_F(CodeEditorTest, ABlockStaysHeldWhereTheFingerTookItFromThePaletteOrThePro
   const Case cases[] = {
       {"a palette entry, off its middle",
        [this] { return PaletteItem(K::Say) + Vec2{-50, 30}; },
-       [this] {
+       [] {
          const Rect entry = RectOf(Find("PaletteSay"));
          return Vec2{entry.xMin(), entry.center().y + 0.5f * content::Theme::BLOCK_SIZE.y};
        }},

@@ -193,9 +193,9 @@ struct Library {
   shell::Menu<void>* (*editor)();
 };
 const Library LIBRARIES[] = {
-    {FileType::Character, "New Character", [] -> const std::vector<data::Guid>& { return Store().sortedCharacterList; },
+    {FileType::Character, "New Character", []() -> const std::vector<data::Guid>& { return Store().sortedCharacterList; },
      []() -> shell::Menu<void>* { return library::CharacterEditor::Instance; }},
-    {FileType::Background, "New Background", [] -> const std::vector<data::Guid>& { return Store().sortedBGList; },
+    {FileType::Background, "New Background", []() -> const std::vector<data::Guid>& { return Store().sortedBGList; },
      []() -> shell::Menu<void>* { return draw::BackgroundEditor::Instance; }},
 };
 

@@ -257,7 +257,9 @@ TEST_F(ShellDialogs, ARefusalShowsWhatFitsOfWhatStopsItAndCountsTheRest) {
     EXPECT_EQ(TextOf("Message"), "Cannot delete a character that is used in a story");
     EXPECT_EQ(testing_support::DialogPictureNames(), c.names);
     EXPECT_EQ(testing_support::DialogMarksShown(), c.marks);
-    if (*c.more) EXPECT_EQ(TextOf("Count"), c.more);
+    if (*c.more) {
+      EXPECT_EQ(TextOf("Count"), c.more);
+    }
     // In row order: the item, its mark, the others, the count.
     engine::Element* row = Find("Pictures");
     ASSERT_NE(row, nullptr);

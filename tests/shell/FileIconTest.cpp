@@ -202,7 +202,9 @@ TEST_P(FileIconLook, ANameWrapsBeforeItShrinksAndIsCutBelowAReadableSize) {
     SCOPED_TRACE(c.name);
     card->SetName(c.name);
     Step();
-    if (c.lines == 1) EXPECT_FLOAT_EQ(name->FittedFontSize(), content::Theme::FONT_CARD);
+    if (c.lines == 1) {
+      EXPECT_FLOAT_EQ(name->FittedFontSize(), content::Theme::FONT_CARD);
+    }
     EXPECT_GE(name->FittedFontSize(), content::Theme::FONT_CARD_MIN - 1);  // give or take a pixel
     const std::string shown = name->Shown();
     const std::string ellipsis = "\xE2\x80\xA6";
