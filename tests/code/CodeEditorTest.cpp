@@ -340,13 +340,7 @@ std::vector<std::pair<Guid, Guid>> Shape(const std::vector<CommandData>& list) {
 }
 
 TEST_F(CodeEditorTest, ABlockPickedUpAndLetGoFortyUnitsAsideStaysWhereItWas) {
-  Program p;
-  p.Say("Hi", 2);
-  Guid loop = p.Repeat(2);
-  p.Move(0, 0, loop);
-  p.Wait(1, loop);
-  p.Emote(1, 2);
-  OpenWith(p.list);
+  OpenWith(AroundARepeat());
   DragFromPalette(K::Say, BelowTheCode());  // dropped this showing, the last top-level block
   const auto before = Shape(Stored());
   ASSERT_EQ(before.size(), 6u);

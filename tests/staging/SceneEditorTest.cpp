@@ -100,6 +100,17 @@ class SceneEditorTest : public testing_support::AppTest {
 
   bool Picked(int slot) { return FindElement(Find("Slot" + std::to_string(slot)), "Picked")->activeInHierarchy(); }
 
+  // The scene's file has the character on cell (x, y).
+  void ExpectStoredOn(int character, int x, int y) {
+    auto disk = SceneOnDisk();
+    ASSERT_NE(disk, nullptr);
+    const data::ActorData* saved = disk->actorData.Find(Cast(character));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->inScene);
+    EXPECT_EQ(saved->startX, x);
+    EXPECT_EQ(saved->startY, y);
+  }
+
   void ExpectTokenOn(int character, int x, int y) {
     DragToken* token = Editor()->TokenOf(Cast(character));
     ASSERT_NE(token, nullptr);
@@ -141,13 +152,7 @@ TEST_F(SceneEditorTest, ASlotDraggedOntoACellPlacesTheCharacterThereAndSavesIt) 
   EXPECT_EQ(Actor(1).startY, 2);
   ExpectTokenOn(1, 4, 2);
   // Saved at the drop: a crash now loses nothing.
-  auto disk = SceneOnDisk();
-  ASSERT_NE(disk, nullptr);
-  const data::ActorData* saved = disk->actorData.Find(Cast(1));
-  ASSERT_NE(saved, nullptr);
-  EXPECT_TRUE(saved->inScene);
-  EXPECT_EQ(saved->startX, 4);
-  EXPECT_EQ(saved->startY, 2);
+  ExpectStoredOn(1, 4, 2);
   // The slot shows its character is out on the grid; the others stay bright.
   EXPECT_TRUE(Dimmed(1));
   EXPECT_FALSE(Dimmed(0));
@@ -206,13 +211,7 @@ TEST_F(SceneEditorTest, ATapOnACharacterThenATapOnACellPlacesItThereAndSavesIt) 
   StepSeconds(0.5);  // its landing bounce
   ExpectTokenOn(1, 4, 2);
   EXPECT_TRUE(Actor(1).inScene);
-  auto disk = SceneOnDisk();
-  ASSERT_NE(disk, nullptr);
-  const data::ActorData* saved = disk->actorData.Find(Cast(1));
-  ASSERT_NE(saved, nullptr);
-  EXPECT_TRUE(saved->inScene);
-  EXPECT_EQ(saved->startX, 4);
-  EXPECT_EQ(saved->startY, 2);
+  ExpectStoredOn(1, 4, 2);
   EXPECT_TRUE(Dimmed(1));
   EXPECT_EQ(Editor()->PickedSlot(), -1);
   EXPECT_FALSE(Picked(1));
