@@ -21,81 +21,13 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../web/serve.mjs';
 import { launch, open } from './chromium.mjs';
-import { decodePng } from './png.mjs';
+import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const build = resolve(process.argv[2] || join(here, '../../build-web'));
 const shots = join(build, 'shots');
 mkdirSync(shots, { recursive: true });
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
-
-async function screenshot(page, name) {
-  const png = await page.screenshot({ path: join(shots, name) });
-  return decodePng(png);
-}
-
-// The bounding box of the pixels of one colour (within a small tolerance).
-function findColor(shot, [r, g, b]) {
-  let minX = Infinity, minY = Infinity, maxX = -1, maxY = -1, count = 0;
-  for (let y = 0; y < shot.height; ++y) {
-    for (let x = 0; x < shot.width; ++x) {
-      const i = (y * shot.width + x) * 4;
-      const p = shot.pixels;
-      if (Math.abs(p[i] - r) < 4 && Math.abs(p[i + 1] - g) < 4 && Math.abs(p[i + 2] - b) < 4) {
-        minX = Math.min(minX, x); maxX = Math.max(maxX, x);
-        minY = Math.min(minY, y); maxY = Math.max(maxY, y);
-        count++;
-      }
-    }
-  }
-  return count ? { x: (minX + maxX) / 2, y: (minY + maxY) / 2, width: maxX - minX, height: maxY - minY, count } : null;
-}
-
-// Share of the pixels in a box that differ between two screenshots.
-function changed(a, b, box) {
-  let differ = 0, all = 0;
-  for (let y = Math.round(box.y - box.height / 2); y < box.y + box.height / 2; ++y) {
-    for (let x = Math.round(box.x - box.width / 2); x < box.x + box.width / 2; ++x) {
-      const i = (y * a.width + x) * 4;
-      all++;
-      if (Math.abs(a.pixels[i] - b.pixels[i]) + Math.abs(a.pixels[i + 1] - b.pixels[i + 1]) +
-          Math.abs(a.pixels[i + 2] - b.pixels[i + 2]) > 24) differ++;
-    }
-  }
-  return all ? differ / all : 0;
-}
-
-// The page is hidden and shown again, as when a tablet's user switches to another tab and back:
-// the browser raises visibilitychange with document.hidden set, then cleared.
-async function hideAndShow(page) {
-  for (const hidden of [true, false]) {
-    await page.evaluate((hidden) => {
-      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await page.waitForTimeout(200);
-  }
-}
-
-// One session per page: the browser keeps the touch state in it.
-const sessions = new WeakMap();
-async function touch(page, type, x, y) {
-  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
-  await sessions.get(page).send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
-}
-
-async function tap(page, x, y) {
-  await touch(page, 'touchStart', x, y);
-  await page.waitForTimeout(60);  // a finger, not a click: down and up in different frames
-  await touch(page, 'touchEnd', x, y);
-  await page.waitForTimeout(150);
-}
+setShotsFolder(shots);
 
 const STORIES_BUTTON = [0x6c, 0x5c, 0xe7];  // Theme::PRIMARY, the "My Stories" button
 const FIELD_FILE = '/libsdl/StoryStage/FieldPage/name.txt';
@@ -222,5 +154,6 @@ try {
   server.close();
   rmSync(profile, { recursive: true, force: true });
 }
+const failures = failureCount();
 console.log(failures ? `${failures} browser check(s) failed` : 'All browser checks passed');
 process.exit(failures ? 1 : 0);
