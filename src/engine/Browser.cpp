@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Renderer.h"
+#include "engine/TextInput.h"
 
 namespace engine {
 namespace Browser {
@@ -22,6 +25,25 @@ void HideKeyboard() {
   EM_ASM({
     if (Module['storyStageHideKeyboard']) Module['storyStageHideKeyboard']();
   });
+}
+
+void TellTextFields() {
+  if (!Engine::Exists()) return;
+  const Renderer& renderer = Engine::Instance().renderer();
+  // Left, top, right and bottom of each, in the canvas element's pixels (the page scales them
+  // to its CSS pixels as the canvas is shown).
+  std::vector<float> edges;
+  for (const Rect& r : TextInput::EditableRects()) {
+    const Vec2 topLeft = renderer.CanvasToPixel({r.xMin(), r.yMax()});
+    const Vec2 bottomRight = renderer.CanvasToPixel({r.xMax(), r.yMin()});
+    edges.insert(edges.end(), {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+  }
+  static std::vector<float> told;
+  if (edges == told) return;
+  told = edges;
+  EM_ASM({
+    if (Module['storyStageTextFields']) Module['storyStageTextFields'](Array.from(HEAPF32.subarray($0 >> 2, ($0 >> 2) + $1)));
+  }, edges.data(), int(edges.size()));
 }
 
 float DevicePixelRatio() {
@@ -69,6 +91,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void storystage_type_text(const char* utf8) {
   }
 }
 
+// Called by the page with its keyboard's composition so far (empty: cancelled), queued in order
+// with the typed text as an input method's is, whole however long.
+extern "C" EMSCRIPTEN_KEEPALIVE void storystage_compose_text(const char* utf8) {
+  SDL_Event ev{};
+  ev.type = SDL_TEXTEDITING_EXT;
+  ev.editExt.text = SDL_strdup(utf8 ? utf8 : "");  // freed where it is handled
+  if (ev.editExt.text && SDL_PushEvent(&ev) != 1) SDL_free(ev.editExt.text);
+}
+
 // Backspace and Return from a keyboard that sends no key events of its own: a key press and
 // release of the SDL key code.
 extern "C" EMSCRIPTEN_KEEPALIVE void storystage_press_key(int keycode) {
@@ -89,6 +120,7 @@ namespace Browser {
 
 void ShowKeyboard() {}
 void HideKeyboard() {}
+void TellTextFields() {}
 float DevicePixelRatio() { return 0; }
 
 }  // namespace Browser

@@ -8,6 +8,10 @@ namespace Browser {
 // field is edited, the page focuses a hidden one and hands what it receives on as typed text.
 void ShowKeyboard();
 void HideKeyboard();
+// After a frame that changed what it shows: where the fields a tap would edit lie, told to the
+// page when that changed, so that its own touch handler gives the keyboard at once (a tablet's
+// browser shows it only for a focus given within the touch).
+void TellTextFields();
 // The page's device pixel ratio: drawn pixels per CSS pixel, and a CSS pixel is about a dp.
 // 0 natively.
 float DevicePixelRatio();

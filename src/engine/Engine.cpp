@@ -265,6 +265,8 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
   g_instance = this;
   Impl& im = *m_impl;
 
+  // An input method's long composition comes whole (SDL_TEXTEDITING_EXT), not cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   Uint32 flags = m_options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   im.sdlInit = SDL_InitSubSystem(flags) == 0;
   if (!im.sdlInit) Log::Error(std::string("Failed to initialise SDL: ") + SDL_GetError());
@@ -428,6 +430,7 @@ void Engine::Advance(float dt, float tweenDt) {
   detail::Layout(im.LayoutGroups());
   m_phase = PHASE_DRAW;
   DrawIfChanged();
+  if (im.busy) Browser::TellTextFields();
   m_phase = PHASE_END_OF_FRAME;
   im.RunRoutines(m_frame, m_time, PHASE_END_OF_FRAME);
   m_phase = PHASE_DESTROY;

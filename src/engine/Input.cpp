@@ -121,6 +121,7 @@ void Input::BackKeyUp() { m_pendingBackUp = true; }
 void Input::TypeText(const std::string& utf8) {
   if (!utf8.empty()) m_queue.push_back({Queued::Type, {}, utf8});
 }
+void Input::ComposeText(const std::string& utf8) { m_queue.push_back({Queued::Compose, {}, utf8}); }
 void Input::Backspace() { m_queue.push_back({Queued::Backspace, {}, {}}); }
 void Input::Return() { m_queue.push_back({Queued::Return, {}, {}}); }
 
@@ -143,6 +144,9 @@ void Input::ProcessEvents() {
       // Keys with no field focused go nowhere.
       case Queued::Type:
         if (TextInput* field = TextInput::Focused()) field->Type(q.text);
+        break;
+      case Queued::Compose:
+        if (TextInput* field = TextInput::Focused()) field->Compose(q.text);
         break;
       case Queued::Backspace:
         if (TextInput* field = TextInput::Focused()) field->Backspace();

@@ -86,6 +86,7 @@ class Input {
   void BackKeyDown();
   void BackKeyUp();
   void TypeText(const std::string& utf8);
+  void ComposeText(const std::string& utf8);  // a keyboard's composition so far (empty: cancelled)
   void Backspace();
   void Return();
   // Touch fingers down besides the one that is the pointer, in the order they came down: where
@@ -113,9 +114,9 @@ class Input {
 
  private:
   struct Queued {
-    enum Kind { Down, Move, Up, BackDown, Type, Backspace, Return } kind;
+    enum Kind { Down, Move, Up, BackDown, Type, Compose, Backspace, Return } kind;
     Vec2 pos;          // the pointer's
-    std::string text;  // typed
+    std::string text;  // typed or composed
   };
   void RouteDown(Vec2 p);
   void RouteMove(Vec2 p);

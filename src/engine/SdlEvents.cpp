@@ -120,6 +120,12 @@ SdlEvents::Outcome SdlEvents::Handle(const SDL_Event& ev, SDL_Window* window, Re
       if (IsBackKey(ev.key.keysym.sym)) input.BackKeyUp();
       break;
     case SDL_TEXTINPUT: input.TypeText(ev.text.text); break;
+    // An input method's composition: whole in the event, or (a long one) in text of its own.
+    case SDL_TEXTEDITING: input.ComposeText(ev.edit.text); break;
+    case SDL_TEXTEDITING_EXT:
+      input.ComposeText(ev.editExt.text ? ev.editExt.text : "");
+      SDL_free(ev.editExt.text);
+      break;
     default: break;
   }
   return out;

@@ -177,6 +177,7 @@ struct Text::Cache {
   int wrapWidth = 0;
   bool bold = false;
   int hAlign = 0;
+  size_t underlineFrom = 0, underlineTo = 0;
   int texWidth = 0, texHeight = 0;
   uint64_t lastDrawn = 0;  // the renderer's frame in which it was last drawn
 
@@ -235,6 +236,8 @@ void Text::AddToDigest(Digest& digest) const {
   digest.Add(fitToBox);
   digest.Add(minFontSize);
   digest.Add(ellipsize);
+  digest.Add(underlineFrom);
+  digest.Add(underlineTo);
 }
 
 size_t Text::TextureBytes() { return g_pictureBytes; }
@@ -353,14 +356,20 @@ Vec2 BoxOf(const Text& t) {
   return e ? e->rect().size() : Vec2{};
 }
 
-SDL_Surface* RenderLines(TTF_Font* font, const Lines& l, int hAlign) {
+// `l` is laid out from `text`; its bytes [from, to) are underlined.
+SDL_Surface* RenderLines(TTF_Font* font, const Lines& l, int hAlign, const std::string& text, size_t from, size_t to) {
   if (l.width <= 0 || l.height <= 0) return nullptr;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, l.width, l.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
   // Transparent white, so blending white glyphs onto it keeps the colour white at every alpha.
   SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+  const int thickness = std::max(1, TTF_FontHeight(font) / 16);
+  size_t lineStart = 0;  // where the line begins in the text (wrapping drops the spaces between)
   for (size_t i = 0; i < l.lines.size(); ++i) {
     if (l.lines[i].empty()) continue;
+    lineStart = std::min(text.find(l.lines[i], lineStart), text.size());
+    const size_t a = std::clamp(from, lineStart, lineStart + l.lines[i].size());
+    const size_t b = std::clamp(to, lineStart, lineStart + l.lines[i].size());
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) continue;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -368,6 +377,14 @@ SDL_Surface* RenderLines(TTF_Font* font, const Lines& l, int hAlign) {
     SDL_Rect dst{x, int(i) * l.lineSkip, s->w, s->h};
     SDL_BlitSurface(s, nullptr, out, &dst);
     SDL_FreeSurface(s);
+    if (a < b) {
+      const int x0 = x + Width(font, l.lines[i].substr(0, a - lineStart));
+      const int x1 = x + Width(font, l.lines[i].substr(0, b - lineStart));
+      const int y = int(i) * l.lineSkip + std::min(TTF_FontAscent(font) + thickness, TTF_FontHeight(font) - thickness);
+      SDL_Rect line{x0, y, x1 - x0, thickness};
+      SDL_FillRect(out, &line, SDL_MapRGBA(out->format, 255, 255, 255, 255));
+    }
+    lineStart += l.lines[i].size();
   }
   return out;
 }
@@ -408,11 +425,12 @@ void Text::Draw(Renderer& renderer, const Affine& world, float alpha) {
   int hAlign = HorizontalPart(alignment);
   const std::string& shown = *f.shown;
   bool stale = !c.texture || c.renderer != renderer.sdl() || c.text != shown || c.pixelSize != f.pixelSize ||
-               c.wrapWidth != f.wrapWidth || c.bold != bold || c.hAlign != hAlign;
+               c.wrapWidth != f.wrapWidth || c.bold != bold || c.hAlign != hAlign || c.underlineFrom != underlineFrom ||
+               c.underlineTo != underlineTo;
   if (stale) {
     c.Release();
     Lines l = LayOut(f.font, shown, f.wrapWidth, true);
-    SDL_Surface* surface = RenderLines(f.font, l, hAlign);
+    SDL_Surface* surface = RenderLines(f.font, l, hAlign, shown, underlineFrom, underlineTo);
     if (surface) {
       c.texture = SDL_CreateTextureFromSurface(renderer.sdl(), surface);
       SDL_FreeSurface(surface);
@@ -426,6 +444,8 @@ void Text::Draw(Renderer& renderer, const Affine& world, float alpha) {
     c.wrapWidth = f.wrapWidth;
     c.bold = bold;
     c.hAlign = hAlign;
+    c.underlineFrom = underlineFrom;
+    c.underlineTo = underlineTo;
     c.texWidth = l.width;
     c.texHeight = l.height;
     g_pictureBytes += c.Bytes();

@@ -32,6 +32,9 @@ class Text : public Graphic {
   bool fitToBox = false;
   float minFontSize = 12;
   bool ellipsize = false;   // with fitToBox
+  // Bytes [underlineFrom, underlineTo) of the text are drawn underlined (none while equal): the
+  // words a keyboard is still composing in a text field.
+  size_t underlineFrom = 0, underlineTo = 0;
 
   void SetText(const std::string& t) { text = t; }
   // The font size that will be drawn after fitting (== fontSize without fitToBox).

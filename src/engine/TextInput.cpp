@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Browser.h"
 #include "engine/Engine.h"
@@ -13,6 +14,7 @@ namespace engine {
 namespace {
 
 TextInput* g_focused = nullptr;
+std::vector<TextInput*> g_enabled;  // enabled fields, for EditableRects
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -55,6 +57,19 @@ constexpr float CARET_BLINK = 0.5f;
 
 TextInput::~TextInput() {
   if (g_focused == this) g_focused = nullptr;
+  std::erase(g_enabled, this);
+}
+
+std::vector<Rect> TextInput::EditableRects() {
+  std::vector<Rect> rects;
+  for (TextInput* field : g_enabled) {
+    if (!field->isActiveAndEnabled() || !field->IsInteractable()) continue;
+    const Rect r = field->element()->WorldRect();
+    // Under a popup or another panel, a tap would not reach it.
+    const Element* hit = HitTest(r.center());
+    if (hit && hit->IsChildOf(field->element())) rects.push_back(r);
+  }
+  return rects;
 }
 
 TextInput* TextInput::Focused() { return g_focused; }
@@ -82,6 +97,8 @@ void TextInput::ActivateInputField() {
 
 void TextInput::DeactivateInputField() {
   if (!m_focused) return;
+  // What the child saw in the field stays.
+  if (const std::string pending = std::exchange(m_composition, {}); !pending.empty()) Type(pending);
   m_focused = false;
   if (g_focused == this) g_focused = nullptr;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -94,6 +111,7 @@ void TextInput::DeactivateInputField() {
 
 void TextInput::Type(const std::string& utf8) {
   if (!m_focused) return;
+  m_composition.clear();  // the committed text takes its place
   const std::string typed = Printable(utf8);
   std::string text = Append(m_text, typed, characterLimit);
   const bool cut = text.size() < m_text.size() + typed.size();
@@ -103,13 +121,31 @@ void TextInput::Type(const std::string& utf8) {
 
 void TextInput::Backspace() {
   if (!m_focused) return;
+  if (!m_composition.empty()) {
+    RemoveLastCodePoint(m_composition);
+    m_caretTime = 0;
+    Refresh();
+    return;
+  }
   std::string text = m_text;
   RemoveLastCodePoint(text);
   Change(std::move(text));
 }
 
+void TextInput::Compose(const std::string& utf8) {
+  if (!m_focused) return;
+  std::string composition = Printable(utf8);
+  if (composition == m_composition) return;
+  m_composition = std::move(composition);
+  m_caretTime = 0;
+  Refresh();
+}
+
 void TextInput::Change(std::string text) {
-  if (text == m_text) return;
+  if (text == m_text) {
+    Refresh();  // a composition may have gone
+    return;
+  }
   m_text = std::move(text);
   m_caretTime = 0;
   Refresh();
@@ -120,13 +156,17 @@ void TextInput::OnPointerClick(PointerEventData&) {
   if (isActiveAndEnabled()) ActivateInputField();
 }
 
-void TextInput::OnEnable() { Refresh(); }
+void TextInput::OnEnable() {
+  g_enabled.push_back(this);
+  Refresh();
+}
 
 void TextInput::ResetPointerState() { DeactivateInputField(); }
 
 void TextInput::OnDisable() {
   // Leaving the field with the edit still open keeps the typed text.
   DeactivateInputField();
+  std::erase(g_enabled, this);
 }
 
 void TextInput::Update(float dt) {
@@ -153,8 +193,10 @@ bool TextInput::CaretOn() const { return m_focused && std::fmod(m_caretTime, 2 *
 void TextInput::Refresh() {
   Selectable::Refresh();
   if (Text* t = textComponent.get()) {
-    std::string shown = CaretOn() ? m_text + "|" : m_text;
+    std::string shown = m_text + m_composition + (CaretOn() ? "|" : "");
     if (t->text != shown) t->text = shown;
+    t->underlineFrom = m_text.size();
+    t->underlineTo = m_text.size() + m_composition.size();
   }
   if (Element* r = room.get()) {
     const bool show = m_focused && characterLimit > 0;

@@ -7,6 +7,10 @@
 // Return, a tap elsewhere or the back key ends the edit, raising onEndEdit with the text; the
 // back key that ends an edit goes no further (input routing gives it to the focused field
 // first).
+// A keyboard that composes words (an on-screen one, an input method) shows the word being
+// composed at the caret, underlined, before it is committed: the text itself (what
+// onValueChanged hands on and screens save) takes it only when typed. A composition still open
+// when the edit ends is kept as typed.
 #include <string>
 #include <vector>
 
@@ -40,7 +44,13 @@ class TextInput : public Selectable, public IPointerClickHandler {
   void DeactivateInputField();  // ends the edit (raises onEndEdit) when focused
   // A key for the edit, while focused: typed text (UTF-8) appended, or the last letter taken.
   void Type(const std::string& utf8);
-  void Backspace();
+  void Backspace();  // while composing, takes the last letter of the composition
+  // The keyboard's composition so far, replacing the one before; empty: it was cancelled.
+  void Compose(const std::string& utf8);
+  const std::string& composition() const { return m_composition; }
+  // Where the fields a tap would start editing lie (world rectangles): the browser's page gives
+  // its keyboard within the touch itself where one lands.
+  static std::vector<Rect> EditableRects();
 
   void OnPointerClick(PointerEventData&) override;
   void OnEnable() override;
@@ -57,6 +67,7 @@ class TextInput : public Selectable, public IPointerClickHandler {
   bool CaretOn() const;
   void Change(std::string text);
   std::string m_text;
+  std::string m_composition;
   bool m_focused = false;
   float m_caretTime = 0;
 };

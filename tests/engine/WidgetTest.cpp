@@ -1,5 +1,6 @@
 // Widgets driven as a user would: taps, drags and typing through the headless fixture, in
 // canvas units.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -551,6 +552,102 @@ TEST_F(EngineWidgetTextInput, KeysWithinOneFrameAreAppliedInTheirOrder) {
     field->DeactivateInputField();
     app.Step();
   }
+}
+
+// A keyboard that composes words sends each word as it grows (SDL_TEXTEDITING, or
+// SDL_TEXTEDITING_EXT for a long one) and commits it as typed text. In `steps`, "=x" is the
+// composition "x" (a bare "=" cancels it), "~x" the same sent as a long composition, "+x" x
+// committed, "<" Backspace and "\n" Return. The field shows the composition at the caret,
+// underlined; the text, and so what is saved, never holds what was not committed.
+TEST_F(EngineWidgetTextInput, CompositionShowsAtTheCaretAndOnlyCommittedTextIsKept) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::vector<std::string> steps;
+    int limit;
+    std::string shown;  // without the caret
+    std::string text;
+    Lines saved;        // onValueChanged, in order
+  };
+  const std::string longWord = "\xE3\x81\x8A\xE3\x81\xAF\xE3\x82\x88\xE3\x81\x86\xE3\x81\x94\xE3\x81\x96\xE3\x81"
+                               "\x84\xE3\x81\xBE\xE3\x81\x99\xE3\x81\xAD";  // ten kana, 30 bytes and more
+  const Case cases[] = {
+      {"the composition shows after the text", "Sam", {"=m", "=my"}, 0, "Sammy", "Sam", {}},
+      {"commit replaces it, once", "", {"=h", "=he", "=hel", "+hello"}, 0, "hello", "hello", {"field.changed(hello)"}},
+      {"a word committed, the next one composed", "", {"=hi", "+hi", "+ ", "=th"}, 0, "hi th", "hi ",
+       {"field.changed(hi)", "field.changed(hi )"}},
+      {"a cancelled composition goes", "ab", {"=cd", "="}, 0, "ab", "ab", {}},
+      {"Backspace takes from the composition first", "ab", {"=cat", "<"}, 0, "abca", "ab", {}},
+      {"Backspace past the composition takes from the text", "ab", {"=c", "<", "<"}, 0, "a", "a", {"field.changed(a)"}},
+      {"a long composition comes whole", "", {"~" + longWord + longWord}, 0, longWord + longWord, "", {}},
+      {"the limit cuts the commit, not the composition", "ab", {"=cdef"}, 4, "abcdef", "ab", {}},
+      {"a commit over the limit is cut", "ab", {"=cdef", "+cdef"}, 4, "abcd", "abcd", {"field.changed(abcd)", "field.full()"}},
+      {"ending the edit keeps the composition as typed", "Sam", {"=my", "\n"}, 0, "Sammy", "Sammy",
+       {"field.changed(Sammy)", "field.end(Sammy)"}},
+  };
+  events.Watch(field->onFull, "field.full");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->characterLimit = c.limit;
+    field->SetTextWithoutNotify(c.before);
+    app.Tap(field->element());
+    ASSERT_TRUE(field->isFocused());
+    events.Take();
+    for (const std::string& step : c.steps) {
+      SDL_Event ev{};
+      const std::string arg = step.substr(1);
+      if (step[0] == '=') {
+        ev.type = SDL_TEXTEDITING;
+        SDL_strlcpy(ev.edit.text, arg.c_str(), sizeof(ev.edit.text));
+      } else if (step[0] == '~') {
+        ev.type = SDL_TEXTEDITING_EXT;
+        ev.editExt.text = SDL_strdup(arg.c_str());
+      } else if (step[0] == '+') {
+        ev.type = SDL_TEXTINPUT;
+        SDL_strlcpy(ev.text.text, arg.c_str(), sizeof(ev.text.text));
+      } else {
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = step == "<" ? SDLK_BACKSPACE : SDLK_RETURN;
+      }
+      app.engine().HandleEvent(ev);
+      app.Step();
+    }
+    std::string shown = Shown();
+    if (!shown.empty() && shown.back() == '|') shown.pop_back();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(field->text(), c.text);
+    EXPECT_EQ(events.Calls(), c.saved);
+    // Underlined: exactly the composition, right after the text.
+    EXPECT_EQ(field->textComponent->underlineFrom, field->text().size());
+    EXPECT_EQ(field->textComponent->underlineTo - field->textComponent->underlineFrom,
+              field->isFocused() ? shown.size() - field->text().size() : 0u);
+    field->DeactivateInputField();
+    app.Step();
+    events.Take();
+  }
+}
+
+// The fields a tap would start editing: enabled, interactable and not under something else.
+TEST_F(EngineWidgetTextInput, EditableRectsAreTheFieldsATapWouldEdit) {
+  TextInput* other = MakeField("other", {600, 200, 700, 120});
+  app.Step();
+  auto rects = [] {
+    std::vector<std::pair<float, float>> out;
+    for (const Rect& r : TextInput::EditableRects()) out.push_back({r.xMin(), r.yMin()});
+    return out;
+  };
+  using Corners = std::vector<std::pair<float, float>>;
+  EXPECT_EQ(rects(), (Corners{{600, 500}, {600, 200}}));
+  other->SetInteractable(false);
+  EXPECT_EQ(rects(), (Corners{{600, 500}}));
+  other->SetInteractable(true);
+  field->element()->SetActive(false);
+  EXPECT_EQ(rects(), (Corners{{600, 200}}));
+  field->element()->SetActive(true);
+  // A panel drawn over a field takes its taps.
+  Panel(app.root(), "cover", {500, 150, 900, 200});
+  app.Step();
+  EXPECT_EQ(rects(), (Corners{{600, 500}}));
 }
 
 TEST_F(EngineWidgetTextInput, RoomMarksShowTheRoomLeftWhileTheTextIsEdited) {
