@@ -122,7 +122,8 @@ void NumberRow(Element* face, code::ArgumentPanel* panel, const std::string& arg
   ui::Icon(row, "Icon", icon, 110)->element()->anchoredPosition = {-510, 0};
 
   Element* s = row->CreateChild(argument + "Slider");
-  ui::Place(s, {0.5f, 0.5f}, {-60, 0}, SLIDER_SIZE);
+  const Vec2 sliderSize{SLIDER_SIZE.x, ui::FingerSide(SLIDER_SIZE.y)};
+  ui::Place(s, {0.5f, 0.5f}, {-60, 0}, sliderSize);
   s->AddComponent<engine::Image>()->color = engine::Color32::Clear();  // the whole row takes the finger
   Element* track = s->CreateChild("Track");
   track->SetAnchors({0, 0.5f}, {1, 0.5f});
@@ -140,7 +141,7 @@ void NumberRow(Element* face, code::ArgumentPanel* panel, const std::string& arg
   Element* slideArea = s->CreateChild("SlideArea");
   slideArea->Stretch(KNOB / 2, 0, KNOB / 2, 0);
   Element* handle = slideArea->CreateChild("Handle");
-  handle->sizeDelta = {KNOB, KNOB - SLIDER_SIZE.y};  // the slider spans it over its height at the value
+  handle->sizeDelta = {KNOB, KNOB - sliderSize.y};  // the slider spans it over its height at the value
   Element* knob = handle->CreateChild("Knob");
   knob->Stretch();
   ui::Decor(knob, T::COUNTER_FILL, 55);
@@ -237,7 +238,7 @@ engine::Prefab SayPopupTemplate() {
     Popup p = PopupBox("SayPopup", CommandFunction::Say, {1400, 720}, root);
 
     Element* field = p.face->CreateChild("TextField");
-    ui::Place(field, {0.5f, 0.5f}, {40, 150}, {1080, 150});
+    ui::Place(field, {0.5f, 0.5f}, {40, 150}, {1080, ui::FingerSide(150)});
     auto* box = field->AddComponent<engine::Image>();
     box->color = T::PANEL;
     box->cornerRadius = T::CORNER_SMALL;
@@ -345,7 +346,8 @@ engine::Prefab EmotePopupTemplate() {
     Element* group = ChoiceGroup(p.face, "Emotes", p.panel, "State", ArgumentToggleGroup::ArgumentType::Int);
     const std::vector<engine::TexturePtr> emotes = EmotePictures();
     constexpr int COLUMNS = 5;
-    constexpr float TILE = 150;
+    constexpr float OFF_SCALE = 0.92f;  // Choice's, while not chosen
+    const float TILE = std::max(150.0f, ui::FingerSide(150 * OFF_SCALE) / OFF_SCALE);
     for (size_t i = 0; i < emotes.size(); ++i) {
       const int col = int(i) % COLUMNS, row = int(i) / COLUMNS;
       auto* choice = Choice(group, "Emote" + std::to_string(i),

@@ -14,6 +14,7 @@
 #include "draw/BackgroundEditor.h"
 #include "draw/TileCanvas.h"
 #include "draw/TilePalette.h"
+#include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/LayoutGroup.h"
 #include "engine/ScrollView.h"
@@ -46,10 +47,18 @@ struct Sizes {
   float topHeight = ui::FingerSide(T::NAME_FIELD.y);  // the name field and the sky button
   float back = ui::FingerSide(T::BUTTON_HEIGHT);
   float SwatchPicture() const { return swatch - 28; }
+  // The board's side and centre: the tablet's, or lower where the name and the sky button above
+  // it need the room (a phone held sideways with its browser's bars showing).
+  Vec2 Board() const {
+    const float bottom = BOARD_Y - BOARD * 0.5f;
+    const float room = engine::Engine::Instance().CanvasSize().y * 0.5f + TOP_Y - topHeight - ui::FingerGap(T::TOOL_GAP);
+    const float top = std::min(BOARD_Y + BOARD * 0.5f, room);
+    return {(top + bottom) * 0.5f, top - bottom};
+  }
   Vec2 Palette() const {
     const float grid = T::TILE_SWATCH_COLUMNS * swatch + (T::TILE_SWATCH_COLUMNS - 1) * swatchGap;
     const float buttons = 3 * tileButton + 2 * swatchGap;
-    return {std::max(grid + 8, buttons) + 2 * PAD, BOARD};
+    return {std::max(grid + 8, buttons) + 2 * PAD, Board().y};
   }
 };
 
@@ -152,8 +161,8 @@ engine::Prefab BackgroundEditorTemplate() {
     engine::Button* skyButton = SkyButton(root.get(), screen, sizes);
 
     // The background: the sky fills the input area (its hit graphic), the grid in front.
-    ui::DrawingArea area = ui::MakeDrawingArea(root.get(), T::PICTURE_SIDE);
-    area.board->anchoredPosition = {0, BOARD_Y};
+    ui::DrawingArea area = ui::MakeDrawingArea(root.get(), sizes.Board().y - 2 * T::BOARD_PADDING);
+    area.board->anchoredPosition = {0, sizes.Board().x};
     auto* sky = area.input->element()->GetComponent<engine::Image>();
     Element* pictureElement = area.content->CreateChild("Picture");
     pictureElement->Stretch();
@@ -191,7 +200,9 @@ engine::Prefab BackgroundEditorTemplate() {
     paletteElement->AddComponent<engine::ToggleGroup>();
     auto* palette = paletteElement->AddComponent<draw::TilePalette>();
     Element* viewport = paletteElement->CreateChild("Viewport");
-    viewport->Stretch(0, sizes.tileButton + 2 * PAD, 0, PAD * 0.5f);
+    // A finger's gap between the tiles scrolled down to the line and the buttons under it.
+    const float lineY = sizes.tileButton + PAD + ui::FingerGap(PAD);
+    viewport->Stretch(0, lineY, 0, PAD * 0.5f);
     viewport->AddComponent<engine::Image>()->color = Color32::Clear();  // a drag anywhere scrolls
     viewport->AddComponent<engine::Mask>();
     auto* scroll = viewport->AddComponent<engine::ScrollView>();
@@ -212,7 +223,7 @@ engine::Prefab BackgroundEditorTemplate() {
     AddSwatchMark(eraserElement, eraser);
 
     Element* line = paletteElement->CreateChild("Line");
-    ui::Place(line, {0.5f, 0}, {0, sizes.tileButton + 2 * PAD - 2}, {paletteSize.x - 2 * PAD, 4});
+    ui::Place(line, {0.5f, 0}, {0, lineY - 2}, {paletteSize.x - 2 * PAD, 4});
     ui::Decor(line, T::CARD_PREVIEW_EDGE, 2);
     const float buttonY = -paletteSize.y * 0.5f + PAD + sizes.tileButton * 0.5f;
     const float buttonStep = (paletteSize.x - 2 * PAD - sizes.tileButton) * 0.5f;

@@ -79,7 +79,7 @@ engine::Prefab CharacterEditorTemplate() {
 
     engine::TextInput* name = ui::NameField(root.get(), "NameEntry", IconId::Characters, 1000,
                                             library::CharacterEditor::NAME_LIMIT, "Name");
-    ui::Place(name->element(), {0.5f, 1}, {0, -110}, {1000, T::NAME_FIELD_HEIGHT});
+    ui::Place(name->element(), {0.5f, 1}, {0, -110}, {1000, ui::FingerSide(T::NAME_FIELD_HEIGHT)});
     name->element()->pivot = {0.5f, 0.5f};
     name->onEndEdit.AddListener([screen](const std::string&) { screen->ConfirmName(); });
 

@@ -26,7 +26,7 @@ engine::Prefab CharacterSelectTemplate() {
     auto* add = ui::CreateCard(row, "AddCard", "Add");
     add->onClick.AddListener([screen] { screen->AddCharacter(); });
 
-    const Vec2 size{450, 140};
+    const Vec2 size{450, ui::FingerSide(140)};
     auto* finished = ui::LabelButton(root.get(), "FinishedButton", "Finished", T::POSITIVE, size, IconId::Check);
     ui::Place(finished->element(), {1, 1}, {-40 - size.x * 0.5f, -110}, size);
     finished->element()->pivot = {0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "content/CodeEditorTemplate.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "content/UiKit.h"
 #include "data/DocumentModel.h"
 #include "engine/DragHandler.h"
+#include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
@@ -36,15 +38,22 @@ constexpr float MARGIN = 30;
 constexpr float TOP_BAR = 220;       // the back button, the character buttons, Clear and Play
 constexpr float BAR_Y = -110;        // their centre line, from the top
 constexpr float PANEL_PAD = 24;
-constexpr int PALETTE_COLUMNS = 2;
-constexpr int PALETTE_ROWS = 5;
+constexpr int PALETTE_SIZE = 10;
 
 // The palette's sizes: the tablet's, grown where the display asks more for a finger (a phone).
+// Two to a row, or more where the rows would not fit below the top bar (a phone held sideways
+// with its browser's bars showing).
 struct PaletteSizes {
   Vec2 block{T::PALETTE_BLOCK.x, ui::FingerSide(T::PALETTE_BLOCK.y)};
   float spacing = ui::FingerGap(T::PALETTE_SPACING);
-  float Width() const { return PALETTE_COLUMNS * block.x + (PALETTE_COLUMNS - 1) * spacing + 2 * PANEL_PAD; }
-  float Height() const { return PALETTE_ROWS * block.y + (PALETTE_ROWS - 1) * spacing + 2 * PANEL_PAD; }
+  int columns = 2;
+  PaletteSizes() {
+    const float room = engine::Engine::Instance().CanvasSize().y - TOP_BAR - MARGIN;
+    while (Height() > room && columns < PALETTE_SIZE) ++columns;
+  }
+  int Rows() const { return (PALETTE_SIZE + columns - 1) / columns; }
+  float Width() const { return columns * block.x + (columns - 1) * spacing + 2 * PANEL_PAD; }
+  float Height() const { return Rows() * block.y + (Rows() - 1) * spacing + 2 * PANEL_PAD; }
   float CodeLeft() const { return MARGIN + Width() + MARGIN; }
   float Disc() const { return block.y - 16; }
 };
@@ -53,7 +62,7 @@ constexpr float STACK_WIDTH = 900;  // wider than a Repeat nested to the limit
 constexpr float PAPER_SIZE = 3072;  // larger than any code area
 
 // The palette, in reading order, two to a row.
-constexpr CommandFunction PALETTE[PALETTE_COLUMNS * PALETTE_ROWS] = {
+constexpr CommandFunction PALETTE[PALETTE_SIZE] = {
     CommandFunction::StartOnPlay, CommandFunction::Move,        CommandFunction::Say,
     CommandFunction::Emote,       CommandFunction::Visible,     CommandFunction::PlaySound,
     CommandFunction::WaitForTime, CommandFunction::Repeat,      CommandFunction::Broadcast,
@@ -81,10 +90,14 @@ void GridPaper(Element* viewport) {
   }
 }
 
+// A character button's side: a finger's at the scale it has while not chosen.
+float CharacterSide() { return std::max(T::CHARACTER_BUTTON, ui::FingerSide(T::CHARACTER_BUTTON * 0.9f) / 0.9f); }
+float CharacterSpacing() { return ui::FingerGap(24); }
+
 code::CharacterCodeToggle* CharacterButton(Element* row, int index) {
   Element* e = row->CreateChild("Character" + std::to_string(index));
-  ui::Place(e, {0, 0.5f}, {index * (T::CHARACTER_BUTTON + 24) + T::CHARACTER_BUTTON * 0.5f, 0},
-            {T::CHARACTER_BUTTON, T::CHARACTER_BUTTON});
+  const float side = CharacterSide();
+  ui::Place(e, {0, 0.5f}, {index * (side + CharacterSpacing()) + side * 0.5f, 0}, {side, side});
   e->pivot = {0.5f, 0.5f};
   auto* face = e->AddComponent<engine::Image>();
   face->color = T::CHARACTER_SLOT;
@@ -117,7 +130,7 @@ code::CharacterCodeToggle* CharacterButton(Element* row, int index) {
 // at the end.
 void PaletteBlock(Element* palette, int index, CommandFunction kind, code::CodeEditor* screen,
                   const engine::Prefab& blockTemplate, const PaletteSizes& sizes) {
-  const int col = index % PALETTE_COLUMNS, row = index / PALETTE_COLUMNS;
+  const int col = index % sizes.columns, row = index / sizes.columns;
   Element* e = palette->CreateChild("Palette" + code::CommandFunctionName(kind));
   ui::Place(e, {0, 1},
             {PANEL_PAD + col * (sizes.block.x + sizes.spacing) + sizes.block.x * 0.5f,
@@ -178,17 +191,18 @@ engine::Prefab CodeEditorTemplate() {
 
     Element* characters = root->CreateChild("CharacterList");
     ui::Place(characters, {0, 1}, {codeLeft, BAR_Y},
-              {data::MAX_STORY_CHARACTERS * (T::CHARACTER_BUTTON + 24), T::CHARACTER_BUTTON});
+              {data::MAX_STORY_CHARACTERS * (CharacterSide() + CharacterSpacing()), CharacterSide()});
     characters->pivot = {0, 0.5f};
     auto* group = characters->AddComponent<engine::ToggleGroup>();
     for (int i = 0; i < data::MAX_STORY_CHARACTERS; ++i) CharacterButton(characters, i);
 
-    auto* play = ui::IconButton(root.get(), "PlayButton", IconId::Play, T::POSITIVE, 140);
-    ui::Place(play->element(), {1, 1}, {-MARGIN - 80, BAR_Y}, {140, 140});
+    const float barSide = ui::FingerSide(140), playX = -MARGIN - 10 - barSide * 0.5f;
+    auto* play = ui::IconButton(root.get(), "PlayButton", IconId::Play, T::POSITIVE, barSide);
+    ui::Place(play->element(), {1, 1}, {playX, BAR_Y}, {barSide, barSide});
     play->element()->pivot = {0.5f, 0.5f};
     play->onClick.AddListener([screen] { screen->PreviewScene(); });
-    auto* clear = ui::IconButton(root.get(), "ClearButton", IconId::Broom, T::NEGATIVE, 140);
-    ui::Place(clear->element(), {1, 1}, {-MARGIN - 80 - 180, BAR_Y}, {140, 140});
+    auto* clear = ui::IconButton(root.get(), "ClearButton", IconId::Broom, T::NEGATIVE, barSide);
+    ui::Place(clear->element(), {1, 1}, {playX - barSide - ui::FingerGap(40), BAR_Y}, {barSide, barSide});
     clear->element()->pivot = {0.5f, 0.5f};
     clear->onClick.AddListener([screen] { screen->ClearCode(); });
 
@@ -197,7 +211,7 @@ engine::Prefab CodeEditorTemplate() {
     ui::Place(palette, {0, 1}, {MARGIN + paletteWidth * 0.5f, -TOP_BAR - paletteHeight * 0.5f},
               {paletteWidth, paletteHeight});
     palette->pivot = {0.5f, 0.5f};
-    for (int i = 0; i < PALETTE_COLUMNS * PALETTE_ROWS; ++i)
+    for (int i = 0; i < PALETTE_SIZE; ++i)
       PaletteBlock(palette, i, PALETTE[i], screen, blocks.at(code::BlockResourceName(PALETTE[i])), sizes);
 
     // The bin over the palette while a block is outside the code area.

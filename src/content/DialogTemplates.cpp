@@ -57,9 +57,12 @@ engine::Text* Question(Element* face) {
   return text;
 }
 
+// A dialog button's size at the display's density.
+Vec2 ChoiceSize() { return {CHOICE_SIZE.x, ui::FingerSide(CHOICE_SIZE.y)}; }
+
 // A dialog button, centred CHOICE_Y above the face's bottom edge, `x` from its middle.
 void PlaceChoice(engine::Button* button, float x) {
-  ui::Place(button->element(), {0.5f, 0}, {x, CHOICE_Y}, CHOICE_SIZE);
+  ui::Place(button->element(), {0.5f, 0}, {x, CHOICE_Y}, ChoiceSize());
   button->element()->pivot = {0.5f, 0.5f};
 }
 
@@ -146,9 +149,9 @@ engine::Prefab ConfirmMenuTemplate() {
     Element* face = nullptr;
     Element* box = FramedBox(root.get(), BOX_SIZE, T::SUN, &face);
     engine::Text* text = Question(face);
-    auto* cancel = ui::LabelButton(face, "CancelButton", "Cancel", T::NEUTRAL, CHOICE_SIZE, IconId::Cross);
+    auto* cancel = ui::LabelButton(face, "CancelButton", "Cancel", T::NEUTRAL, ChoiceSize(), IconId::Cross);
     PlaceChoice(cancel, -(CHOICE_SIZE.x * 0.5f + 40));
-    auto* confirm = ui::LabelButton(face, "ConfirmButton", "Yes", T::POSITIVE, CHOICE_SIZE, IconId::Check);
+    auto* confirm = ui::LabelButton(face, "ConfirmButton", "Yes", T::POSITIVE, ChoiceSize(), IconId::Check);
     PlaceChoice(confirm, CHOICE_SIZE.x * 0.5f + 40);
     cancel->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
@@ -170,7 +173,7 @@ engine::Prefab MessageMenuTemplate() {
     Element* face = nullptr;
     Element* box = FramedBox(root.get(), BOX_SIZE, T::SKY, &face);
     engine::Text* text = Question(face);
-    auto* ok = ui::LabelButton(face, "ConfirmButton", "OK", T::PRIMARY, CHOICE_SIZE, IconId::Check);
+    auto* ok = ui::LabelButton(face, "ConfirmButton", "OK", T::PRIMARY, ChoiceSize(), IconId::Check);
     PlaceChoice(ok, 0);
     ok->onClick.AddListener([menu] { menu->OnBackPressed(); });
 
@@ -191,7 +194,7 @@ engine::Prefab ColorSelectTemplate() {
 
     const std::vector<Color32> colors = SkyColors();
     constexpr int COLUMNS = 9;
-    constexpr float SWATCH = 140, GAP = 26;
+    const float SWATCH = ui::FingerSide(140), GAP = ui::FingerGap(26);
     const int rows = (int(colors.size()) + COLUMNS - 1) / COLUMNS;
     const Vec2 gridSize{COLUMNS * SWATCH + (COLUMNS - 1) * GAP, rows * SWATCH + (rows - 1) * GAP};
     const Vec2 boxSize{gridSize.x + 160, gridSize.y + 460};
@@ -209,8 +212,9 @@ engine::Prefab ColorSelectTemplate() {
     ui::Place(palette->element(), {0.5f, 1}, {0, -170 - gridSize.y * 0.5f}, gridSize);
     palette->element()->pivot = {0.5f, 0.5f};  // springs about its centre
 
-    auto* done = ui::LabelButton(face, "DoneButton", "Done", T::POSITIVE, {400, 140}, IconId::Check);
-    ui::Place(done->element(), {0.5f, 0}, {0, 40 + 70}, {400, 140});
+    const Vec2 doneSize{400, ui::FingerSide(140)};
+    auto* done = ui::LabelButton(face, "DoneButton", "Done", T::POSITIVE, doneSize, IconId::Check);
+    ui::Place(done->element(), {0.5f, 0}, {0, 40 + doneSize.y * 0.5f}, doneSize);
     done->element()->pivot = {0.5f, 0.5f};
     done->onClick.AddListener([menu] { menu->OnBackPressed(); });
 

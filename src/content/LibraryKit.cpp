@@ -140,7 +140,7 @@ Element* CheckerFrame(Element* parent, const std::string& name, float side) {
 
 engine::TextInput* NameField(Element* parent, const std::string& name, IconId icon, float width, int limit,
                              const std::string& hint) {
-  const float h = T::NAME_FIELD_HEIGHT;
+  const float h = FingerSide(T::NAME_FIELD_HEIGHT);
   Element* e = parent->CreateChild(name);
   Place(e, {0.5f, 0.5f}, {0, 0}, {width, h});
   auto* face = e->AddComponent<engine::Image>();

@@ -9,6 +9,7 @@
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "draw/PixelEditor.h"
+#include "engine/Engine.h"
 #include "engine/Image.h"
 
 namespace content {
@@ -49,7 +50,7 @@ engine::Prefab PixelEditorTemplate() {
       return rows * swatch + (rows - 1) * swatchGap + 28 + clipboardButton + 2 * PANEL_PADDING;
     };
     const bool phone = panelHeight(T::PAINT_PALETTE_COLUMNS) > TALLEST_COLOUR_PANEL;
-    const int columns = phone ? PHONE_PALETTE_COLUMNS : T::PAINT_PALETTE_COLUMNS;
+    int columns = phone ? PHONE_PALETTE_COLUMNS : T::PAINT_PALETTE_COLUMNS;
     const float pictureSide = phone ? PHONE_PICTURE_SIDE : T::PICTURE_SIDE;
     const float boardSide = pictureSide + 2 * T::BOARD_PADDING;
 
@@ -84,6 +85,10 @@ engine::Prefab PixelEditorTemplate() {
     // Frame title between its arrows, the onion skin switch beside them.
     Element* titleRow = root->CreateChild("TitleRow");
     const float titleBottom = BOARD_Y + boardSide * 0.5f + 14;
+    // Below the title on a phone, the colours take more columns where the rows would reach past
+    // the bottom (a phone held sideways with its browser's bars showing).
+    const float bottom = -engine::Engine::Instance().CanvasSize().y * 0.5f + PHONE_TITLE_GAP;
+    while (phone && titleBottom - PHONE_TITLE_GAP - panelHeight(columns) < bottom && columns < 12) ++columns;
     ui::Place(titleRow, {0.5f, 0.5f}, {0, titleBottom + toolSide * 0.5f}, {1100, toolSide});
     auto* title = ui::Label(titleRow, "TitleText", "", {460, toolSide}, T::FONT_HEADING, T::TEXT, true);
     auto* left = ui::IconButtonAt(titleRow, "FrameLeftButton", IconId::ArrowLeft, T::FRAME_ARROW, {-(230 + 20 + toolSide * 0.5f), 0}, toolSide);

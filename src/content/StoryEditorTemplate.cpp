@@ -39,7 +39,8 @@ constexpr float GAP = 40;               // between the header's parts
 HeaderShape Shape(float canvasWidth) {
   const float finger = ui::FingerSide(0);
   if (canvasWidth >= ONE_LINE_WIDTH)
-    return {true, 640, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger), -110, -110, 150, 220};
+    return {true, 640, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger), -110, -110,
+            std::max(150.0f, finger + 16), 220};
   return {false, 1000, 150, 140, 22, 270, 160, -100, -276, 176, 364};
 }
 
@@ -84,7 +85,7 @@ engine::Prefab StoryEditorTemplate() {
 
     engine::TextInput* title = ui::NameField(root.get(), "Title", IconId::Stories, h.titleWidth,
                                              library::StoryEditor::TITLE_LIMIT, "Title");
-    ui::Place(title->element(), {0.5f, 1}, {0, 0}, {h.titleWidth, T::NAME_FIELD_HEIGHT});
+    ui::Place(title->element(), {0.5f, 1}, {0, 0}, {h.titleWidth, ui::FingerSide(T::NAME_FIELD_HEIGHT)});
     title->element()->pivot = {0.5f, 0.5f};
     title->onEndEdit.AddListener([screen](const std::string&) { screen->ConfirmName(); });
     engine::Toggle* star = StarToggle(root.get(), h.star);
@@ -107,7 +108,8 @@ engine::Prefab StoryEditorTemplate() {
       pictures.push_back(ui::Decor<engine::RawImage>(picture));
       picture->SetActive(false);
     }
-    auto* cast = ui::LabelButton(strip, "CastButton", "Cast", T::PINK, {h.castButtonWidth, 140}, IconId::Characters);
+    auto* cast = ui::LabelButton(strip, "CastButton", "Cast", T::PINK, {h.castButtonWidth, ui::FingerSide(140)},
+                                  IconId::Characters);
     cast->element()->anchoredPosition = {stripSize.x * 0.5f - 30 - h.castButtonWidth * 0.5f, 0};
     cast->onClick.AddListener([screen] { screen->EditCharacters(); });
 

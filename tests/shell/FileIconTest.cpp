@@ -189,11 +189,11 @@ TEST_P(FileIconLook, ANameWrapsBeforeItShrinksAndIsCutBelowAReadableSize) {
   };
   const Case cases[] = {
       {"Robo", 1, false},
-      {"Princess Sparkle Rainbow", 2, false},
+      {"Princess Sparkle Rainbow Pony", 2, false},
       {"Copy of Copy of Princess Sparkle", 2, false},
-      {"Abcdefghijklmnopqrstuvwx", 2, false},  // one long word, broken
+      {"Abcdefghijklmnopqrstuvwxyzabc", 2, false},  // one long word, broken
       // Wider than two lines of the widest card (a phone's): a name from a document made elsewhere.
-      {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 2, true},
+      {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 2, true},
   };
   shell::FileIcon* card = NewCard();
   engine::Text* name = card->NameText();

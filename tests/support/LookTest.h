@@ -16,8 +16,9 @@
 
 namespace testing_support {
 
-// 16:9, 4:3, a long phone's 19.5:9 and a phone's browser held sideways, in window pixels.
-inline const std::vector<engine::Vec2> LOOK_SHAPES = {{1920, 1080}, {1024, 768}, {2340, 1080}, {915, 412}};
+// 16:9, 4:3, a long phone's 19.5:9, a phone's browser held sideways, and the same with the
+// browser's bars showing, in window pixels.
+inline const std::vector<engine::Vec2> LOOK_SHAPES = {{1920, 1080}, {1024, 768}, {2340, 1080}, {915, 412}, {2402, 893}};
 
 // The real device each shape stands for, with its density in pixels per dp (a dp is 1/160 inch),
 // which the look tests' engine takes as its display's.
@@ -31,6 +32,7 @@ inline const std::vector<LookDevice> LOOK_DEVICES = {
     {{1024, 768}, 1.0f, "a 7.9-inch 4:3 tablet at 163 dpi: 1024 x 768 dp"},
     {{2340, 1080}, 2.75f, "a 6-inch phone at 440 dpi: 851 x 393 dp"},
     {{915, 412}, 1.0f, "a phone's browser held sideways, in CSS pixels (one a dp): 915 x 412 dp"},
+    {{2402, 893}, 2.625f, "the same phone's browser with its address bar showing, at 420 dpi: 915 x 340 dp"},
 };
 // The density of a look shape (0 for another shape: the engine's fallback).
 float LookPixelsPerDp(engine::Vec2 shape);
