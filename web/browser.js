@@ -3,8 +3,10 @@
 // - The data folder (SDL's private folder, under /libsdl) lives on IndexedDB: loaded before main
 //   runs, and every file or folder written or deleted there is written to IndexedDB shortly
 //   after, and at once when the page is hidden or left, so that a story survives closing the tab.
+// - The canvas covers what is in sight of the page (the visual viewport inside the safe area).
 // - A hidden text field brings up a tablet's on-screen keyboard while a text field is edited;
-//   what it receives goes to the app as typed text.
+//   what it receives goes to the app as typed text, and a word still being composed as
+//   composition text.
 // - Sound starts on the first touch, click or key press (browsers start audio muted).
 
 (function () {
@@ -115,21 +117,54 @@
     if (event.persisted) back();
   });
 
+  // --- the visible area --------------------------------------------------------------------
+
+  // A phone's browser bars leave less in sight than the layout viewport: the canvas covers the
+  // visual viewport (index.html places it inside the safe-area insets), and SDL, which follows the
+  // canvas's CSS size on the window's resize event, gives the app that size to lay out for. While
+  // the keyboard is up the canvas keeps its size: the keyboard covers the app rather than
+  // squeezing it into the strip above.
+  var shownView = '';
+  function fitCanvas() {
+    var view = window.visualViewport;
+    if (!view || keyboardWanted) return;
+    var edges = { left: view.offsetLeft, top: view.offsetTop, width: view.width, height: view.height };
+    var key = JSON.stringify(edges);
+    if (key === shownView) return;
+    shownView = key;
+    var style = document.documentElement.style;
+    Object.keys(edges).forEach(function (name) { style.setProperty('--view-' + name, edges[name] + 'px'); });
+    window.dispatchEvent(new Event('resize'));
+  }
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fitCanvas);
+    window.visualViewport.addEventListener('scroll', fitCanvas);
+  }
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+
   // --- the on-screen keyboard --------------------------------------------------------------
 
   var field = null;
   var keyboardWanted = false;
+  // Where the app's text fields are: left, top, right and bottom of each in the canvas's pixels
+  // (src/engine/Browser.cpp), kept up to date by the app.
+  var textFields = [];
 
   function typeText(text) {
     if (text) Module['ccall']('storystage_type_text', null, ['string'], [text]);
   }
+  function composeText(text) {
+    Module['ccall']('storystage_compose_text', null, ['string'], [text]);
+  }
   function pressKey(key) {
     Module['ccall']('storystage_press_key', null, ['number'], [key]);
   }
+  // The field holds only what the app has not had yet: typed text, or a word being composed.
   function takeFieldText() {
     var text = field.value;
     field.value = '';
-    typeText(text);
+    if (keyboardWanted) typeText(text);
   }
 
   function keyboardField() {
@@ -148,6 +183,7 @@
     // A physical keyboard reaches the app through SDL's own key handlers, which keep its keys out
     // of this field. On-screen keyboards type into the field instead.
     field.addEventListener('beforeinput', function (event) {
+      if (event.isComposing) return;  // the keyboard edits its own word
       if (event.inputType === 'deleteContentBackward') {
         event.preventDefault();
         pressKey(KEY_BACKSPACE);
@@ -156,14 +192,21 @@
         pressKey(KEY_RETURN);
       }
     });
+    // A keyboard that composes words (Android's) keeps the word in the field until it commits
+    // it: the app shows it as it grows, then takes it as typed text, once.
     field.addEventListener('input', function (event) {
       if (!event.isComposing) takeFieldText();
+      else if (keyboardWanted) composeText(field.value);
     });
-    field.addEventListener('compositionend', takeFieldText);
+    field.addEventListener('compositionend', function () {
+      if (!keyboardWanted) return;
+      if (!field.value) composeText('');  // cancelled
+      takeFieldText();
+    });
     // Some on-screen keyboards send a bare Backspace or Enter key (no physical key code) when
     // the field is empty; SDL does not know them.
     field.addEventListener('keydown', function (event) {
-      if (event.code) return;
+      if (event.code || event.isComposing) return;
       if (event.key === 'Backspace') pressKey(KEY_BACKSPACE);
       else if (event.key === 'Enter') pressKey(KEY_RETURN);
       else return;
@@ -179,17 +222,51 @@
     f.value = '';
     f.focus({ preventScroll: true });
   };
+  // The app keeps a word still being composed as typed: the field lets it go.
   Module['storyStageHideKeyboard'] = function () {
     keyboardWanted = false;
     if (field) {
-      if (field.value) takeFieldText();
+      field.value = '';
       field.blur();
     }
+    fitCanvas();
   };
-  // Some browsers show the keyboard only for a focus given inside a touch: a tap while the edit
-  // is open and the field lost the focus gives it again.
-  document.addEventListener('touchend', function () {
-    if (keyboardWanted && field && document.activeElement !== field) field.focus({ preventScroll: true });
+  Module['storyStageTextFields'] = function (edges) {
+    textFields = edges;
+  };
+
+  // Which text field (1 on) a touch is on, 0 for none.
+  function textFieldAt(touch) {
+    var canvas = Module['canvas'];
+    var box = canvas.getBoundingClientRect();
+    if (!touch || !box.width || !box.height) return 0;
+    var x = (touch.clientX - box.left) * canvas.width / box.width;
+    var y = (touch.clientY - box.top) * canvas.height / box.height;
+    for (var i = 0; i + 3 < textFields.length; i += 4) {
+      if (x >= textFields[i] && y >= textFields[i + 1] && x <= textFields[i + 2] && y <= textFields[i + 3]) return i / 4 + 1;
+    }
+    return 0;
+  }
+  // A tablet's browser shows the keyboard only for a focus given within the touch itself, and
+  // Android's, dismissed with back, only for a new focus: a tap that begins and ends on one of
+  // the app's text fields focuses the hidden field anew at once. The app decides in its next
+  // frame whether the tap starts an edit; one that does not lets the field go.
+  var touchedField = 0;
+  document.addEventListener('touchstart', function (event) {
+    touchedField = event.touches.length === 1 ? textFieldAt(event.changedTouches[0]) : 0;
+  }, true);
+  document.addEventListener('touchend', function (event) {
+    var which = touchedField;
+    touchedField = 0;
+    if (!which || event.touches.length || textFieldAt(event.changedTouches[0]) !== which) return;
+    var f = keyboardField();
+    if (document.activeElement === f) f.blur();
+    f.focus({ preventScroll: true });
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        if (!keyboardWanted && document.activeElement === f) f.blur();
+      });
+    });
   }, true);
 
   // --- sound ---------------------------------------------------------------------------------
