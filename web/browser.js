@@ -134,7 +134,6 @@
     shownView = key;
     var style = document.documentElement.style;
     Object.keys(edges).forEach(function (name) { style.setProperty('--view-' + name, edges[name] + 'px'); });
-    window.dispatchEvent(new Event('resize'));
   }
   if (window.visualViewport) {
     window.visualViewport.addEventListener('resize', fitCanvas);
@@ -142,6 +141,11 @@
   }
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
+  // Whatever changed the canvas's size (the viewport, the safe area turning with the phone), the
+  // window follows it.
+  if (window.ResizeObserver && Module['canvas']) {
+    new ResizeObserver(function () { window.dispatchEvent(new Event('resize')); }).observe(Module['canvas']);
+  }
 
   // --- the on-screen keyboard --------------------------------------------------------------
 

@@ -682,6 +682,8 @@ const detail::DrawOrder& Engine::HitOrder() {
   // any other time (a handler asking what lies under a point) it is walked anew.
   if (m_phase == PHASE_INPUT && im.drawFrame != 0 && im.drawFrame + 1 == m_frame && im.drawVersion == TreeVersion())
     return im.drawOrder;
+  // Right after the frame's own walk (where its text fields lie, for the page), that walk.
+  if (m_phase == PHASE_DRAW && im.drawFrame == m_frame && im.drawVersion == TreeVersion()) return im.drawOrder;
   const bool reuse = m_phase == PHASE_INPUT && im.hitFrame == m_frame && im.hitVersion == TreeVersion();
   if (!reuse) {
     im.hitOrder.Build(im.root.get());

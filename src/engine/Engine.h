@@ -139,7 +139,8 @@ class Engine {
   void Draw();  // draws the tree into the current target (window or offscreen)
   // The draw order that hit testing searches: for the pointer events of a frame, the one the
   // frame before drew (or one walk of their own when it drew none), as long as the tree's
-  // structure stays as it was; a fresh walk at other times.
+  // structure stays as it was; in a frame's draw phase after its walk, that walk; a fresh walk
+  // at other times.
   const detail::DrawOrder& HitOrder();
 
  private:

@@ -9,7 +9,8 @@
 //   field lost the focus while the app still edits, one tap gives it again; a tap beside the
 //   field gives no keyboard;
 // - with a phone's browser bars showing (915 x 340), the canvas covers the visual viewport and
-//   the main menu's and a scene card's controls lie inside it.
+//   the main menu's and a scene card's controls lie inside it; with a notch's safe-area insets,
+//   the canvas lies inside them.
 import { launch, open } from './chromium.mjs';
 import { changed, check, findColor, screenshot, tap } from './support.mjs';
 
@@ -147,6 +148,38 @@ async function phoneWithBars(url, profile) {
   await context.close();
 }
 
+// A phone with a notch held sideways: the canvas inside the safe area, the page's colour around.
+async function safeArea(url, profile) {
+  const insets = { left: 40, right: 40, bottom: 20 };
+  const context = await launch(profile, { width: 915, height: 340 });
+  const page = context.pages()[0] || (await context.newPage());
+  const session = await context.newCDPSession(page);
+  try {
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets: { ...insets, top: 0 } });
+  } catch {
+    console.log('     (this Chromium cannot pretend a notch: the safe area is not tried)');
+    await context.close();
+    return;
+  }
+  await open(context, url);
+  await page.waitForTimeout(2000);
+  const layout = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { canvas: [box.left, box.top, box.width, box.height], pixels: [canvas.width, canvas.height], ratio: devicePixelRatio };
+  });
+  const inside = [insets.left, 0, 915 - insets.left - insets.right, 340 - insets.bottom];
+  check(layout.canvas.join() === inside.join() && layout.pixels.join() === [inside[2], inside[3]].map((v) => v * layout.ratio).join(),
+        `the canvas and the app's window lie inside the safe area (${layout.canvas.join(', ')}; ${layout.pixels.join(' x ')})`);
+  const shot = await screenshot(page, 'visible-safe-area.png');
+  const margin = findColorIn(shot, [0x2b, 0x23, 0x40], [0, 0, insets.left, 340]);
+  const buttons = [MENU_ORANGE, PRIMARY].map((color) => findColorIn(shot, color, [0, 0, 915, 340]));
+  check(margin && margin.count === insets.left * 340 && buttons.every((box) => inSight(box, 915, 340 - insets.bottom) &&
+        box.x - box.width / 2 >= insets.left && box.x + box.width / 2 < 915 - insets.right),
+        'the page\'s colour fills the notch\'s side, and the main menu lies beside it');
+  await context.close();
+}
+
 export async function keyboardAndVisibleArea(url, profile) {
   const context = await launch(profile, { width: 1024, height: 768 });
   const page = await open(context, url + 'fieldpage.html');
@@ -158,4 +191,5 @@ export async function keyboardAndVisibleArea(url, profile) {
   await focusWithinTheTouch(page, fieldAt);
   await context.close();
   await phoneWithBars(url, profile);
+  await safeArea(url, profile);
 }
