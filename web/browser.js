@@ -124,14 +124,15 @@
   // canvas's CSS size on the window's resize event, gives the app that size to lay out for. While
   // the keyboard is up the canvas keeps its size: the keyboard covers the app rather than
   // squeezing it into the strip above.
-  var shownView = '';
+  var shown = null;
   function fitCanvas() {
     var view = window.visualViewport;
-    if (!view || keyboardWanted) return;
+    if (!view) return;
     var edges = { left: view.offsetLeft, top: view.offsetTop, width: view.width, height: view.height };
-    var key = JSON.stringify(edges);
-    if (key === shownView) return;
-    shownView = key;
+    if (shown && JSON.stringify(edges) === JSON.stringify(shown)) return;
+    // The keyboard coming up shortens the viewport and may pan it: ignored while a field is edited.
+    if (shown && keyboardWanted && edges.width === shown.width && edges.height < shown.height) return;
+    shown = edges;
     var style = document.documentElement.style;
     Object.keys(edges).forEach(function (name) { style.setProperty('--view-' + name, edges[name] + 'px'); });
   }
@@ -233,7 +234,6 @@
       field.value = '';
       field.blur();
     }
-    fitCanvas();
   };
   Module['storyStageTextFields'] = function (edges) {
     textFields = edges;

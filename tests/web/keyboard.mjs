@@ -7,7 +7,7 @@
 // - a tap on a text field focuses the page's hidden field within the touch itself, and gives it
 //   anew when it is still focused (Android's keyboard put away with back); after the hidden
 //   field lost the focus while the app still edits, one tap gives it again; a tap beside the
-//   field gives no keyboard;
+//   field gives no keyboard; while a field is edited the keyboard does not shorten the canvas;
 // - with a phone's browser bars showing (915 x 340), the canvas covers the visual viewport and
 //   the main menu's and a scene card's controls lie inside it; with a notch's safe-area insets,
 //   the canvas lies inside them.
@@ -73,9 +73,20 @@ async function focusWithinTheTouch(page, fieldAt) {
   await tap(page, fieldAt.x, fieldAt.y);
   check(await inTouch() === 'keyboard-field' && await focused(page),
         'after the hidden field lost the focus while the app still edits, one tap focuses it again');
+  // The keyboard comes up: the viewport shortens while the app edits; the canvas stays whole.
+  const canvasHeight = () => page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().height);
+  await page.setViewportSize({ width: 1024, height: 400 });
+  await page.waitForTimeout(300);
+  const whileEditing = await canvasHeight();
   await tap(page, 40, 40);
   await page.waitForTimeout(100);
   check(!await focused(page), 'a tap beside the field ends the edit and gives no keyboard');
+  await page.setViewportSize({ width: 1024, height: 600 });  // going, and the edit is over
+  await page.waitForTimeout(300);
+  const after = await canvasHeight();
+  check(whileEditing === 768 && after === 600,
+        `while a field is edited the keyboard covers the canvas rather than shortening it (${whileEditing}, then ${after})`);
+  await page.setViewportSize({ width: 1024, height: 768 });
 }
 
 // Theme's colours, and the main menu's buttons (a shade darker than three of them).
