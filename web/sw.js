@@ -1,18 +1,31 @@
 // The app's service worker. It keeps the files of one build in a cache named after the build's
-// version (a hash of its files, written in below by web/dist.mjs), so the app opens without a
-// network. A newer build installs beside it and waits: it takes over only when the app is loaded
+// version (its files and a hash of each are written in below by web/dist.mjs), so the app opens
+// without a network. A newer build installs beside it and waits: it takes over only when the app is loaded
 // again with no other page of it open, before anything runs in the page, so a story being made
 // never changes build under a child's hands.
-const BUILD = /*BUILD*/{ "version": "unbuilt", "files": [] }/*BUILD*/;
+const BUILD = /*BUILD*/{ "version": "unbuilt", "files": {} }/*BUILD*/;
 const PREFIX = 'storystage-';
 const CACHE = PREFIX + BUILD.version;
 const TAKE_OVER = 'take-over';
 
 self.addEventListener('install', (event) => {
-  // 'no-cache': the bytes of this build, not an older copy the browser may hold.
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(BUILD.files.map((file) => new Request(file, { cache: 'no-cache' })))));
+    Promise.all(Object.entries(BUILD.files).map(([file, hash]) => keep(cache, file, hash)))));
 });
+
+// The copy the browser holds (on a first visit, what the page has just downloaded) when it is
+// this build's, else the server's; a file of another build is never kept.
+async function keep(cache, file, hash) {
+  const address = file === 'index.html' ? './' : file;  // the page, as it was opened
+  for (const mode of ['force-cache', 'no-cache']) {
+    const response = await fetch(new Request(address, { cache: mode }));
+    if (!response.ok) continue;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+    const hex = Array.from(digest.subarray(0, 8), (b) => b.toString(16).padStart(2, '0')).join('');
+    if (hex === hash) return cache.put(file, response);
+  }
+  throw new Error(`${file} is not the file of build ${BUILD.version}`);
+}
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
@@ -38,7 +51,7 @@ function key(url) {
   return address.href;
 }
 
-const BUILD_FILES = new Set(BUILD.files.map((file) => key(new URL(file, self.location.href))));
+const BUILD_FILES = new Set(Object.keys(BUILD.files).map((file) => key(new URL(file, self.location.href))));
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;

@@ -1,15 +1,17 @@
 // Installing the app and opening it without a network, in headless Chromium:
 // - Chromium finds the page installable, its manifest parses, and the icons it names (and the
 //   touch icon and the favicon) are pictures of the sizes they claim;
-// - after a first visit the build's service worker controls the page; with the server gone and
-//   the browser offline, a reload opens the text field page with what was typed, and the app
+// - after a first visit the build's service worker controls the page, having kept what the page
+//   downloaded (each file came once); with the server gone and the browser offline, a reload opens the text field page with what was typed, and the app
 //   at its main menu;
-// - a new build (the worker's version changed) installs while the page runs and waits: the page
-//   stays on its build, and the next load opens the new one, the old one's files deleted.
+// - a new build (a changed page, so a new worker) installs while the page runs and waits: the
+//   page stays on its build, and the next load opens the new one (not the browser's older copy
+//   of the page), the old one's files deleted.
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { writeWorker } from '../../web/dist.mjs';
 import { startServer } from '../../web/serve.mjs';
 import { launch, open } from './chromium.mjs';
 import { decodePng } from './png.mjs';
@@ -47,6 +49,8 @@ export async function installAndOffline(build) {
   const profile = mkdtempSync(join(tmpdir(), 'storystage-install-'));
   let { server, url } = await startServer(folder, 0);
   const port = Number(new URL(url).port);
+  const downloads = {};
+  server.on('request', (request) => { downloads[request.url] = (downloads[request.url] || 0) + 1; });
   const context = await launch(profile, { width: 1024, height: 768 });
   try {
     const page = await open(context, url);
@@ -59,6 +63,12 @@ export async function installAndOffline(build) {
     check(errors.length === 0 && manifest.name === 'Story Stage' && manifest.display === 'fullscreen' &&
           manifest.orientation === 'landscape', 'its manifest parses: "Story Stage", full screen, landscape');
 
+    const version = await controllerVersion(page);
+    check(/^[0-9a-f]{16}$/.test(version), `after the first visit the build's worker controls the page (${version})`);
+    const twice = Object.keys(downloads).filter((address) => downloads[address] > 1);
+    check(downloads['/storystage.wasm'] === 1 && !downloads['/index.html'] && !twice.length,
+          `the worker kept what the page downloaded: each file came once (${twice.join(', ') || 'none twice'})`);
+
     const icons = [...(manifest.icons || []), { src: 'apple-touch-icon.png', sizes: '180x180' },
       { src: 'favicon.png', sizes: '32x32' }];
     const wrong = [];
@@ -69,9 +79,6 @@ export async function installAndOffline(build) {
       if (`${picture.width}x${picture.height}` !== icon.sizes || colours.size < 8) wrong.push(icon.src);
     }
     check(icons.length === 6 && !wrong.length, `the icons are pictures of the sizes they claim (${wrong.join(', ') || 'all 6'})`);
-
-    const version = await controllerVersion(page);
-    check(/^[0-9a-f]{16}$/.test(version), `after the first visit the build's worker controls the page (${version})`);
 
     // Something saved, then the network gone: the server stopped and the browser offline.
     await page.goto(url + FIELD_PAGE[0]);
@@ -94,9 +101,10 @@ export async function installAndOffline(build) {
     const menu = findColor(await screenshot(page, 'offline-main-menu.png'), STORIES_BUTTON);
     check(menu && menu.count > 1000, 'offline, the app opens at its main menu');
 
-    // A new build on the host: the worker is a new file.
-    const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
-    writeFileSync(join(folder, 'sw.js'), worker.replace(`"version":"${version}"`, '"version":"next"'));
+    // A new build on the host: a changed page, and so a new worker.
+    const NEXT = '<meta name="build" content="next">';
+    writeFileSync(join(folder, 'index.html'), readFileSync(join(folder, 'index.html'), 'utf8').replace('</head>', NEXT + '</head>'));
+    const next = writeWorker(folder);
     ({ server } = await startServer(folder, port));
     await context.setOffline(false);
     await page.evaluate(() => { window.stillThisPage = true; });
@@ -116,7 +124,8 @@ export async function installAndOffline(build) {
     await firstFrame(page);
     const after = await controllerVersion(page);
     const kept = await page.evaluate(() => caches.keys());
-    check(after === 'next' && kept.join() === 'storystage-next',
+    const newPage = await page.evaluate(() => Boolean(document.querySelector('meta[name=build]')));
+    check(after === next && newPage && kept.join() === `storystage-${next}`,
           `the next load opens the new build, the old one's files deleted (${after}; ${kept.join(', ')})`);
   } finally {
     await context.close();
