@@ -50,7 +50,7 @@ function draw(mia, size, across) {
   };
   const grass = top + 13 * scale;
   for (let y = grass; y < size; ++y) pixels.fill(y < grass + scale ? GRASS : GRASS_DARK, y * size, (y + 1) * size);
-  for (const [x, y] of [[-1, 7], [13, 2]]) {  // two sparkles, little plus signs
+  for (const [x, y] of [[-1, 7], [13, 4]]) {  // two sparkles, little plus signs
     for (const [dx, dy] of [[0, 0], [1, 0], [-1, 0], [0, 1], [0, -1]]) block(x + dx, y + dy, SUN);
   }
   mia.forEach((row, y) => row.forEach((color, x) => { if (color !== null) block(x, y, color); }));

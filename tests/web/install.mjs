@@ -36,6 +36,19 @@ const controllerVersion = (page) => page.evaluate(async () => {
   return answer;
 });
 
+// A launcher may cut a maskable icon to the circle of 80 % of its width: outside it, only the
+// backdrop (sky and ground, one colour across each row).
+function insideSafeZone({ width, height, pixels }) {
+  const radius = 0.4 * width;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      if (Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2) <= radius) continue;
+      if (pixels.readUInt32BE((y * width + x) * 4) !== pixels.readUInt32BE(y * width * 4)) return false;
+    }
+  }
+  return true;
+}
+
 async function stop(server) {
   server.closeAllConnections();
   await new Promise((done) => server.close(done));
@@ -77,8 +90,10 @@ export async function installAndOffline(build) {
       const colours = new Set();
       for (let i = 0; i < picture.pixels.length; i += 4) colours.add(picture.pixels.readUInt32BE(i));
       if (`${picture.width}x${picture.height}` !== icon.sizes || colours.size < 8) wrong.push(icon.src);
+      if (icon.purpose === 'maskable' && !insideSafeZone(picture)) wrong.push(`${icon.src} outside its safe zone`);
     }
-    check(icons.length === 6 && !wrong.length, `the icons are pictures of the sizes they claim (${wrong.join(', ') || 'all 6'})`);
+    check(icons.length === 6 && !wrong.length,
+          `the icons are pictures of the sizes they claim, the maskable ones in their safe zone (${wrong.join(', ') || 'all 6'})`);
 
     // Something saved, then the network gone: the server stopped and the browser offline.
     await page.goto(url + FIELD_PAGE[0]);
