@@ -1,8 +1,8 @@
 // The app's service worker. It keeps the files of one build in a cache named after the build's
 // version (its files and a hash of each are written in below by web/dist.mjs), so the app opens
-// without a network. A newer build installs beside it and waits: it takes over only when the app is loaded
-// again with no other page of it open, before anything runs in the page, so a story being made
-// never changes build under a child's hands.
+// without a network. A newer build installs beside it and waits: it takes over only when the app
+// is loaded again with no other page of it open, before anything runs in the page, so a story
+// being made never changes build under a child's hands.
 const BUILD = /*BUILD*/{ "version": "unbuilt", "files": {} }/*BUILD*/;
 const PREFIX = 'storystage-';
 const CACHE = PREFIX + BUILD.version;
