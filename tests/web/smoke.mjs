@@ -21,6 +21,7 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../web/serve.mjs';
 import { launch, open } from './chromium.mjs';
+import { storageChecks } from './storage.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -150,6 +151,7 @@ try {
   check(malformed.status === 400 && after.ok, 'the page server refuses a malformed address and serves on');
   await mainMenu(url, profile);
   await textField(url + 'fieldpage.html', profile);
+  await storageChecks(url);
 } finally {
   server.close();
   rmSync(profile, { recursive: true, force: true });
