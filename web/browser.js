@@ -220,7 +220,7 @@
         return;
       }
       stopped = true;
-      Module['storyStageHideKeyboard']();
+      if (Module['storyStageHideKeyboard']) Module['storyStageHideKeyboard']();
       var audio = Module['SDL2'] && Module['SDL2'].audioContext;
       if (audio && audio.state === 'running') audio.suspend();
       showElsewhere(true);
