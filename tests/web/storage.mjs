@@ -2,7 +2,8 @@
 // - a save is in the storage at once: the whole browser closed right after a save keeps it (a
 //   text, and a new character's pictures), and the first save asks to keep the data for good;
 // - two tabs of one profile: the second shows the other tab's picture instead of running the app,
-//   its button moves the app there and back, and neither tab's edit is lost;
+//   its button moves the app there and back, and neither tab's edit is lost; a tab whose owner
+//   closed starts on its button;
 // - a save the storage refuses shows the save-failed message, and the next save stores it.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -134,6 +135,11 @@ async function twoTabs(url, profile) {
   await b.waitForSelector('#elsewhere:not([hidden])', { timeout: 10000 });
   check(afterB === afterA + ' B' && await readFile(a, FIELD_FILE) === afterB,
         'the first tab takes the app back with the second tab\'s edit: neither is lost');
+
+  await a.close();  // the owner closed: the browser lets its lock go
+  await b.tap('#elsewhere button');
+  await b.waitForFunction(() => window.storyStageFirstFrame && document.getElementById('elsewhere').hidden, null, { timeout: 30000 });
+  check(await readFile(b, FIELD_FILE) === afterB, 'after the owner tab closed, the button of the other one starts the app there');
   await context.close();
 }
 
