@@ -4,8 +4,9 @@
 //   runs, and every file or folder written or deleted there is written to IndexedDB as the task
 //   that changed it ends (one transaction for all a frame changed), and at once when the app
 //   asks for it after a save, which then hears whether it was stored: a save the browser could
-//   not store (its storage full) is shown as failed, and written again with the next change. The
-//   first save asks the browser to keep the data for good.
+//   not store (its storage full) is shown as failed, and written again with the next change. When
+//   the page is hidden or left, the app first saves what it has open. The first save asks the
+//   browser to keep the data for good.
 // - One tab at a time owns the data (a Web Lock): another tab of the same browser shows a picture
 //   and a button that asks the owner, over a BroadcastChannel, to store what it has and stop;
 //   then it takes the data over and starts. A tab that gets it back later reloads.
