@@ -3,7 +3,7 @@
 //   text, and a new character's pictures), and the first save asks to keep the data for good;
 // - two tabs of one profile: the second shows the other tab's picture instead of running the app,
 //   its button moves the app there and back, and neither tab's edit is lost; a tab whose owner
-//   closed starts on its button;
+//   closed starts on its button; an owner that cannot store its edit keeps the app;
 // - a save the storage refuses shows the save-failed message, and the next save stores it.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -55,6 +55,20 @@ async function countPersist(context) {
         return persist();
       };
     }
+  });
+}
+
+// From here on every write of the page's storage fails, as a full quota makes it, until
+// window.storageFull is cleared. (Chromium's quota override over the DevTools protocol does not
+// hold for a persistent profile.)
+async function fillStorage(page) {
+  await page.evaluate(() => {
+    window.storageFull = true;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      if (window.storageFull) this.transaction.abort();
+      return put.apply(this, arguments);
+    };
   });
 }
 
@@ -143,21 +157,37 @@ async function twoTabs(url, profile) {
   await context.close();
 }
 
+// The owner cannot store its last edit: it keeps the data rather than lose it, and the other
+// tab can ask again.
+async function handOverWhileFull(url, profile) {
+  const context = await launch(profile, VIEWPORT);
+  const a = await open(context, url + 'fieldpage.html');
+  await fillStorage(a);
+  await tap(a, VIEWPORT.width / 2, VIEWPORT.height / 2 + 30);
+  await a.keyboard.insertText(' C');
+  await a.waitForTimeout(200);
+  const edit = await readFile(a, FIELD_FILE);
+  const b = await context.newPage();
+  await b.goto(url + 'fieldpage.html');
+  await b.waitForSelector('#elsewhere:not([hidden])', { timeout: 10000 });
+  await b.tap('#elsewhere button');
+  await b.waitForSelector('#elsewhere:not(.asking)', { timeout: 10000 });
+  check(await a.evaluate(() => document.getElementById('elsewhere').hidden) && await b.evaluate(() => !runtimeInitialized),
+        'an owner that cannot store its edit keeps the app, and the other tab shows its button again');
+  await a.evaluate(() => { window.storageFull = false; });
+  await b.tap('#elsewhere button');
+  await b.waitForFunction(() => window.storyStageFirstFrame, null, { timeout: 30000 });
+  check(edit.endsWith(' C') && await readFile(b, FIELD_FILE) === edit, 'with room again, the other tab gets the app with that edit');
+  await context.close();
+}
+
 async function storageFull(url, profile) {
   const context = await launch(profile, VIEWPORT);
   const page = await open(context, url);
   await page.waitForTimeout(1500);
   const before = characterFiles(await storedKeys(page));  // the ones made before
   const added = async () => characterFiles(await storedKeys(page)).filter((key) => !before.includes(key));
-  // Every write of the page's storage fails, as a full quota makes it.
-  await page.evaluate(() => {
-    window.storageFull = true;
-    const put = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function () {
-      if (window.storageFull) this.transaction.abort();
-      return put.apply(this, arguments);
-    };
-  });
+  await fillStorage(page);
   await newCharacter(page);
   await page.waitForTimeout(1500);
   const shot = await screenshot(page, 'storage-full.png');
@@ -183,6 +213,7 @@ export async function storageChecks(url) {
   try {
     await closedAtOnce(url, profile);
     await twoTabs(url, profile);
+    await handOverWhileFull(url, profile);
     await storageFull(url, profile);
   } finally {
     rmSync(profile, { recursive: true, force: true });
