@@ -22,6 +22,7 @@ import { fileURLToPath } from 'node:url';
 import { startServer } from '../../web/serve.mjs';
 import { launch, open } from './chromium.mjs';
 import { installAndOffline } from './install.mjs';
+import { storageChecks } from './storage.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -152,6 +153,7 @@ try {
   await mainMenu(url, profile);
   await textField(url + 'fieldpage.html', profile);
   await installAndOffline(build);
+  await storageChecks(url);
 } finally {
   server.close();
   rmSync(profile, { recursive: true, force: true });
