@@ -2,8 +2,9 @@
 # `make test-web`.
 JOBS ?= $(shell nproc)
 PORT ?= 8080
+HOST ?= 127.0.0.1
 
-.PHONY: run test build build-test bench deps clean web test-web bench-web build-web web-deps
+.PHONY: run test build build-test bench deps clean web web-dist test-web bench-web build-web web-deps
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,9 +40,13 @@ build-web: web-deps
 	cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=web/Toolchain.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-web -j $(JOBS)
 
-# Builds, then serves the app on this machine only.
+# Builds, then serves the app on this machine only (HOST=0.0.0.0: to the local network too).
 web: build-web
-	node web/serve.mjs build-web $(PORT)
+	node web/serve.mjs build-web $(PORT) $(HOST)
+
+# The static folder a web host serves as it is (HTTPS for install and offline).
+web-dist: build-web
+	@echo "The app for a web host: build-web/dist/ ($$(ls build-web/dist | tr '\n' ' '))"
 
 # The test suite under node on the in-memory file system, then the browser smoke test.
 test-web: build-web

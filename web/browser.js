@@ -1,8 +1,15 @@
 // Linked into the app's browser build: what the app asks of its page (src/engine/Browser.h).
 //
 // - The data folder (SDL's private folder, under /libsdl) lives on IndexedDB: loaded before main
-//   runs, and every file or folder written or deleted there is written to IndexedDB shortly
-//   after, and at once when the page is hidden or left, so that a story survives closing the tab.
+//   runs, and every file or folder written or deleted there is written to IndexedDB as the task
+//   that changed it ends (one transaction for all a frame changed), and at once when the app
+//   asks for it after a save, which then hears whether it was stored: a save the browser could
+//   not store (its storage full) is shown as failed, and written again with the next change. When
+//   the page is hidden or left, the app first saves what it has open. The first save asks the
+//   browser to keep the data for good.
+// - One tab at a time owns the data (a Web Lock): another tab of the same browser shows a picture
+//   and a button that asks the owner, over a BroadcastChannel, to store what it has and stop;
+//   then it takes the data over and starts. A tab that gets it back later reloads.
 // - The canvas covers what is in sight of the page (the visual viewport inside the safe area).
 // - A hidden text field brings up a tablet's on-screen keyboard while a text field is edited;
 //   what it receives goes to the app as typed text, and a word still being composed as
@@ -11,50 +18,101 @@
 
 (function () {
   var DATA_FOLDER = '/libsdl';
-  var SAVE_DELAY_MS = 300;
+  var LIBRARY = 'storystage-library';  // the lock and the channel of the tabs sharing the data
+  // A page that reloads may ask for the lock a moment before the page it replaces let it go.
+  var OWNER_WAIT_MS = 1000;
   var KEY_BACKSPACE = 8;  // SDL key codes
   var KEY_RETURN = 13;
 
   // --- the data folder ---------------------------------------------------------------------
 
-  // Paths changed since the last save. Emscripten's own sync finds changes by modification time,
-  // which misses a document saved again: a save carries the replaced file's time over.
+  // Paths changed since the last write. Emscripten's own sync finds changes by modification
+  // time, which misses a document saved again: a save carries the replaced file's time over.
   var changed = {};
-  var saveTimer = null;
+  var writeQueued = false;
+  // The end of the newest write (true when it was stored). Transactions on one store run in the
+  // order they were made, so once it is over every write before it is too.
+  var lastWrite = Promise.resolve(true);
+  var stopped = false;  // the data went to another tab: nothing more is written from here
+  var persistAsked = false;
 
-  function saveData() {
-    if (saveTimer) {
-      clearTimeout(saveTimer);
-      saveTimer = null;
-    }
+  // Writes the changed paths in one transaction, made now (it is written even when the page is
+  // going away). False when there was nothing to write.
+  function writeChanges() {
+    writeQueued = false;
     var db = IDBFS.dbs[DATA_FOLDER];
     var paths = Object.keys(changed);
-    if (!db || !paths.length) return;
+    if (stopped || !db || !paths.length) return false;
     changed = {};
-    // One transaction, made now: it is written even when the page is going away.
-    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-    transaction.onerror = function (event) {
-      console.error('Story Stage could not save to the browser storage:', transaction.error);
-      paths.forEach(function (path) { changed[path] = true; });  // tried again with the next change
-      event.preventDefault();
-    };
-    paths.forEach(function (path) {
-      IDBFS.loadLocalEntry(path, function (error, entry) {
-        if (error) store.delete(path);  // gone
-        else store.put(entry, path);
-      });
+    function failed(error) {
+      console.error('Story Stage could not save to the browser storage:', error);
+      paths.forEach(function (path) { changed[path] = true; });  // written again with the next change
+    }
+    lastWrite = new Promise(function (resolve) {
+      var transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      } catch (e) {
+        failed(e);
+        return resolve(false);
+      }
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      transaction.oncomplete = function () { resolve(true); };
+      // A failed put, or a full quota at the commit, aborts the whole transaction.
+      transaction.onabort = function () {
+        failed(transaction.error);
+        resolve(false);
+      };
+      try {
+        paths.forEach(function (path) {
+          IDBFS.loadLocalEntry(path, function (error, entry) {
+            if (error) store.delete(path);  // gone
+            else store.put(entry, path);
+          });
+        });
+        if (transaction.commit) transaction.commit();
+      } catch (e) {
+        console.error(e);
+        try {
+          transaction.abort();  // told through onabort
+        } catch (over) {
+          // aborted already
+        }
+      }
     });
-    if (transaction.commit) transaction.commit();
+    return true;
+  }
+
+  // A browser may delete a site's storage when space runs short, unless it was asked to keep it:
+  // asked at the first save of the child's work, not at every visit.
+  function askToKeep() {
+    if (persistAsked) return;
+    persistAsked = true;
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().catch(function (e) { console.error(e); });
+    }
   }
 
   function noteChange(path) {
     path = PATH_FS.resolve(path);
     if (path.indexOf(DATA_FOLDER + '/') !== 0) return;
     changed[path] = true;
-    // Debounced, not postponed: a steady run of saves is written at most SAVE_DELAY_MS behind.
-    if (!saveTimer) saveTimer = setTimeout(saveData, SAVE_DELAY_MS);
+    if (!writeQueued) {
+      writeQueued = true;
+      Promise.resolve().then(writeChanges);  // once the frame (or event) that changed it is over
+    }
   }
+
+  // After a save (src/engine/BackgroundWriter.cpp): what it changed is written now, and the app
+  // hears whether the browser stored it.
+  Module['storyStageStoreChanges'] = function (token) {
+    askToKeep();
+    if (!writeChanges()) return 0;
+    lastWrite.then(function (stored) {
+      Module['ccall']('storystage_batch_stored', null, ['number', 'number'], [token, stored ? 1 : 0]);
+    });
+    return 1;
+  };
 
   // Every change of a file or folder goes through one of these.
   function watchChanges() {
@@ -81,32 +139,143 @@
     };
   }
 
-  Module['preRun'] = [].concat(Module['preRun'] || [], function () {
-    FS.mkdir(DATA_FOLDER);
-    FS.mount(IDBFS, {}, DATA_FOLDER);
-    addRunDependency('storystage-data');
+  function loadData() {
     FS.syncfs(true, function (error) {
       if (error) console.error('Story Stage could not read the browser storage:', error);
       watchChanges();
       removeRunDependency('storystage-data');
     });
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+    FS.mkdir(DATA_FOLDER);
+    FS.mount(IDBFS, {}, DATA_FOLDER);
+    addRunDependency('storystage-data');  // main waits until this tab owns the data and loaded it
+    takeLibrary(OWNER_WAIT_MS);
   });
 
-  // A hidden page runs no more frames: the app is told it goes away and saves what it has open
-  // (src/engine/Browser.cpp), then whatever is waiting is written.
-  function leaving() {
-    if (!runtimeInitialized) return;
+  // --- one tab owns the data -----------------------------------------------------------------
+
+  var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(LIBRARY) : null;
+  var letGo = null;  // while this tab owns the data: ends its hold on the lock
+  var started = false;  // the app ran here on the data
+  var asking = null;   // while this tab's button waits for the owner: gives up waiting
+
+  // Takes the lock, waiting at most `wait` ms (for good without), and starts the app on the data;
+  // the picture of the other tab when another one keeps it.
+  function takeLibrary(wait) {
+    if (!navigator.locks) {  // no locks (an address that is not secure): the tab trusts it is alone
+      started = true;
+      return loadData();
+    }
+    var controller = typeof AbortController === 'function' ? new AbortController() : null;
+    var options = controller ? { signal: controller.signal } : {};
+    var timer = wait && controller ? setTimeout(function () { controller.abort(); }, wait) : null;
+    asking = controller;
+    navigator.locks.request(LIBRARY, options, function () {
+      clearTimeout(timer);
+      asking = null;
+      if (started) {  // back after another tab had it: its data is older than what is stored
+        location.reload();
+        return new Promise(function () {});  // held until the page goes
+      }
+      started = true;
+      showElsewhere(false);
+      loadData();
+      return new Promise(function (resolve) { letGo = resolve; });
+    }).catch(function () {
+      asking = null;
+      showElsewhere(true);  // another tab keeps it
+    });
+  }
+
+  function moveHere() {
+    if (asking) return;
+    if (channel) channel.postMessage('give');
+    takeLibrary(0);  // the owner lets go once stored; a closed one let go already
+    elsewhere.classList.add('asking');
+  }
+
+  // Another tab asks for the data: the app saves what it has open, everything goes to the
+  // browser storage, and this tab stops. When the storage failed, it keeps the data instead (it
+  // would be lost) and the app shows the failed save.
+  function handOver() {
+    if (!letGo) return;
+    if (!runtimeInitialized) {  // still loading: asked again once it runs
+      if (channel) channel.postMessage('kept');
+      return;
+    }
     try {
       Module['ccall']('storystage_page_hidden', null, [], []);
     } catch (e) {
       console.error(e);
     }
-    saveData();
+    writeChanges();
+    if (Module['pauseMainLoop']) Module['pauseMainLoop']();
+    var release = letGo;
+    letGo = null;
+    lastWrite.then(function (stored) {
+      if (!stored || Object.keys(changed).length) {
+        letGo = release;
+        if (Module['resumeMainLoop']) Module['resumeMainLoop']();
+        Module['ccall']('storystage_page_shown', null, [], []);
+        if (channel) channel.postMessage('kept');
+        return;
+      }
+      stopped = true;
+      if (Module['storyStageHideKeyboard']) Module['storyStageHideKeyboard']();
+      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (audio && audio.state === 'running') audio.suspend();
+      showElsewhere(true);
+      release();
+    });
+  }
+
+  if (channel) {
+    channel.onmessage = function (event) {
+      if (event.data === 'give') handOver();
+      else if (event.data === 'kept' && asking) asking.abort();
+    };
+  }
+
+  // The picture of the other tab, over everything (web/index.html), with Mia from the loading
+  // picture standing in it.
+  var elsewhere = null;
+  function showElsewhere(shown) {
+    elsewhere = elsewhere || document.getElementById('elsewhere');
+    if (!elsewhere) return;
+    if (shown && !elsewhere.dataset.ready) {
+      elsewhere.dataset.ready = '1';
+      var mia = document.querySelector('#walker .top');
+      var legs = document.querySelector('#walker .step1');
+      var place = elsewhere.querySelector('.mia-here');
+      if (mia && legs && place) {
+        place.appendChild(mia.cloneNode(true));
+        var standing = legs.cloneNode(true);
+        standing.removeAttribute('class');
+        place.appendChild(standing);
+      }
+      elsewhere.querySelector('button').addEventListener('click', moveHere);
+    }
+    elsewhere.classList.remove('asking');
+    elsewhere.hidden = !shown;
+  }
+
+  // A hidden page runs no more frames: the app is told it goes away and saves what it has open
+  // (src/engine/Browser.cpp), then whatever is waiting is written.
+  function leaving() {
+    if (!runtimeInitialized || stopped) return;
+    try {
+      Module['ccall']('storystage_page_hidden', null, [], []);
+    } catch (e) {
+      console.error(e);
+    }
+    writeChanges();
   }
   // Shown again (back from another tab, or from the browser's page cache): the app left the
   // background and draws again.
   function back() {
-    if (runtimeInitialized) Module['ccall']('storystage_page_shown', null, [], []);
+    if (runtimeInitialized && !stopped) Module['ccall']('storystage_page_shown', null, [], []);
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') leaving();

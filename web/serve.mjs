@@ -1,11 +1,13 @@
-// Serves the browser build on this machine only (127.0.0.1).
+// Serves the browser build, on this machine only unless another address is given.
 //
-//   node web/serve.mjs [<folder> [<port>]]      (default: build-web, 8080; port 0 picks a free one)
+//   node web/serve.mjs [<folder> [<port> [<host>]]]   (default: build-web, 8080, 127.0.0.1; port 0
+//                                                      picks a free one; host 0.0.0.0: every network)
 //
 // The smoke test (tests/web/smoke.mjs) starts it the same way through startServer().
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { networkInterfaces } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -15,9 +17,14 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+  '.ttf': 'font/ttf',
 };
 
-export function startServer(folder, port = 0) {
+export function startServer(folder, port = 0, host = '127.0.0.1') {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     let path;
@@ -48,8 +55,8 @@ export function startServer(folder, port = 0) {
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, '127.0.0.1', () => {
-      done({ server, url: `http://127.0.0.1:${server.address().port}/` });
+    server.listen(port, host, () => {
+      done({ server, url: `http://${host === '0.0.0.0' ? '127.0.0.1' : host}:${server.address().port}/` });
     });
   });
 }
@@ -57,6 +64,13 @@ export function startServer(folder, port = 0) {
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const folder = process.argv[2] || 'build-web';
   const port = Number(process.argv[3] ?? 8080);
-  const { url } = await startServer(folder, port);
+  const host = process.argv[4] || '127.0.0.1';
+  const { server, url } = await startServer(folder, port, host);
   console.log(`Story Stage is at ${url} (Ctrl+C stops it)`);
+  if (host === '0.0.0.0') {
+    // What a tablet on the same network opens; plain HTTP there: no install, no offline.
+    for (const address of Object.values(networkInterfaces()).flat()) {
+      if (address.family === 'IPv4' && !address.internal) console.log(`  on this network: http://${address.address}:${server.address().port}/`);
+    }
+  }
 }

@@ -131,8 +131,8 @@ class DataManager {
   // --- saving: atomic per file, through the background writer (engine/BackgroundWriter.h) --
   // A document is written after the frame files it names, and only when they were all
   // written, so a document on disk never names a frame that is not there. False when a file
-  // could not be written (logged); with the writer on its thread that is known only later,
-  // and goes to WhenSavesFail.
+  // could not be written (logged); with the writer on its thread, and in a browser page (whose
+  // storage answers later), that is known only later, and goes to WhenSavesFail.
   bool SaveCharacter(const CharacterData& c);
   bool SaveBackground(const BackgroundData& bg);
   // Throws std::invalid_argument naming "tile" when the tile is null.

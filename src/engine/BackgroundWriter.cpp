@@ -12,6 +12,13 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#else
+#include <emscripten.h>
+
+#include <map>
+#include <utility>
+
+#include "engine/Browser.h"
 #endif
 
 namespace engine {
@@ -181,14 +188,52 @@ bool Threaded() {
 
 #else  // no threads in the browser build: every batch is written at once
 
+namespace {
+
+// Batches in the data folder whose page has yet to say whether its lasting storage took them.
+struct Stored {
+  std::map<int, Done> waiting;
+  std::vector<std::pair<Done, bool>> results;  // answered, for Deliver
+  int lastToken = 0;
+};
+
+Stored& S() {
+  static Stored* stored = new Stored;
+  return *stored;
+}
+
+}  // namespace
+
+// The batch is in the data folder at once, and the page stores it in its lasting storage at once
+// (engine/Browser.h). Its callback waits for the page's answer, so that a batch the browser could
+// not store (its storage full) fails as a full disk would and is written again by its next save.
 bool Submit(std::vector<File> batch, Done done) {
   const bool written = Write(batch);
+  if (written && done) {
+    Stored& s = S();
+    const int token = ++s.lastToken;
+    if (Browser::StoreChanges(token)) {
+      s.waiting.emplace(token, std::move(done));
+      return true;
+    }
+  }
   if (done) done(written);
   return written;
 }
 
-void Deliver() {}
-bool Drain(double) { return true; }
+void Deliver() {
+  std::vector<std::pair<Done, bool>> finished;
+  finished.swap(S().results);
+  for (auto& [done, written] : finished)
+    if (done) done(written);
+}
+
+// Nothing to wait for: the page's storage runs its writes in the order they were asked for, so
+// a deletion or a move asked for after a batch never overtakes it there.
+bool Drain(double) {
+  Deliver();
+  return true;
+}
 void SetThreaded(bool, double) {}
 bool Threaded() { return false; }
 
@@ -197,3 +242,20 @@ bool Threaded() { return false; }
 }  // namespace BackgroundWriter
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// Called by the page when its lasting storage took the batch of `token`, or could not.
+extern "C" EMSCRIPTEN_KEEPALIVE void storystage_batch_stored(int token, int stored) {
+  engine::BackgroundWriter::Stored& s = engine::BackgroundWriter::S();
+  auto it = s.waiting.find(token);
+  if (it == s.waiting.end()) return;
+  s.results.emplace_back(std::move(it->second), stored != 0);
+  s.waiting.erase(it);
+  // A failure must reach the child though the app may be resting: wake its loop.
+  if (!stored && SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+  }
+}
+#endif

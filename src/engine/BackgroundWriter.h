@@ -8,7 +8,8 @@
 //
 // What became of each batch comes back on the main thread, in Deliver (the engine calls it
 // every frame). Without a thread (the browser build, and wherever SetThreaded(false) holds)
-// each batch is written at once, inside Submit, and its callback runs there.
+// each batch is written at once, inside Submit, and its callback runs there; in a browser page
+// it runs in a later Deliver, once the page's lasting storage took the batch or could not.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -51,6 +51,10 @@ float DevicePixelRatio() {
   return float(EM_ASM_DOUBLE({ return typeof window !== 'undefined' ? (window.devicePixelRatio || 1) : 0; }));
 }
 
+bool StoreChanges(int token) {
+  return EM_ASM_INT({ return Module['storyStageStoreChanges'] ? Module['storyStageStoreChanges']($0) : 0; }, token) != 0;
+}
+
 }  // namespace Browser
 }  // namespace engine
 
@@ -122,6 +126,7 @@ void ShowKeyboard() {}
 void HideKeyboard() {}
 void TellTextFields() {}
 float DevicePixelRatio() { return 0; }
+bool StoreChanges(int) { return false; }
 
 }  // namespace Browser
 }  // namespace engine

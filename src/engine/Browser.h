@@ -1,6 +1,7 @@
 #pragma once
 // What the browser build asks of its page (web/browser.js). Natively these do nothing. (The page
-// keeps the data folder on lasting storage by itself.)
+// keeps the data folder on lasting storage by itself, writing what changed there as the frame
+// ends.)
 namespace engine {
 namespace Browser {
 
@@ -15,6 +16,10 @@ void TellTextFields();
 // The page's device pixel ratio: drawn pixels per CSS pixel, and a CSS pixel is about a dp.
 // 0 natively.
 float DevicePixelRatio();
+// What changed in the data folder goes to the page's lasting storage now. True when the page
+// answers later whether it was stored, through storystage_batch_stored(token, stored)
+// (engine/BackgroundWriter.cpp); false when there is nothing to wait for (natively, under node).
+bool StoreChanges(int token);
 
 }  // namespace Browser
 }  // namespace engine

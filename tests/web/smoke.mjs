@@ -21,7 +21,9 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../web/serve.mjs';
 import { launch, open } from './chromium.mjs';
+import { installAndOffline } from './install.mjs';
 import { keyboardAndVisibleArea } from './keyboard.mjs';
+import { storageChecks } from './storage.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -151,6 +153,8 @@ try {
   check(malformed.status === 400 && after.ok, 'the page server refuses a malformed address and serves on');
   await mainMenu(url, profile);
   await textField(url + 'fieldpage.html', profile);
+  await installAndOffline(build);
+  await storageChecks(url);
   await keyboardAndVisibleArea(url, profile);
 } finally {
   server.close();
