@@ -4,8 +4,13 @@
 //                                                      picks a free one; host 0.0.0.0: every network)
 //
 // The smoke test (tests/web/smoke.mjs) starts it the same way through startServer().
+//
+// A file is sent as its compressed copy beside it (.br or .gz, written by web/pack.mjs) when the
+// browser takes that encoding, with a strong ETag for each, and revalidated on every visit: an
+// unchanged file costs a reload a 304 and no body.
+import { createHash } from 'node:crypto';
 import { createReadStream } from 'node:fs';
-import { stat } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { networkInterfaces } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -23,6 +28,52 @@ const TYPES = {
   '.ico': 'image/x-icon',
   '.ttf': 'font/ttf',
 };
+
+// Best first.
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+// The codings an Accept-Encoding header allows ("gzip, deflate, br", "br;q=0" refuses br).
+function acceptedCodings(header) {
+  const codings = new Set();
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) codings.add(name);
+  }
+  return codings;
+}
+
+// The file to send for `file`: a compressed copy the request accepts and that is not older than
+// the file itself (a stale copy is never sent), else the file.
+async function variant(file, info, accepted) {
+  for (const [coding, suffix] of ENCODINGS) {
+    if (!accepted.has(coding) && !accepted.has('*')) continue;
+    try {
+      const packed = await stat(file + suffix);
+      if (packed.isFile() && packed.mtimeMs >= info.mtimeMs) return { path: file + suffix, info: packed, coding };
+    } catch {
+      // no such copy
+    }
+  }
+  return { path: file, info, coding: null };
+}
+
+// A strong ETag from the bytes sent, kept while the file's size and time stay the same.
+const tags = new Map();
+async function entityTag(path, info) {
+  const known = tags.get(path);
+  if (known && known.size === info.size && known.mtimeMs === info.mtimeMs) return known.tag;
+  const tag = '"' + createHash('sha256').update(await readFile(path)).digest('base64url').slice(0, 27) + '"';
+  tags.set(path, { size: info.size, mtimeMs: info.mtimeMs, tag });
+  return tag;
+}
+
+// If-None-Match compares weakly: W/"x" matches "x".
+function matches(header, tag) {
+  if (!header) return false;
+  if (header.trim() === '*') return true;
+  return header.split(',').some((t) => t.trim().replace(/^W\//, '') === tag);
+}
 
 export function startServer(folder, port = 0, host = '127.0.0.1') {
   const root = resolve(folder);
@@ -42,13 +93,19 @@ export function startServer(folder, port = 0, host = '127.0.0.1') {
     try {
       const info = await stat(file);
       if (!info.isFile()) throw new Error('not a file');
-      response.writeHead(200, {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Content-Length': info.size,
-        'Cache-Control': 'no-cache',
-      });
+      const sent = await variant(file, info, acceptedCodings(request.headers['accept-encoding']));
+      const tag = await entityTag(sent.path, sent.info);
+      const headers = { 'Cache-Control': 'no-cache', ETag: tag, Vary: 'Accept-Encoding' };
+      if (matches(request.headers['if-none-match'], tag)) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      headers['Content-Type'] = TYPES[extname(file)] || 'application/octet-stream';
+      headers['Content-Length'] = sent.info.size;
+      if (sent.coding) headers['Content-Encoding'] = sent.coding;
+      response.writeHead(200, headers);
       if (request.method === 'HEAD') response.end();
-      else createReadStream(file).pipe(response);
+      else createReadStream(sent.path).pipe(response);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found\n');
     }
