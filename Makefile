@@ -16,8 +16,11 @@ build: deps
 run: build
 	./build/storystage
 
+# The test build (sanitizers on), which `make test-web` uses for the native content too.
+CONFIGURE_TEST = cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORYSTAGE_SANITIZE=ON -DSTORYSTAGE_BENCH=OFF
+
 build-test: deps
-	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORYSTAGE_SANITIZE=ON -DSTORYSTAGE_BENCH=OFF
+	$(CONFIGURE_TEST)
 	cmake --build build-test -j $(JOBS)
 
 test: build-test
@@ -48,19 +51,23 @@ web: build-web
 web-dist: build-web
 	@echo "The app for a web host: build-web/dist/ ($$(ls build-web/dist | tr '\n' ' '))"
 
-# The test suite under node on the in-memory file system, then the browser smoke test.
+# The test suite under node on the in-memory file system, the content made under node against
+# the native generator's (built in build-test/, as `make test` does, if it is not there yet), then
+# the browser smoke test.
 test-web: build-web
 	@cd build-web && if node storystage_tests.js --gtest_brief=1 > storystage_tests.log 2>&1; \
 	  then tail -n 3 storystage_tests.log; else cat storystage_tests.log; exit 1; fi
-	@if [ -d build-test/resources ]; then \
-	  diff -r build-test/resources build-web/resources && echo "Content made under node is the native build's, byte for byte"; \
-	else echo "(no native build-test/resources to compare the generated content with)"; fi
+	$(CONFIGURE_TEST) > /dev/null
+	cmake --build build-test -j $(JOBS) --target storystage_content
+	@diff -r build-test/resources build-web/resources && echo "Content made under node is the native build's, byte for byte"
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/smoke.mjs build-web
 
-# What a first visit downloads, and the time to the first frame in headless Chromium.
+# What a first and a second visit download, the time to the first frame in headless Chromium on
+# loopback and on emulated 3G, and Lighthouse's audit (installed here only, never for the tests).
 bench-web: build-web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web/lighthouse && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/measure.mjs build-web
 
 clean:

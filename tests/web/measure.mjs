@@ -1,42 +1,122 @@
-// Measures the browser build (make bench-web): what a first visit downloads, raw and gzipped, and
-// the time from navigation to the app's first frame in headless Chromium (median of 5 visits,
-// each with a fresh profile, so nothing is cached).
+// Measures the browser build (make bench-web), each figure against its goal where it has one:
+// - what a first visit downloads, raw and as sent (compressed), and what a second visit sends
+//   (a reload with a warm cache: only revalidations), counted by Chromium itself;
+// - the time from navigation to the app's first frame in headless Chromium, on loopback (median
+//   of 5 visits) and on emulated 3G (1.6 Mbit/s down, 150 ms latency; median of 3), each visit
+//   with a fresh profile, so nothing is cached;
+// - Lighthouse's mobile audit of the page, every category's score (tests/web/lighthouse, which
+//   make bench-web installs; skipped, saying so, when it is not there).
 //
 //   node tests/web/measure.mjs [<build folder>]          (default: build-web)
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 
 import { startServer } from '../../web/serve.mjs';
-import { launch, open } from './chromium.mjs';
+import { findChromium, launch } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const build = resolve(process.argv[2] || join(here, '../../build-web'));
-const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
+const FILES = ['index.html', 'storystage.js', 'storystage.wasm', 'storystage.data'];
+const GOALS = { secondVisit: 5 * 1024, firstFrame3g: 8000, lighthouse: 90 };
+const THREE_G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 
-let raw = 0, packed = 0;
-console.log('download        raw        gzipped');
-for (const name of ['index.html', 'storystage.js', 'storystage.wasm', 'storystage.data']) {
-  const bytes = readFileSync(join(build, name));
-  const gz = gzipSync(bytes, { level: 9 }).length;
-  raw += bytes.length;
-  packed += gz;
-  console.log(`${name.padEnd(16)}${kb(bytes.length).padStart(9)}${kb(gz).padStart(13)}`);
+const kb = (bytes) => `${(bytes / 1024).toFixed(bytes < 10240 ? 1 : 0)} KB`;
+const size = (file) => (existsSync(file) ? readFileSync(file).length : 0);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const against = (ok, goal) => `${ok ? 'meets' : 'MISSES'} the goal of ${goal}`;
+
+console.log('file                  raw      brotli     gzip');
+let raw = 0;
+for (const name of FILES) {
+  const file = join(build, name);
+  raw += size(file);
+  console.log(`${name.padEnd(16)}${kb(size(file)).padStart(9)}${kb(size(file + '.br')).padStart(11)}${kb(size(file + '.gz')).padStart(9)}`);
 }
-console.log(`${'all'.padEnd(16)}${kb(raw).padStart(9)}${kb(packed).padStart(13)}`);
 
-const { server, url } = await startServer(build, 0);
-const times = [];
-for (let i = 0; i < 5; ++i) {
+// One visit with a fresh profile; `reload` visits a second time with what the first cached.
+// Returns the time of the first frame and the bytes each visit took off the network (headers
+// and bodies as sent), as Chromium counts them.
+async function visit(server, url, { network, reload = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'storystage-measure-'));
   const context = await launch(profile, { width: 1024, height: 768 });
-  const page = await open(context, url);
-  times.push(await page.evaluate(() => window.storyStageFirstFrame));
-  await context.close();
-  rmSync(profile, { recursive: true, force: true });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    if (network) await cdp.send('Network.emulateNetworkConditions', network);
+    let bytes = 0;
+    cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+    await page.goto(url);
+    await page.waitForFunction(() => window.storyStageFirstFrame, null, { timeout: 120000 });
+    const result = { firstFrame: await page.evaluate(() => window.storyStageFirstFrame), bytes };
+    if (reload) {
+      await page.waitForTimeout(500);
+      bytes = 0;
+      const answers = [];
+      const note = (request, response) => response.on('finish', () => answers.push(response.statusCode));
+      server.on('request', note);
+      await page.reload();
+      await page.waitForFunction(() => window.storyStageFirstFrame, null, { timeout: 120000 });
+      await page.waitForTimeout(500);
+      server.off('request', note);
+      result.secondVisit = bytes;
+      result.answers = answers;
+    }
+    return result;
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
 }
-server.close();
-times.sort((a, b) => a - b);
-console.log(`first frame after navigation: median ${times[2].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
+
+function lighthouse(url) {
+  const cli = join(here, 'lighthouse/node_modules/.bin/lighthouse');
+  if (!existsSync(cli)) {
+    console.log('Lighthouse: not installed (make bench-web installs it in tests/web/lighthouse)');
+    return;
+  }
+  const report = JSON.parse(execFileSync(cli, [url, '--quiet', '--output=json', '--output-path=stdout',
+    '--chrome-flags=--headless=new --no-sandbox --disable-gpu --enable-unsafe-swiftshader'], {
+    env: { ...process.env, CHROME_PATH: findChromium() }, encoding: 'utf8', maxBuffer: 64 << 20,
+  }));
+  if (report.runtimeError) console.log(`Lighthouse: ${report.runtimeError.code} ${report.runtimeError.message}`);
+  console.log('Lighthouse, mobile:');
+  for (const category of Object.values(report.categories)) {
+    const score = category.score === null ? null : Math.round(category.score * 100);
+    console.log(`  ${category.title.padEnd(16)}${String(score ?? 'not computed').padStart(12)}   ` +
+      against(score !== null && score >= GOALS.lighthouse, `>= ${GOALS.lighthouse}`));
+    for (const ref of category.auditRefs) {
+      const audit = report.audits[ref.id];
+      if (ref.weight > 0 && audit.score !== null && audit.score < 1) {
+        console.log(`    ${audit.title}: ${audit.displayValue || Math.round(audit.score * 100)}`);
+      }
+    }
+  }
+}
+
+const { server, url } = await startServer(build, 0);
+try {
+  const first = await visit(server, url, { reload: true });
+  const revalidated = first.answers.filter((status) => status === 304).length;
+  console.log(`first visit: ${kb(raw)} raw, ${kb(first.bytes)} as sent`);
+  console.log(`second visit (a reload with a warm cache): ${kb(first.secondVisit)} as sent, ` +
+    `${revalidated} of ${first.answers.length} requests answered 304 (unchanged)   ` +
+    against(first.secondVisit <= GOALS.secondVisit, kb(GOALS.secondVisit)));
+
+  const loopback = [first.firstFrame];
+  for (let i = 1; i < 5; ++i) loopback.push((await visit(server, url)).firstFrame);
+  console.log(`first frame on loopback: median ${median(loopback).toFixed(0)} ms ` +
+    `(${loopback.map((t) => t.toFixed(0)).join(', ')} ms)`);
+
+  const slow = [];
+  for (let i = 0; i < 3; ++i) slow.push((await visit(server, url, { network: THREE_G })).firstFrame);
+  console.log(`first frame on emulated 3G (1.6 Mbit/s, 150 ms): median ${(median(slow) / 1000).toFixed(1)} s ` +
+    `(${slow.map((t) => (t / 1000).toFixed(1)).join(', ')} s)   ` + against(median(slow) <= GOALS.firstFrame3g, '8 s'));
+
+  lighthouse(url);
+} finally {
+  server.close();
+}

@@ -12,7 +12,8 @@
 //   field, and the edit's end lets it go;
 // - what was typed is saved, and is there after a reload and after the browser is started again
 //   with the same profile.
-// - the page server refuses a malformed address and goes on serving.
+// - the page server refuses a malformed address and goes on serving;
+// - how the page reaches the browser (tests/web/delivery.mjs).
 // Screenshots land in <build folder>/shots/.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -24,6 +25,7 @@ import { launch, open } from './chromium.mjs';
 import { installAndOffline } from './install.mjs';
 import { keyboardAndVisibleArea } from './keyboard.mjs';
 import { storageChecks } from './storage.mjs';
+import { delivery } from './delivery.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -156,6 +158,7 @@ try {
   await installAndOffline(build);
   await storageChecks(url);
   await keyboardAndVisibleArea(url, profile);
+  await delivery(build, server, url);
 } finally {
   server.close();
   rmSync(profile, { recursive: true, force: true });
