@@ -8,11 +8,12 @@
 //   make bench-web installs; skipped, saying so, when it is not there).
 //
 //   node tests/web/measure.mjs [<build folder>]          (default: build-web)
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
 import { startServer } from '../../web/serve.mjs';
 import { findChromium, launch } from './chromium.mjs';
@@ -72,16 +73,18 @@ async function visit(server, url, { network, reload = false } = {}) {
   }
 }
 
-function lighthouse(url) {
+// Run beside the server in this process, so never synchronously.
+async function lighthouse(url) {
   const cli = join(here, 'lighthouse/node_modules/.bin/lighthouse');
   if (!existsSync(cli)) {
     console.log('Lighthouse: not installed (make bench-web installs it in tests/web/lighthouse)');
     return;
   }
-  const report = JSON.parse(execFileSync(cli, [url, '--quiet', '--output=json', '--output-path=stdout',
+  const { stdout } = await promisify(execFile)(cli, [url, '--quiet', '--output=json', '--output-path=stdout',
     '--chrome-flags=--headless=new --no-sandbox --disable-gpu --enable-unsafe-swiftshader'], {
-    env: { ...process.env, CHROME_PATH: findChromium() }, encoding: 'utf8', maxBuffer: 64 << 20,
-  }));
+    env: { ...process.env, CHROME_PATH: findChromium() }, maxBuffer: 64 << 20,
+  });
+  const report = JSON.parse(stdout);
   if (report.runtimeError) console.log(`Lighthouse: ${report.runtimeError.code} ${report.runtimeError.message}`);
   console.log('Lighthouse, mobile:');
   for (const category of Object.values(report.categories)) {
@@ -116,7 +119,7 @@ try {
   console.log(`first frame on emulated 3G (1.6 Mbit/s, 150 ms): median ${(median(slow) / 1000).toFixed(1)} s ` +
     `(${slow.map((t) => (t / 1000).toFixed(1)).join(', ')} s)   ` + against(median(slow) <= GOALS.firstFrame3g, '8 s'));
 
-  lighthouse(url);
+  await lighthouse(url);
 } finally {
   server.close();
 }
