@@ -4,7 +4,7 @@
 //
 //   node web/dist.mjs <build folder>
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -33,6 +33,12 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   const dist = join(build, 'dist');
   rmSync(dist, { recursive: true, force: true });
   mkdirSync(dist);
-  for (const name of [...APP_FILES, WORKER]) copyFileSync(join(build, name), join(dist, name));
+  for (const name of [...APP_FILES, WORKER]) {
+    copyFileSync(join(build, name), join(dist, name));
+    // The compressed copies web/pack.mjs wrote, for a host that sends them as they are.
+    for (const packed of [`${name}.br`, `${name}.gz`]) {
+      if (existsSync(join(build, packed))) copyFileSync(join(build, packed), join(dist, packed));
+    }
+  }
   console.log(`dist: build ${version} in ${dist}`);
 }

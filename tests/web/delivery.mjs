@@ -4,7 +4,9 @@
 //   copy older than its file;
 // - the loading picture and its caption show before any script runs;
 // - the bar fills with the whole download (it would stop at a quarter if the program were not
-//   counted) and a reload with a warm cache gets only 304s for the page's own files.
+//   counted) and a reload with a warm cache gets only 304s for the page's own files. The
+//   service worker is kept out here: this is the browser's own cache, all there is where no
+//   worker runs (a page opened by a network address over plain HTTP).
 import { mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -12,7 +14,9 @@ import { join } from 'node:path';
 import { brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
 import { startServer } from '../../web/serve.mjs';
-import { launch } from './chromium.mjs';
+import { chromium } from 'playwright-core';
+
+import { CHROMIUM_ARGS, findChromium } from './chromium.mjs';
 import { check, screenshot } from './support.mjs';
 
 function request(url, headers = {}) {
@@ -60,7 +64,10 @@ async function encodings(build, url) {
 }
 
 async function loading(server, url, profile) {
-  const context = await launch(profile, { width: 1024, height: 768 });
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), args: CHROMIUM_ARGS, viewport: { width: 1024, height: 768 }, hasTouch: true,
+    serviceWorkers: 'block',
+  });
   try {
     const page = context.pages()[0] || (await context.newPage());
     const cdp = await context.newCDPSession(page);

@@ -1,6 +1,7 @@
 // Measures the browser build (make bench-web), each figure against its goal where it has one:
 // - what a first visit downloads, raw and as sent (compressed), and what a second visit sends
-//   (a reload with a warm cache: only revalidations), counted by Chromium itself;
+//   (a reload with a warm cache: only revalidations), counted by Chromium itself, with the
+//   service worker kept out (the browser's cache alone, as where no worker runs);
 // - the time from navigation to the app's first frame in headless Chromium, on loopback (median
 //   of 5 visits) and on emulated 3G (1.6 Mbit/s down, 150 ms latency; median of 3), each visit
 //   with a fresh profile, so nothing is cached;
@@ -16,7 +17,9 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { startServer } from '../../web/serve.mjs';
-import { findChromium, launch } from './chromium.mjs';
+import { chromium } from 'playwright-core';
+
+import { CHROMIUM_ARGS, findChromium } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const build = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -42,7 +45,10 @@ for (const name of FILES) {
 // and bodies as sent), as Chromium counts them.
 async function visit(server, url, { network, reload = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'storystage-measure-'));
-  const context = await launch(profile, { width: 1024, height: 768 });
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), args: CHROMIUM_ARGS, viewport: { width: 1024, height: 768 }, hasTouch: true,
+    serviceWorkers: 'block',
+  });
   try {
     const page = context.pages()[0] || (await context.newPage());
     const cdp = await context.newCDPSession(page);
