@@ -6,7 +6,8 @@
 // - the bar fills with the whole download (it would stop at a quarter if the program were not
 //   counted) and a reload with a warm cache gets only 304s for the page's own files. The
 //   service worker is kept out here: this is the browser's own cache, all there is where no
-//   worker runs (a page opened by a network address over plain HTTP).
+//   worker runs (a page opened by a network address over plain HTTP);
+// - a program that cannot be downloaded is shown as a download problem, not an unfit browser.
 import { mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -113,6 +114,16 @@ async function loading(server, url, profile) {
     server.off('request', note);
     const own = ['/', '/storystage.js', '/storystage.wasm', '/storystage.data'];
     check(own.every((path) => answers[path] === 304), `a reload with a warm cache is answered with 304s: ${own.map((p) => answers[p]).join(', ')}`);
+
+    // The program fetched by the page itself: when it cannot come, the child is told.
+    await page.route('**/storystage.wasm', (route) => route.abort());
+    await page.reload();
+    const failed = await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'), null, { timeout: 10000 })
+      .then(() => true, () => false);
+    await screenshot(page, 'loading-failed.png');
+    const told = await page.evaluate(() => document.getElementById('problem-download').getBoundingClientRect().height > 0 &&
+      document.getElementById('problem').getBoundingClientRect().height === 0);
+    check(failed && told, 'a program that cannot be downloaded is shown as a download problem');
   } finally {
     await context.close();
   }
