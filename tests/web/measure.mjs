@@ -5,8 +5,9 @@
 // - the time from navigation to the app's first frame in headless Chromium, on loopback (median
 //   of 5 visits) and on emulated 3G (1.6 Mbit/s down, 150 ms latency; median of 3), each visit
 //   with a fresh profile, so nothing is cached;
-// - Lighthouse's mobile audit of the page, every category's score (tests/web/lighthouse, which
-//   make bench-web installs; skipped, saying so, when it is not there).
+// - Lighthouse's mobile audit of the page, three times: every category's median score
+//   (tests/web/lighthouse, which make bench-web installs; skipped, saying so, when it is not
+//   there).
 //
 //   node tests/web/measure.mjs [<build folder>]          (default: build-web)
 import { execFile } from 'node:child_process';
@@ -79,26 +80,41 @@ async function visit(server, url, { network, reload = false } = {}) {
   }
 }
 
-// Run beside the server in this process, so never synchronously.
+// Three audits, as one varies with the machine's load; each category's median score (and the
+// range) against the goal, with the audits that cost the median run points. Run beside the
+// server in this process, so never synchronously.
 async function lighthouse(url) {
   const cli = join(here, 'lighthouse/node_modules/.bin/lighthouse');
   if (!existsSync(cli)) {
     console.log('Lighthouse: not installed (make bench-web installs it in tests/web/lighthouse)');
     return;
   }
-  const { stdout } = await promisify(execFile)(cli, [url, '--quiet', '--output=json', '--output-path=stdout',
-    '--chrome-flags=--headless=new --no-sandbox --disable-gpu --enable-unsafe-swiftshader'], {
-    env: { ...process.env, CHROME_PATH: findChromium() }, maxBuffer: 64 << 20,
-  });
-  const report = JSON.parse(stdout);
-  if (report.runtimeError) console.log(`Lighthouse: ${report.runtimeError.code} ${report.runtimeError.message}`);
-  console.log('Lighthouse, mobile:');
-  for (const category of Object.values(report.categories)) {
-    const score = category.score === null ? null : Math.round(category.score * 100);
-    console.log(`  ${category.title.padEnd(16)}${String(score ?? 'not computed').padStart(12)}   ` +
-      against(score !== null && score >= GOALS.lighthouse, `>= ${GOALS.lighthouse}`));
-    for (const ref of category.auditRefs) {
-      const audit = report.audits[ref.id];
+  const reports = [];
+  for (let i = 0; i < 3; ++i) {
+    const { stdout } = await promisify(execFile)(cli, [url, '--quiet', '--output=json', '--output-path=stdout',
+      '--chrome-flags=--headless=new --no-sandbox --disable-gpu --enable-unsafe-swiftshader'], {
+      env: { ...process.env, CHROME_PATH: findChromium() }, maxBuffer: 64 << 20,
+    });
+    const report = JSON.parse(stdout);
+    if (report.runtimeError) console.log(`Lighthouse: ${report.runtimeError.code} ${report.runtimeError.message}`);
+    reports.push(report);
+  }
+  console.log('Lighthouse, mobile (median of 3 runs, and their range):');
+  for (const id of Object.keys(reports[0].categories)) {
+    const runs = reports.map((report) => ({ report, score: report.categories[id].score }));
+    const computed = runs.filter((run) => run.score !== null).sort((a, b) => a.score - b.score);
+    const title = reports[0].categories[id].title;
+    if (computed.length < runs.length) {
+      console.log(`  ${title.padEnd(16)}not computed in ${runs.length - computed.length} of ${runs.length}   ` +
+        against(false, `>= ${GOALS.lighthouse}`));
+    }
+    if (!computed.length) continue;
+    const middle = computed[Math.floor(computed.length / 2)];
+    const score = Math.round(middle.score * 100);
+    const range = `${Math.round(computed[0].score * 100)}-${Math.round(computed.at(-1).score * 100)}`;
+    console.log(`  ${title.padEnd(16)}${String(score).padStart(4)} (${range})   ` + against(score >= GOALS.lighthouse, `>= ${GOALS.lighthouse}`));
+    for (const ref of middle.report.categories[id].auditRefs) {
+      const audit = middle.report.audits[ref.id];
       if (ref.weight > 0 && audit.score !== null && audit.score < 1) {
         console.log(`    ${audit.title}: ${audit.displayValue || Math.round(audit.score * 100)}`);
       }
