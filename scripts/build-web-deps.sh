@@ -5,9 +5,9 @@
 #   scripts/build-web-deps.sh [<build folder>]     (default: build-web)
 #
 # Everything lands under <build folder>/deps: the sources in src/, the builds in build/, the
-# libraries and headers in prefix/. A library already in the prefix is skipped. apt reads a
-# private list of source archives (deb-src twins of the machine's own Debian archives) kept in
-# deps/apt: the machine's apt configuration is not changed.
+# libraries and headers in prefix/. A library already in the prefix, built with the same
+# settings, is skipped. apt reads a private list of source archives (deb-src twins of the
+# machine's own Debian archives) kept in deps/apt: the machine's apt configuration is not changed.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -72,11 +72,12 @@ fetch() {
 }
 
 # Builds and installs the CMake project of source package $1 unless its stamp is present.
-# Further arguments are CMake cache settings.
+# Further arguments are CMake cache settings; the stamp is named after them, so a library built
+# with other settings is built again.
 build_package() {
   local package="$1"
   shift
-  local stamp="$prefix/.$package.done"
+  local stamp="$prefix/.$package-$(printf '%s\n' "${@//$root/}" | md5sum | cut -c1-8).done"
   [ -f "$stamp" ] && return
   local src
   src="$(fetch "$package")"
@@ -120,8 +121,10 @@ if [ ! -f "$prefix/.libsdl2.done" ]; then
   echo "   built in $((SECONDS - started)) s"
 fi
 
+# Only the modules the app's TrueType font needs (web/freetype-modules.h).
 build_package freetype \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  "-DCMAKE_C_FLAGS=-I$root/web -DFT_CONFIG_MODULES_H=\\\"freetype-modules.h\\\""
 
 build_package libsdl2-ttf \
   -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
