@@ -7,6 +7,7 @@
 //   counted) and a reload with a warm cache gets only 304s for the page's own files. The
 //   service worker is kept out here: this is the browser's own cache, all there is where no
 //   worker runs (a page opened by a network address over plain HTTP);
+// - with the audio context the page makes before its first paint, the sound system opens;
 // - a program that cannot be downloaded is shown as a download problem, not an unfit browser.
 import { mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
@@ -104,6 +105,13 @@ async function loading(server, url, profile) {
     const rising = widths.every((w, i) => i === 0 || w >= widths[i - 1]);
     check(rising && widths.length >= 5 && widths.at(-1) === 100,
       `the bar fills with the whole download before the first frame (${widths.length} steps, ${widths.at(-1)}%)`);
+
+    // The page makes the audio context before its first paint; the sound system plays into it.
+    const sound = await page.evaluate(() => {
+      const sdl = Module.SDL2;
+      return Boolean(sdl && sdl.audio && sdl.audio.scriptProcessorNode && sdl.audio.scriptProcessorNode.context === sdl.audioContext);
+    });
+    check(sound, 'with the audio context made by the page, the sound system opens on it');
 
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     const answers = {};
