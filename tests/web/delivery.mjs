@@ -132,6 +132,16 @@ async function loading(server, url, profile) {
     const told = await page.evaluate(() => document.getElementById('problem-download').getBoundingClientRect().height > 0 &&
       document.getElementById('problem').getBoundingClientRect().height === 0);
     check(failed && told, 'a program that cannot be downloaded is shown as a download problem');
+    // Its button loads the page again: once the program can come, the app starts.
+    const again = await page.evaluate(() => {
+      const box = document.getElementById('again').getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2, width: box.width, height: box.height };
+    });
+    await page.unroute('**/storystage.wasm');
+    await page.mouse.click(again.x, again.y);
+    const started = await page.waitForFunction(() => window.storyStageFirstFrame, null, { timeout: 30000 }).then(() => true, () => false);
+    check(again.width >= 48 && again.height >= 48 && started,
+          `its "Try again" button (${again.width} x ${again.height}) starts the app once the program comes`);
   } finally {
     await context.close();
   }
