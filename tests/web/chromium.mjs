@@ -21,12 +21,14 @@ export const CHROMIUM_ARGS = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
-export async function launch(profile, viewport) {
+// `more`: further Playwright context options (serviceWorkers: 'block' sees the browser's own cache).
+export async function launch(profile, viewport, more = {}) {
   return chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     args: CHROMIUM_ARGS,
     viewport,
     hasTouch: true,
+    ...more,
   });
 }
 

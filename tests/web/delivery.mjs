@@ -16,9 +16,7 @@ import { join } from 'node:path';
 import { brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
 import { startServer } from '../../web/serve.mjs';
-import { chromium } from 'playwright-core';
-
-import { CHROMIUM_ARGS, findChromium } from './chromium.mjs';
+import { launch } from './chromium.mjs';
 import { check, screenshot } from './support.mjs';
 
 function request(url, headers = {}) {
@@ -66,10 +64,7 @@ async function encodings(build, url) {
 }
 
 async function loading(server, url, profile) {
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), args: CHROMIUM_ARGS, viewport: { width: 1024, height: 768 }, hasTouch: true,
-    serviceWorkers: 'block',
-  });
+  const context = await launch(profile, { width: 1024, height: 768 }, { serviceWorkers: 'block' });
   try {
     const page = context.pages()[0] || (await context.newPage());
     const cdp = await context.newCDPSession(page);

@@ -18,9 +18,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { startServer } from '../../web/serve.mjs';
-import { chromium } from 'playwright-core';
-
-import { CHROMIUM_ARGS, findChromium } from './chromium.mjs';
+import { findChromium, launch } from './chromium.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const build = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -46,10 +44,7 @@ for (const name of FILES) {
 // and bodies as sent), as Chromium counts them.
 async function visit(server, url, { network, reload = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'storystage-measure-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), args: CHROMIUM_ARGS, viewport: { width: 1024, height: 768 }, hasTouch: true,
-    serviceWorkers: 'block',
-  });
+  const context = await launch(profile, { width: 1024, height: 768 }, { serviceWorkers: 'block' });
   try {
     const page = context.pages()[0] || (await context.newPage());
     const cdp = await context.newCDPSession(page);
