@@ -6,6 +6,7 @@
 #include "content/CharacterSelectTemplate.h"
 #include "content/CodeEditorTemplate.h"
 #include "content/DialogTemplates.h"
+#include "content/GrownUpsTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
 #include "content/PremadeCharacters.h"
@@ -42,6 +43,9 @@ void SetTemplates(shell::MenuManager& m) {
   m.StoryPlayerTemplate = StoryPlayerPrefab();
   m.ColorSelectTemplate = ColorSelectTemplate();
   m.TrashMenuTemplate = TrashMenuTemplate();
+  m.GrownUpCheckTemplate = GrownUpCheckTemplate();
+  m.GrownUpsCornerTemplate = GrownUpsCornerTemplate();
+  m.StoryFileMenuTemplate = StoryFileMenuTemplate();
 }
 
 }  // namespace

@@ -66,6 +66,14 @@ enum class IconId {
   Tile,
   // Dialogs.
   No,  // a red ring with a bar across: this cannot be done
+  // Story files.
+  Share,      // an arrow leaving a box: this story goes to another device
+  StoryFile,  // a page with a story's star: a file of stories
+  Backup,     // everything into the chest
+  Restore,    // everything back out of the chest
+  DropFile,   // a page going down into a window
+  Key,        // the grown-ups' corner
+  Backspace,  // the number pad's delete
   Count
 };
 

@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
+#include "grownups/GrownUpCheck.h"
+#include "grownups/GrownUpsCorner.h"
 #include "library/AssetBrowser.h"
 #include "library/CharacterSelect.h"
 #include "library/StoryBrowser.h"
@@ -112,6 +114,7 @@ shell::MainMenu::Routes MainMenuRoutes() {
   routes.characterLibrary = [] { library::AssetBrowser::Show(data::FileType::Character); };
   routes.backgroundLibrary = [] { library::AssetBrowser::Show(data::FileType::Background); };
   routes.storyBrowser = [] { library::StoryBrowser::Show(); };
+  routes.grownUps = [] { grownups::GrownUpCheck::Show(); };
   return routes;
 }
 
@@ -155,6 +158,15 @@ engine::Prefab MainMenuTemplate(shell::MainMenu::Routes routes) {
       button->onClick.AddListener([menu, action] { (menu->*action)(); });
       buttons.push_back(button->element());
     }
+    // The grown-ups' way in: small and quiet in the bottom-right corner, a finger's size still.
+    const float side = ui::FingerSide(T::BUTTON_HEIGHT);
+    auto* grownUps = ui::IconButton(root.get(), "GrownUpsButton", IconId::Key, ui::Lighter(T::NEUTRAL, 0.4f), side);
+    ui::Place(grownUps->element(), {1, 0}, {-40 - side * 0.5f, 40 + side * 0.5f}, {side, side});
+    grownUps->element()->pivot = {0.5f, 0.5f};
+    grownUps->onClick.AddListener([menu] { menu->GrownUpsPressed(); });
+    // A file dropped on the window comes in whichever screen shows.
+    root->AddComponent<grownups::FileDrops>();
+
     menu->Bind({.buttons = buttons, .routes = routes});
     return root;
   });

@@ -102,8 +102,11 @@ engine::Prefab StoryCardTemplate() {
     ui::AddShadow(panel, {0, -12});
 
     // The title on up to two lines, as a document card's name.
-    auto* title = ui::Label(panel, "Title", "", {size.x - 44, 128}, T::FONT_CARD, T::TEXT, true);
-    title->element()->anchoredPosition = {0, 222};
+    // The share button in the top-right corner, the title beside it.
+    const float shareSide = ui::FingerSide(T::CARD_BUTTON);
+    const float shareGap = ui::FingerGap(8);
+    auto* title = ui::Label(panel, "Title", "", {size.x - 44 - shareSide - shareGap, 128}, T::FONT_CARD, T::TEXT, true);
+    title->element()->anchoredPosition = {-(shareSide + shareGap) * 0.5f, 222};
     title->minFontSize = T::FONT_CARD_MIN;
     title->ellipsize = true;
 
@@ -127,7 +130,15 @@ engine::Prefab StoryCardTemplate() {
     auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-beside, -190});
     auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {beside, -190});
 
-    card->Bind({.titleText = title, .characterImages = pictures, .deleteButton = del, .editButton = edit, .playButton = play});
+    auto* share = ui::CardButton(panel, "ShareButton", IconId::Share, T::SKY,
+                                 {size.x * 0.5f - 16 - shareSide * 0.5f, 222});
+
+    card->Bind({.titleText = title,
+                .characterImages = pictures,
+                .deleteButton = del,
+                .editButton = edit,
+                .playButton = play,
+                .shareButton = share});
     return root;
   });
 }

@@ -81,7 +81,14 @@ engine::Prefab StoryEditorTemplate() {
     ui::Backdrop(root.get(), T::BACKDROP);
     auto* screen = root->AddComponent<library::StoryEditor>();
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
-    ui::TrashButton(root.get())->onClick.AddListener([screen] { screen->OpenTrash(); });
+    auto* trash = ui::TrashButton(root.get());
+    trash->onClick.AddListener([screen] { screen->OpenTrash(); });
+    // Sharing beside the trash: the story goes out as a file.
+    const float side = trash->element()->sizeDelta.x;
+    auto* share = ui::IconButton(root.get(), "ShareButton", IconId::Share, T::PANEL, side);
+    ui::Place(share->element(), {1, 1}, {-110 - side - ui::FingerGap(30), -110}, {side, side});
+    share->element()->pivot = {0.5f, 0.5f};
+    share->onClick.AddListener([screen] { screen->ShareStory(); });
 
     engine::TextInput* title = ui::NameField(root.get(), "Title", IconId::Stories, h.titleWidth,
                                              library::StoryEditor::TITLE_LIMIT, "Title");

@@ -55,6 +55,20 @@ bool StoreChanges(int token) {
   return EM_ASM_INT({ return Module['storyStageStoreChanges'] ? Module['storyStageStoreChanges']($0) : 0; }, token) != 0;
 }
 
+bool CanOfferFiles() {
+  return EM_ASM_INT({ return Module['storyStageOfferFile'] ? 1 : 0; }) != 0;
+}
+
+bool OfferFile(const std::string& path, const std::string& name) {
+  return EM_ASM_INT({
+    return Module['storyStageOfferFile'] ? Module['storyStageOfferFile'](UTF8ToString($0), UTF8ToString($1)) : 0;
+  }, path.c_str(), name.c_str()) != 0;
+}
+
+bool PickFile() {
+  return EM_ASM_INT({ return Module['storyStagePickFile'] ? Module['storyStagePickFile']() : 0; }) != 0;
+}
+
 }  // namespace Browser
 }  // namespace engine
 
@@ -117,6 +131,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void storystage_press_key(int keycode) {
   }
 }
 
+// Called by the page with a file it wrote into the data folder's transfer folder (dropped on the
+// page or picked): it comes in as a file dropped on the window.
+extern "C" EMSCRIPTEN_KEEPALIVE void storystage_file_dropped(const char* path) {
+  SDL_Event ev{};
+  ev.type = SDL_DROPFILE;
+  ev.drop.file = SDL_strdup(path ? path : "");  // freed where it is handled
+  if (ev.drop.file && SDL_PushEvent(&ev) != 1) SDL_free(ev.drop.file);
+}
+
 #else
 
 namespace engine {
@@ -127,6 +150,9 @@ void HideKeyboard() {}
 void TellTextFields() {}
 float DevicePixelRatio() { return 0; }
 bool StoreChanges(int) { return false; }
+bool CanOfferFiles() { return false; }
+bool OfferFile(const std::string&, const std::string&) { return false; }
+bool PickFile() { return false; }
 
 }  // namespace Browser
 }  // namespace engine

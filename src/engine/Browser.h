@@ -2,6 +2,8 @@
 // What the browser build asks of its page (web/browser.js). Natively these do nothing. (The page
 // keeps the data folder on lasting storage by itself, writing what changed there as the frame
 // ends.)
+#include <string>
+
 namespace engine {
 namespace Browser {
 
@@ -20,6 +22,15 @@ float DevicePixelRatio();
 // answers later whether it was stored, through storystage_batch_stored(token, stored)
 // (engine/BackgroundWriter.cpp); false when there is nothing to wait for (natively, under node).
 bool StoreChanges(int token);
+
+// Files that go out of the app and come in: whether the page takes a file the app wrote (to its
+// share sheet where the browser has one, else as a download), handing one over (true when the
+// page took it; it reads the file at once, so the caller may remove it after), and asking the
+// page for its file picker (true when it has one: a picked file comes back as a dropped file,
+// Engine::onFileDropped). Natively all are false.
+bool CanOfferFiles();
+bool OfferFile(const std::string& path, const std::string& name);
+bool PickFile();
 
 }  // namespace Browser
 }  // namespace engine

@@ -726,6 +726,10 @@ bool Engine::HandleEvent(const SDL_Event& event) {
   const detail::SdlEvents::Outcome outcome = im.events.Handle(event, im.window, *im.renderer, m_input);
   if (outcome.redraw) im.work = true;
   if (outcome.resized) UpdateDisplayMetrics();
+  if (!outcome.dropped.empty()) {
+    im.work = true;
+    onFileDropped.Invoke(outcome.dropped);
+  }
   return outcome.open;
 }
 

@@ -79,6 +79,9 @@ class Engine {
   // Raised with the new canvas size after the window changed shape (anchored parts follow by
   // themselves; this is for what is computed from the shape, such as a picture's crop).
   Event<Vec2> onCanvasResized;
+  // Raised with its path when a file is dropped on the window (SDL_DROPFILE; the browser page
+  // sends one for a file dropped or picked there).
+  Event<const std::string&> onFileDropped;
   // The display's density in drawn pixels per dp: the options' displayDpi, else the browser's
   // device pixel ratio, else SDL's display DPI; 0 when none is known.
   float PixelsPerDp() const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -205,6 +206,16 @@ void SetDataPath(const std::string& path) {
   std::string p = path;
   while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
   DataPathOverride() = p;
+}
+
+std::string DocumentsPath() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && *documents) return documents;
+  if (const char* home = std::getenv("HOME"); home && *home) return Join(home, "Documents");
+  return {};
+#endif
 }
 
 char Separator() {

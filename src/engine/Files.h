@@ -20,6 +20,10 @@ std::string DataPath();
 // Tests point the data folder at a temporary folder.
 void SetDataPath(const std::string& path);
 
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else "Documents" in the home folder; empty
+// where there is none (in a browser page).
+std::string DocumentsPath();
+
 char Separator();
 std::string Join(const std::string& a, const std::string& b);
 

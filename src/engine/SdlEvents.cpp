@@ -126,6 +126,10 @@ SdlEvents::Outcome SdlEvents::Handle(const SDL_Event& ev, SDL_Window* window, Re
       input.ComposeText(ev.editExt.text ? ev.editExt.text : "");
       SDL_free(ev.editExt.text);
       break;
+    case SDL_DROPFILE:
+      if (ev.drop.file) out.dropped = ev.drop.file;
+      SDL_free(ev.drop.file);
+      break;
     default: break;
   }
   return out;

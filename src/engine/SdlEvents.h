@@ -3,8 +3,10 @@
 // the pointer (further fingers are only followed, Input::otherFingers); Escape (or a phone's back key), Backspace and Return become keys; typed text
 // becomes text. The window's and the app's lifecycle events say whether frames can be seen and
 // when the window needs drawing again or took a new size; closing the window or the platform
-// taking the app away raises App::GoingAway().
+// taking the app away raises App::GoingAway(). A file dropped on the window is handed on by
+// its path.
 #include <cstdint>
+#include <string>
 
 union SDL_Event;
 struct SDL_Window;
@@ -23,6 +25,7 @@ class SdlEvents {
     bool open = true;      // false: the loop should stop
     bool redraw = false;   // what the window showed may be gone
     bool resized = false;  // the renderer took the window's new size
+    std::string dropped;   // the path of a file dropped on the window
   };
   // `window` is null for an offscreen surface, which takes the size an event gives.
   Outcome Handle(const SDL_Event& event, SDL_Window* window, Renderer& renderer, Input& input);

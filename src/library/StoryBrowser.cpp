@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "grownups/StoryFileMenu.h"
 #include "library/CharacterSelect.h"
 #include "library/Pictures.h"
 #include "library/StoryEditor.h"
@@ -85,6 +86,7 @@ StoryEntry* StoryBrowser::MakeCard(const data::StoryPtr& story, int folder) {
   if (card->EditButton()) card->EditButton()->onClick.AddListener([this, story] { EditStory(story); });
   if (card->DeleteButton()) card->DeleteButton()->onClick.AddListener([this, story] { TryDeleteStory(story); });
   if (card->PlayButton()) card->PlayButton()->onClick.AddListener([this, story] { PlayStory(story); });
+  if (card->ShareButton()) card->ShareButton()->onClick.AddListener([story] { grownups::StoryFileMenu::ShareStory(*story); });
   auto& cards = m_storyCards[story->guid];
   if (!cards) cards = std::make_shared<CardList>();
   cards->emplace_back(card);

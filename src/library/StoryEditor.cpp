@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "grownups/StoryFileMenu.h"
 #include "library/AssetBrowser.h"
 #include "library/CardAnimations.h"
 #include "library/CharacterSelect.h"
@@ -217,6 +218,17 @@ void StoryEditor::OpenTrash() {
 
 void StoryEditor::PlayStory() {
   if (m_story) playback::StoryPlayer::Show(m_story, nullptr);
+}
+
+void StoryEditor::ShareStory() {
+  if (!m_story) return;
+  CommitTitle();
+  DataManager* store = DataManager::Instance;
+  if (store && !store->SaveStory(m_story)) {
+    ShowIfSaveFailed(false);
+    return;
+  }
+  grownups::StoryFileMenu::ShareStory(*m_story);
 }
 
 void StoryEditor::OnBackPressed() {

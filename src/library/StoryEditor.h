@@ -51,6 +51,8 @@ class StoryEditor : public shell::Menu<StoryEditor> {
   // The story's trash: its deleted scenes, each brought back to its place.
   void OpenTrash();
   void PlayStory();
+  // The story as it is now, saved, then as a file for another device.
+  void ShareStory();
   void OnBackPressed() override;  // saves the story, then closes
 
   const data::StoryPtr& Story() const { return m_story; }

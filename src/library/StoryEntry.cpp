@@ -10,6 +10,7 @@ void StoryEntry::Bind(const Parts& parts) {
   m_deleteButton = parts.deleteButton;
   m_editButton = parts.editButton;
   m_playButton = parts.playButton;
+  m_shareButton = parts.shareButton;
 }
 
 void StoryEntry::ShowStory(const data::StoryData& story) {

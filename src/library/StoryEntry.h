@@ -1,6 +1,6 @@
 #pragma once
 // A story card of the story list: the title, one picture per character slot (2 x 2), and the
-// play, edit and delete buttons. The story list wires the buttons when it makes the card.
+// play, edit, delete and share buttons. The story list wires the buttons when it makes the card.
 #include <vector>
 
 #include "data/DocumentModel.h"
@@ -20,6 +20,7 @@ class StoryEntry : public engine::Component {
     engine::Button* deleteButton = nullptr;
     engine::Button* editButton = nullptr;
     engine::Button* playButton = nullptr;
+    engine::Button* shareButton = nullptr;  // the story as a file for another device
   };
   void Bind(const Parts& parts);
 
@@ -28,6 +29,7 @@ class StoryEntry : public engine::Component {
   engine::Button* DeleteButton() const { return m_deleteButton.get(); }
   engine::Button* EditButton() const { return m_editButton.get(); }
   engine::Button* PlayButton() const { return m_playButton.get(); }
+  engine::Button* ShareButton() const { return m_shareButton.get(); }
 
   // Title and pictures from the story as it is now: every picture hidden, then picture i shows
   // the first frame of character i where that character exists. A story with more characters
@@ -40,6 +42,7 @@ class StoryEntry : public engine::Component {
   engine::Ref<engine::Button> m_deleteButton;
   engine::Ref<engine::Button> m_editButton;
   engine::Ref<engine::Button> m_playButton;
+  engine::Ref<engine::Button> m_shareButton;
 };
 
 }  // namespace library

@@ -61,6 +61,8 @@ void MainMenu::BackgroundCreatorPressed() { Follow(m_routes.backgroundLibrary); 
 
 void MainMenu::StoryBrowsePressed() { Follow(m_routes.storyBrowser); }
 
+void MainMenu::GrownUpsPressed() { Follow(m_routes.grownUps); }
+
 void MainMenu::OnBackPressed() { engine::App::Quit(); }
 
 }  // namespace shell

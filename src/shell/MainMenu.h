@@ -1,6 +1,7 @@
 #pragma once
 // The first screen and the bottom of the stack for the whole run: four big buttons that lead
-// to a new story, the character library, the background library and the story list.
+// to a new story, the character library, the background library and the story list, and a
+// small quiet one in a corner for the grown-ups.
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,7 @@ class MainMenu : public SimpleMenu<MainMenu> {
     std::function<void()> characterLibrary;   // the asset browser on characters
     std::function<void()> backgroundLibrary;  // the asset browser on backgrounds
     std::function<void()> storyBrowser;       // the story list
+    std::function<void()> grownUps;           // the check before the grown-ups' corner
   };
 
   // What the element template hands in: the buttons in the order they slide in, and the routes.
@@ -50,6 +52,7 @@ class MainMenu : public SimpleMenu<MainMenu> {
   void CharacterCreatorPressed();
   void BackgroundCreatorPressed();
   void StoryBrowsePressed();
+  void GrownUpsPressed();
   void OnBackPressed() override;  // quits the application
 
  private:

@@ -117,7 +117,8 @@ std::vector<const engine::Prefab*> MenuManager::Fields() const {
   return {&MainMenuTemplate,         &ConfirmMenuTemplate,    &MessageMenuTemplate,      &CharacterSelectTemplate,
           &AssetBrowseMenuTemplate,  &StoryBrowseTemplate,    &CharacterEditorTemplate,  &PixelEditorTemplate,
           &BackgroundEditorTemplate, &TileEditorTemplate,     &StoryEditorTemplate,      &SceneEditorTemplate,
-          &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate,      &TrashMenuTemplate};
+          &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate,      &TrashMenuTemplate,
+          &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate};
 }
 
 }  // namespace shell

@@ -41,6 +41,9 @@ class MenuManager : public engine::Component {
   engine::Prefab StoryPlayerTemplate;
   engine::Prefab ColorSelectTemplate;
   engine::Prefab TrashMenuTemplate;  // the deletions of a library, for undoing
+  engine::Prefab GrownUpCheckTemplate;
+  engine::Prefab GrownUpsCornerTemplate;
+  engine::Prefab StoryFileMenuTemplate;  // an export or import under way, then its result
 
   // The open screens; back() is the top. Weak handles, so a screen destroyed by other means
   // never leaves a dangling entry (such entries read as null and are skipped).

@@ -1,0 +1,153 @@
+// Story files made and brought back through the screens: a story shared from its card and from
+// its editor lands in the documents folder, which the screen names; the file dropped on another
+// device's window brings the story back, shown by its pictures; a backup restores the library.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "engine/Files.h"
+#include "engine/Text.h"
+#include "grownups/GrownUpsFixture.h"
+#include "library/LibraryTestData.h"
+#include "library/StoryBrowser.h"
+#include "library/StoryEditor.h"
+#include "library/StoryEntry.h"
+#include "shell/MainMenu.h"
+#include "support/TempFolder.h"
+
+using grownups::StoryFileMenu;
+using namespace grownups_test;
+using namespace library_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShareAndBringInTest : public GrownUpsFixture {
+ protected:
+  std::string CaptionText() {
+    auto* caption = FindComponent<engine::Text>("Caption");
+    return caption ? caption->text : "";
+  }
+  std::vector<std::string> RowNames(StoryFileMenu::Row row) {
+    std::vector<std::string> out;
+    for (const auto& e : StoryFileMenu::Instance->RowPictures(row))
+      if (e) out.push_back(e->FindDeep("Name")->GetComponent<engine::Text>()->text);
+    return out;
+  }
+  std::vector<std::string> Exported() {
+    std::vector<std::string> out;
+    if (fs::exists(ExportFolder()))
+      for (const auto& entry : fs::directory_iterator(ExportFolder())) out.push_back(entry.path().filename().string());
+    return out;
+  }
+  // Empties the library as a new device's would be: a new run on a fresh data folder.
+  void NewDevice() {
+    m_otherDevice = std::make_unique<testing_support::TempFolder>("storystage-other");
+    engine::Files::SetDataPath(m_otherDevice->path());
+    Restart();
+    StepSeconds(1);
+  }
+  library::StoryEntry* FirstCard() {
+    auto cards = library::StoryBrowser::Instance->CardsIn(library::StoryBrowser::ALL_FOLDER);
+    return cards.empty() ? nullptr : cards[0];
+  }
+
+ private:
+  std::unique_ptr<testing_support::TempFolder> m_otherDevice;
+};
+
+TEST_F(ShareAndBringInTest, AStorySharedFromItsCardGoesToTheDocumentsFolderAndSaysWhere) {
+  auto kitty = UserCharacter("Kitty");
+  MakeStory("Space Trip", {kitty->guid, Premade("Leo")}, false, 2);
+  Tap("StoriesButton");
+  StepSeconds(0.5);
+  library::StoryEntry* card = FirstCard();
+  ASSERT_NE(card, nullptr);
+  Tap(card->ShareButton()->element());
+  WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(Exported(), (std::vector<std::string>{"Space Trip.storystage"}));
+  EXPECT_EQ(CaptionText(), "Saved in " + ExportFolder());
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Space Trip.storystage"}));
+  Tap("OkButton");
+  StepSeconds(0.3);
+  EXPECT_EQ(TopScreen(), library::StoryBrowser::Instance);
+}
+
+TEST_F(ShareAndBringInTest, TheStoryEditorSharesTheStoryAsItIsNow) {
+  auto story = MakeStory("Space Trip", {Premade("Leo")}, false, 1);
+  library::StoryEditor::Show(story);
+  StepSeconds(0.5);
+  Tap("ShareButton");
+  WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(Exported(), (std::vector<std::string>{"Space Trip.storystage"}));
+  Tap("OkButton");
+  StepSeconds(0.3);
+  EXPECT_EQ(TopScreen(), library::StoryEditor::Instance);
+}
+
+TEST_F(ShareAndBringInTest, AFileDroppedOnAnotherDeviceBringsTheStoryBackAsPictures) {
+  auto kitty = UserCharacter("Kitty");
+  auto story = MakeStory("Space Trip", {kitty->guid}, false, 1);
+  StoryFileMenu::ShareStory(*story);
+  WaitForTask();
+  const std::string file = ExportFolder() + "/Space Trip.storystage";
+  ASSERT_TRUE(fs::exists(file));
+  const data::Guid storyId = story->guid, kittyId = kitty->guid;
+  story.reset();
+  kitty.reset();
+
+  NewDevice();
+  EXPECT_TRUE(Store().sortedStoryList.empty());
+  EnterCorner();
+  Tap("OpenButton");
+  Step();
+  Drop(file);
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  WaitForTask();
+  ASSERT_TRUE(Find("Done")->activeSelf());
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Kitty", "Space Trip"}));
+  EXPECT_TRUE(StoryFileMenu::Instance->RowPictures(StoryFileMenu::Copied).empty());
+  ASSERT_NE(Store().GetCharacter(kittyId), nullptr);
+  ASSERT_EQ(Store().sortedStoryList.size(), 1u);
+  EXPECT_EQ(Store().sortedStoryList[0]->guid, storyId);
+  EXPECT_TRUE(fs::exists(file));  // a file from outside is read, never removed
+
+  // The same file again: everything is already here.
+  Tap("OkButton");
+  StepSeconds(0.3);
+  Drop(file);
+  WaitForTask();
+  EXPECT_TRUE(StoryFileMenu::Instance->RowPictures(StoryFileMenu::CameIn).empty());
+  EXPECT_EQ(RowNames(StoryFileMenu::Skipped), (std::vector<std::string>{"Kitty", "Space Trip"}));
+  EXPECT_EQ(Store().sortedStoryList.size(), 1u);
+}
+
+TEST_F(ShareAndBringInTest, ABackupFromTheCornerRestoresTheLibraryElsewhere) {
+  auto kitty = UserCharacter("Kitty");
+  MakeStory("Space Trip", {kitty->guid}, false, 1);
+  MakeStory("Sea", {Premade("Leo")}, false, 1);
+  EnterCorner();
+  Tap("BackUpButton");
+  WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  const auto files = Exported();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].rfind("Story Stage backup ", 0), 0u) << files[0];
+  EXPECT_EQ(CaptionText(), "Saved in " + ExportFolder());
+
+  NewDevice();
+  EnterCorner();
+  Tap("RestoreButton");
+  Drop(ExportFolder() + "/" + files[0]);
+  WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(Store().sortedStoryList.size(), 2u);
+  EXPECT_NE(CaptionText().find("came in"), std::string::npos);
+}
+
+}  // namespace
