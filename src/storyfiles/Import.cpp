@@ -177,6 +177,8 @@ class ImportTask : public Task {
       zip_error_init_with_code(&error, code);
       const std::string why = zip_error_strerror(&error);
       zip_error_fini(&error);
+      // libzip itself refuses two entries of one name.
+      if (code == ZIP_ER_EXISTS) return Refuse(Refusal::Unsafe, "two entries have one name");
       const bool damaged = code == ZIP_ER_INCONS || code == ZIP_ER_CRC || code == ZIP_ER_READ || code == ZIP_ER_EOF;
       return Refuse(damaged ? Refusal::Damaged : Refusal::NotAStoryFile, why);
     }
