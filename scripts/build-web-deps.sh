@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build as static WebAssembly libraries, from Debian's own
-# source packages: SDL2, freetype, SDL2_ttf, SDL2_mixer, SDL2_image, simdjson and GoogleTest.
+# source packages: SDL2, freetype, SDL2_ttf, SDL2_mixer, SDL2_image, simdjson, zlib, libzip and
+# GoogleTest.
 #
 #   scripts/build-web-deps.sh [<build folder>]     (default: build-web)
 #
@@ -146,6 +147,29 @@ build_package libsdl2-image \
 # Debian's source has no single-header release: the library itself is built.
 build_package simdjson "${cxx_flags[@]}" \
   -DSIMDJSON_DEVELOPER_MODE=OFF -DSIMDJSON_ENABLE_THREADS=OFF
+
+# Story files are zips: libzip on zlib, without encryption or the other compressors. zlib
+# through its configure script: its CMake build wants the Windows resources that Debian's
+# source leaves out, and renames a header in the source folder.
+if [ ! -f "$prefix/.zlib.done" ]; then
+  src="$(fetch zlib)"
+  echo "== $(basename "$src")"
+  started=$SECONDS
+  out="$deps/build/zlib"
+  rm -rf "$out" && mkdir -p "$out"
+  (cd "$out" && emconfigure "$src/configure" --static --prefix="$prefix") >"$out.configure.log" 2>&1 ||
+    { tail -n 50 "$out.configure.log" >&2; exit 1; }
+  (cd "$out" && emmake make -j "$jobs" libz.a && emmake make install) >"$out.build.log" 2>&1 ||
+    { tail -n 50 "$out.build.log" >&2; exit 1; }
+  touch "$prefix/.zlib.done"
+  echo "   built in $((SECONDS - started)) s"
+fi
+# Its type-size checks read nothing from a WebAssembly object: the sizes are given.
+build_package libzip \
+  -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4 \
+  -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
+  -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+  -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 
 build_package googletest "${cxx_flags[@]}" \
   -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON

@@ -1,0 +1,195 @@
+// Round trips through story files, and imports into a library that already holds the ids.
+#include "storyfiles/StoryFileFixture.h"
+
+using namespace testing_storyfiles;
+using Outcome = storyfiles::Item::Outcome;
+
+TEST_F(StoryFileTest, AStoryComesBackOnAnEmptyDeviceByteForByteWithoutTheBuiltIns) {
+  DataManager& dm = Create();
+  MakeLibrary(dm);
+  const auto before = Snapshot(files());
+  const storyfiles::Report exported = Export(dm, tale.get(), "tale.storystage");
+  ASSERT_EQ(exported.refusal, storyfiles::Refusal::None) << exported.detail;
+  ASSERT_TRUE(out.Exists("tale.storystage"));
+  EXPECT_EQ(out.CountFiles(""), 1);  // no temporary file beside it
+
+  DataManager& fresh = Wipe();
+  const storyfiles::Report imported = Import(fresh, out / "tale.storystage");
+  ASSERT_EQ(imported.refusal, storyfiles::Refusal::None) << imported.detail;
+  EXPECT_EQ(imported.kind, storyfiles::FileKind::Story);
+  // The story, its two scenes, Mia, the garden and its two tiles; stories last.
+  EXPECT_EQ(imported.items.size(), 7u);
+  EXPECT_EQ(Count(imported, Outcome::Added), 7u);
+  ASSERT_FALSE(imported.items.empty());
+  EXPECT_EQ(imported.items.back().kind, DocumentKind::Story);
+
+  engine::BackgroundWriter::Drain(5);
+  const auto after = Snapshot(files());
+  for (const auto& [path, bytes] : after) {
+    ASSERT_TRUE(before.count(path)) << path;
+    EXPECT_EQ(bytes, before.at(path)) << path;
+  }
+  EXPECT_TRUE(after.count("myStories/" + tale->guid.ToString() + ".story"));
+  EXPECT_TRUE(after.count("myCharacters/" + mia->guid.ToString() + ".character"));
+  EXPECT_TRUE(after.count("myCharacters/images/" + mia->frames[3]));
+  EXPECT_TRUE(after.count("myBackgrounds/tiles/images/" + grass->frames[1] + ".txt"));
+  EXPECT_FALSE(after.count("myCharacters/" + loner->guid.ToString() + ".character"));
+  EXPECT_FALSE(after.count("myStories/" + plain->guid.ToString() + ".story"));
+  EXPECT_FALSE(after.count("myCharacters/" + std::string(HERO) + ".character"));
+  EXPECT_FALSE(after.count("myBackgrounds/" + park.guid.ToString() + ".json"));
+
+  // The next start finds it whole.
+  DataManager& again = Restart();
+  ASSERT_TRUE(DataManager::storyTable.count(tale->guid));
+  EXPECT_EQ(DataManager::storyTable.at(tale->guid)->scenes.size(), 2u);
+  EXPECT_TRUE(again.customCharacters.count(mia->guid));
+  ASSERT_TRUE(again.GetTexture(mia->frames[2]));
+  EXPECT_EQ(again.GetTexture(mia->frames[2])->GetPixel(0, 0), (Color32{80, 90, 200, 255}));
+}
+
+TEST_F(StoryFileTest, TheWholeLibraryComesBackByteForByte) {
+  DataManager& dm = Create();
+  MakeLibrary(dm);
+  const auto before = Snapshot(files());
+  ASSERT_EQ(Export(dm, nullptr, "all.storystage").refusal, storyfiles::Refusal::None);
+
+  DataManager& fresh = Wipe();
+  const storyfiles::Report imported = Import(fresh, out / "all.storystage");
+  ASSERT_EQ(imported.refusal, storyfiles::Refusal::None) << imported.detail;
+  EXPECT_EQ(imported.kind, storyfiles::FileKind::Library);
+  EXPECT_EQ(Count(imported, Outcome::Added), imported.items.size());
+  engine::BackgroundWriter::Drain(5);
+  EXPECT_EQ(Snapshot(files()), before);
+
+  Restart();
+  EXPECT_EQ(DataManager::storyTable.size(), 2u);
+  EXPECT_EQ(DataManager::sceneTable.size(), 3u);
+}
+
+TEST_F(StoryFileTest, TheSameLibraryImportedAgainIsSkippedWholeAndWritesNothing) {
+  DataManager& dm = Create();
+  MakeLibrary(dm);
+  ASSERT_EQ(Export(dm, nullptr, "all.storystage").refusal, storyfiles::Refusal::None);
+  const auto before = Snapshot(files());
+  const size_t characters = dm.customCharacters.size();
+
+  const storyfiles::Report imported = Import(dm, out / "all.storystage");
+  ASSERT_EQ(imported.refusal, storyfiles::Refusal::None) << imported.detail;
+  EXPECT_EQ(Count(imported, Outcome::Skipped), imported.items.size());
+  for (const storyfiles::Item& item : imported.items) EXPECT_EQ(item.reason, "the same as yours");
+  engine::BackgroundWriter::Drain(5);
+  EXPECT_EQ(Snapshot(files()), before);
+  EXPECT_EQ(dm.customCharacters.size(), characters);
+  EXPECT_EQ(dm.sortedStoryList.size(), 2u);
+}
+
+TEST_F(StoryFileTest, ChangedDocumentsComeInAsCopiesWithFreshIdsAndTheirReferencesFollow) {
+  DataManager& dm = Create();
+  MakeLibrary(dm);
+  ASSERT_EQ(Export(dm, nullptr, "all.storystage").refusal, storyfiles::Refusal::None);
+  // Since the backup: Mia renamed, a tile of the garden repainted.
+  mia->name = "Mia the Brave";
+  dm.SaveCharacter(*mia);
+  dm.GetTexture(grass->frames[0])->Fill({255, 0, 0, 255});
+  dm.GetTexture(grass->frames[0])->Apply();
+  dm.SaveTile(grass);
+  engine::BackgroundWriter::Drain(5);
+  const auto before = Snapshot(files());
+
+  const storyfiles::Report imported = Import(dm, out / "all.storystage");
+  ASSERT_EQ(imported.refusal, storyfiles::Refusal::None) << imported.detail;
+  engine::BackgroundWriter::Drain(5);
+  // Nothing live was touched.
+  const auto after = Snapshot(files());
+  for (const auto& [path, bytes] : before) EXPECT_EQ(after.at(path), bytes) << path;
+
+  const storyfiles::Item* miaCopy = Find(imported, DocumentKind::Character, "Mia");
+  ASSERT_TRUE(miaCopy);
+  EXPECT_EQ(miaCopy->outcome, Outcome::Copied);
+  EXPECT_NE(miaCopy->id, mia->guid);
+  EXPECT_EQ(Find(imported, DocumentKind::Character, "Loner")->outcome, Outcome::Skipped);
+  const storyfiles::Item* gardenCopy = Find(imported, DocumentKind::Background, "Garden");
+  ASSERT_TRUE(gardenCopy);
+  EXPECT_EQ(gardenCopy->outcome, Outcome::Copied);
+  EXPECT_EQ(Find(imported, DocumentKind::Story, "Plain")->outcome, Outcome::Skipped);
+  const storyfiles::Item* taleCopy = Find(imported, DocumentKind::Story, "Tale");
+  ASSERT_TRUE(taleCopy);
+  EXPECT_EQ(taleCopy->outcome, Outcome::Copied);
+
+  // The copies name each other, as they named the originals, and they survive a restart.
+  DataManager& again = Restart();
+  ASSERT_TRUE(again.customCharacters.count(miaCopy->id));
+  const CharacterData& newMia = *again.customCharacters.at(miaCopy->id);
+  EXPECT_EQ(newMia.name, "Mia");
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(newMia.frames[i], mia->frames[i]);
+    ASSERT_TRUE(again.GetTexture(newMia.frames[i]));
+    EXPECT_EQ(again.GetTexture(newMia.frames[i])->GetRawData(), again.GetTexture(mia->frames[i])->GetRawData());
+  }
+  const BackgroundData& newGarden = *again.backgroundTable.at(gardenCopy->id);
+  ASSERT_EQ(newGarden.tileset.size(), 2u);
+  for (const Guid& t : newGarden.tileset) {
+    EXPECT_NE(t, garden->tileset[0]);
+    EXPECT_NE(t, garden->tileset[1]);
+    EXPECT_TRUE(again.tileTable.count(t));
+  }
+  EXPECT_EQ(newGarden.drawnTiles[0], newGarden.tileset[0]);
+  EXPECT_EQ(again.GetTexture(again.tileTable.at(newGarden.tileset[0])->frames[0])->GetPixel(0, 0), (Color32{0, 0, 0, 0}));
+
+  const StoryData& newTale = *DataManager::storyTable.at(taleCopy->id);
+  EXPECT_EQ(newTale.characters[0], miaCopy->id);
+  EXPECT_EQ(newTale.characters[1], *Guid::Parse(HERO));
+  ASSERT_EQ(newTale.scenes.size(), 2u);
+  for (size_t n = 0; n < 2; ++n) {
+    EXPECT_NE(newTale.scenes[n], tale->scenes[n]);
+    const SceneData& scene = *DataManager::sceneTable.at(newTale.scenes[n]);
+    EXPECT_EQ(scene.background, n == 0 ? gardenCopy->id : park.guid);
+    ASSERT_TRUE(scene.actorData.Find(miaCopy->id));
+    const CommandData& signal = scene.actorData.Find(miaCopy->id)->commands->at(0);
+    EXPECT_EQ(*signal.stringArgs.Find(std::string_view("From")), miaCopy->id.ToString());
+    EXPECT_EQ(*signal.stringArgs.Find(std::string_view("To")), std::string(HERO));
+  }
+  EXPECT_EQ(DataManager::storyTable.size(), 3u);
+}
+
+TEST_F(StoryFileTest, AnExportThatCannotBeWrittenLeavesNoFileAndSaysSo) {
+  DataManager& dm = Create();
+  MakeLibrary(dm);
+  const storyfiles::Report report = Export(dm, nullptr, "no-such-folder/all.storystage");
+  EXPECT_EQ(report.refusal, storyfiles::Refusal::CannotWrite);
+  EXPECT_FALSE(report.detail.empty());
+  EXPECT_EQ(out.CountFiles(""), 0);
+
+  auto task = storyfiles::ExportLibrary(dm, out / "cancelled.storystage");
+  task->Step(0);
+  task->Cancel();
+  EXPECT_EQ(task->Result().refusal, storyfiles::Refusal::CannotWrite);
+  EXPECT_FALSE(out.Exists("cancelled.storystage"));
+}
+
+TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
+  DataManager& dm = Create();
+  MakeLibrary(dm);
+  auto exporting = storyfiles::ExportLibrary(dm, out / "all.storystage");
+  int steps = 0;
+  float last = 0;
+  while (!exporting->Step(0)) {
+    EXPECT_GE(exporting->Progress(), last);
+    last = exporting->Progress();
+    ++steps;
+  }
+  EXPECT_GT(steps, 5);
+  EXPECT_EQ(exporting->Progress(), 1.f);
+
+  DataManager& fresh = Wipe();
+  auto importing = storyfiles::Import(fresh, out / "all.storystage");
+  steps = 0;
+  last = 0;
+  while (!importing->Step(0)) {
+    EXPECT_GE(importing->Progress(), last);
+    last = importing->Progress();
+    ++steps;
+  }
+  EXPECT_GT(steps, 5);
+  EXPECT_EQ(importing->Result().refusal, storyfiles::Refusal::None);
+}
