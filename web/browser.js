@@ -15,6 +15,10 @@
 //   what it receives goes to the app as typed text, and a word still being composed as
 //   composition text.
 // - Sound starts on the first touch, click or key press (browsers start audio muted).
+// - Story files: a file the app shares goes to the share sheet where the browser has one for
+//   files, else to a download; a file picked (the app asks for the picker) or dropped on the
+//   page is written into the data folder's transfer folder and handed to the app, which reads
+//   it and removes it.
 
 (function () {
   var DATA_FOLDER = '/libsdl';
@@ -451,6 +455,75 @@
   }
   ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
     document.addEventListener(type, resumeAudio, true);
+  });
+
+  // --- story files ---------------------------------------------------------------------------
+
+  function download(blob, name) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+  // Read at once, so the app may remove the file as soon as this returns.
+  Module['storyStageOfferFile'] = function (path, name) {
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (e) {
+      return 0;
+    }
+    var blob = new Blob([bytes], { type: 'application/octet-stream' });
+    var file = typeof File === 'function' ? new File([blob], name, { type: blob.type }) : null;
+    if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+      // The sheet needs the tap that asked for it still fresh; without it, a download.
+      navigator.share({ files: [file], title: name }).catch(function (error) {
+        if (!error || error.name !== 'AbortError') download(blob, name);
+      });
+    } else {
+      download(blob, name);
+    }
+    return 1;
+  };
+
+  function bringIn(file) {
+    if (!file || !runtimeInitialized || stopped) return;
+    file.arrayBuffer().then(function (buffer) {
+      var folder = Module['ccall']('storystage_data_path', 'string', [], []) + '/transfer';
+      // Only the name's plain letters go into the path: a name from outside never makes one.
+      var name = String(file.name || '').replace(/[^A-Za-z0-9 _-]+/g, '_').slice(-60) || 'story';
+      var path = folder + '/' + Date.now() + '-' + name;
+      try {
+        FS.mkdirTree(folder);
+        FS.writeFile(path, new Uint8Array(buffer));
+      } catch (e) {
+        console.error('Story Stage could not take the file in:', e);
+        return;
+      }
+      Module['ccall']('storystage_file_dropped', null, ['string'], [path]);
+    });
+  }
+  Module['storyStagePickFile'] = function () {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.storystage';
+    input.style.display = 'none';
+    input.addEventListener('change', function () {
+      bringIn(input.files && input.files[0]);
+      input.remove();
+    });
+    document.body.appendChild(input);
+    input.click();
+    return 1;
+  };
+  document.addEventListener('dragover', function (event) { event.preventDefault(); });
+  document.addEventListener('drop', function (event) {
+    event.preventDefault();
+    var files = event.dataTransfer && event.dataTransfer.files;
+    if (files && files.length) bringIn(files[0]);
   });
 
 })();

@@ -130,8 +130,9 @@ engine::Prefab StoryCardTemplate() {
     auto* edit = ui::CardButton(panel, "EditButton", IconId::Pencil, T::PRIMARY, {-beside, -190});
     auto* del = ui::CardButton(panel, "DeleteButton", IconId::Trash, T::NEGATIVE, {beside, -190});
 
+    // Hung from the card's top-right corner, inside the card however big a finger needs it.
     auto* share = ui::CardButton(panel, "ShareButton", IconId::Share, T::SKY,
-                                 {size.x * 0.5f - 16 - shareSide * 0.5f, 222});
+                                 {size.x * 0.5f - 10 - shareSide * 0.5f, size.y * 0.5f - 10 - shareSide * 0.5f});
 
     card->Bind({.titleText = title,
                 .characterImages = pictures,

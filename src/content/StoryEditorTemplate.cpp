@@ -28,20 +28,20 @@ namespace {
 // height; elsewhere the cast and play make a second line under the title.
 struct HeaderShape {
   bool oneLine;
-  float titleWidth, star, picture, pictureGap, castButtonWidth, play;
+  float titleWidth, star, picture, pictureGap, castButtonWidth, play, share;
   float titleY, stripY, stripHeight;
   float rowTop;  // where the scene cards' row begins, below the top edge
 };
 
-constexpr float ONE_LINE_WIDTH = 2200;  // canvas units the one-line header needs
+constexpr float ONE_LINE_WIDTH = 2300;  // canvas units the one-line header needs
 constexpr float GAP = 40;               // between the header's parts
 
 HeaderShape Shape(float canvasWidth) {
   const float finger = ui::FingerSide(0);
   if (canvasWidth >= ONE_LINE_WIDTH)
-    return {true, 640, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger), -110, -110,
-            std::max(150.0f, finger + 16), 220};
-  return {false, 1000, 150, 140, 22, 270, 160, -100, -276, 176, 364};
+    return {true, 540, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger), std::max(128.0f, finger),
+            -110, -110, std::max(150.0f, finger + 16), 220};
+  return {false, 1000, 150, 140, 22, 270, 160, std::max(140.0f, finger), -100, -276, 176, 364};
 }
 
 float StripWidth(const HeaderShape& h) { return 4 * h.picture + 3 * h.pictureGap + 30 + 30 + h.castButtonWidth + 30; }
@@ -81,14 +81,7 @@ engine::Prefab StoryEditorTemplate() {
     ui::Backdrop(root.get(), T::BACKDROP);
     auto* screen = root->AddComponent<library::StoryEditor>();
     ui::BackButton(root.get())->onClick.AddListener([screen] { screen->OnBackPressed(); });
-    auto* trash = ui::TrashButton(root.get());
-    trash->onClick.AddListener([screen] { screen->OpenTrash(); });
-    // Sharing beside the trash: the story goes out as a file.
-    const float side = trash->element()->sizeDelta.x;
-    auto* share = ui::IconButton(root.get(), "ShareButton", IconId::Share, T::PANEL, side);
-    ui::Place(share->element(), {1, 1}, {-110 - side - ui::FingerGap(30), -110}, {side, side});
-    share->element()->pivot = {0.5f, 0.5f};
-    share->onClick.AddListener([screen] { screen->ShareStory(); });
+    ui::TrashButton(root.get())->onClick.AddListener([screen] { screen->OpenTrash(); });
 
     engine::TextInput* title = ui::NameField(root.get(), "Title", IconId::Stories, h.titleWidth,
                                              library::StoryEditor::TITLE_LIMIT, "Title");
@@ -124,13 +117,22 @@ engine::Prefab StoryEditorTemplate() {
     ui::Place(play->element(), {0.5f, 1}, {0, 0}, {h.play, h.play});
     play->element()->pivot = {0.5f, 0.5f};
     play->onClick.AddListener([screen] { screen->PlayStory(); });
+    // Beside play: the story goes out as a file.
+    auto* share = ui::IconButton(root.get(), "ShareButton", IconId::Share, T::SKY, h.share);
+    ui::Place(share->element(), {0.5f, 1}, {0, 0}, {h.share, h.share});
+    share->element()->pivot = {0.5f, 0.5f};
+    share->onClick.AddListener([screen] { screen->ShareStory(); });
 
     if (h.oneLine) {
-      Line({{title->element(), h.titleWidth}, {star->element(), h.star}, {strip, stripSize.x}, {play->element(), h.play}},
+      Line({{title->element(), h.titleWidth},
+            {star->element(), h.star},
+            {strip, stripSize.x},
+            {play->element(), h.play},
+            {share->element(), h.share}},
            h.titleY);
     } else {
       Line({{title->element(), h.titleWidth}, {star->element(), h.star}}, h.titleY);
-      Line({{strip, stripSize.x}, {play->element(), h.play}}, h.stripY);
+      Line({{strip, stripSize.x}, {play->element(), h.play}, {share->element(), h.share}}, h.stripY);
     }
 
     // The select button hangs below the cards: room for it, clear of the bottom edge.

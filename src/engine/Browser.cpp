@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Renderer.h"
 #include "engine/TextInput.h"
 
@@ -129,6 +130,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void storystage_press_key(int keycode) {
     ev.key.keysym.scancode = SDL_GetScancodeFromKey(SDL_Keycode(keycode));
     SDL_PushEvent(&ev);
   }
+}
+
+// The data folder, where the page writes a file it hands in.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* storystage_data_path() {
+  static std::string path;
+  path = engine::Files::DataPath();
+  return path.c_str();
 }
 
 // Called by the page with a file it wrote into the data folder's transfer folder (dropped on the

@@ -52,7 +52,7 @@ class GrownUpsTest : public GrownUpsFixture {
 
 TEST_F(GrownUpsTest, TheSumStaysShutToAWrongAnswerAndOpensToTheRightOne) {
   Tap("GrownUpsButton");
-  Step();
+  StepSeconds(0.5);
   ASSERT_EQ(TopScreen(), GrownUpCheck::Instance);
   GrownUpCheck* check = GrownUpCheck::Instance;
   EXPECT_FALSE(FindComponent<engine::Button>("OkButton")->IsInteractable());  // nothing typed yet
@@ -83,7 +83,7 @@ TEST_F(GrownUpsTest, TheSumStaysShutToAWrongAnswerAndOpensToTheRightOne) {
 // Two numbers past the fingers whose ones carry: never a sum a young child knows by heart.
 TEST_F(GrownUpsTest, EverySumCarriesAndNeedsMoreThanFingers) {
   Tap("GrownUpsButton");
-  Step();
+  StepSeconds(0.5);
   std::set<std::pair<int, int>> seen;
   for (int i = 0; i < 60; ++i) {
     GrownUpCheck* check = GrownUpCheck::Instance;
