@@ -164,8 +164,8 @@ engine::Prefab StoryFileMenuTemplate() {
   return engine::Prefab::Of<grownups::StoryFileMenu>([] {
     auto root = ui::ScreenRoot("StoryFileMenu");
     auto* menu = root->AddComponent<grownups::StoryFileMenu>();
-    menu->DisableMenusUnderneath = false;
-    ui::Backdrop(root.get());
+    // A full screen, so that the list beneath shows what came in when it is back.
+    ui::Backdrop(root.get(), T::BACKDROP);
 
     // The rows of pictures shrink to leave the box on a short screen; the buttons keep a
     // finger's size.

@@ -127,6 +127,25 @@ TEST_F(ShareAndBringInTest, AFileDroppedOnAnotherDeviceBringsTheStoryBackAsPictu
   EXPECT_EQ(Store().sortedStoryList.size(), 1u);
 }
 
+// A file dropped while the story list shows: its card is there once the result is closed.
+TEST_F(ShareAndBringInTest, TheStoryListShowsAStoryDroppedOverIt) {
+  auto story = MakeStory("Space Trip", {Premade("Leo")}, false, 1);
+  StoryFileMenu::ShareStory(*story);
+  WaitForTask();
+  story.reset();
+  NewDevice();
+  Tap("StoriesButton");
+  StepSeconds(0.5);
+  EXPECT_EQ(FirstCard(), nullptr);
+  Drop(ExportFolder() + "/Space Trip.storystage");
+  WaitForTask();
+  Tap("OkButton");
+  StepSeconds(0.5);
+  ASSERT_EQ(TopScreen(), library::StoryBrowser::Instance);
+  ASSERT_NE(FirstCard(), nullptr);
+  EXPECT_EQ(FirstCard()->TitleText()->text, "Space Trip");
+}
+
 TEST_F(ShareAndBringInTest, ABackupFromTheCornerRestoresTheLibraryElsewhere) {
   auto kitty = UserCharacter("Kitty");
   MakeStory("Space Trip", {kitty->guid}, false, 1);

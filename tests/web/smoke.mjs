@@ -13,6 +13,7 @@
 // - what was typed is saved, and is there after a reload and after the browser is started again
 //   with the same profile.
 // - the page server refuses a malformed address and goes on serving;
+// - a story shared downloads its file, which a fresh profile takes in (tests/web/storyfiles.mjs);
 // - how the page reaches the browser (tests/web/delivery.mjs).
 // Screenshots land in <build folder>/shots/.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
@@ -25,6 +26,7 @@ import { launch, open } from './chromium.mjs';
 import { installAndOffline } from './install.mjs';
 import { keyboardAndVisibleArea } from './keyboard.mjs';
 import { storageChecks } from './storage.mjs';
+import { storyFileChecks } from './storyfiles.mjs';
 import { delivery } from './delivery.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
@@ -157,6 +159,7 @@ try {
   await textField(url + 'fieldpage.html', profile);
   await installAndOffline(build);
   await storageChecks(url);
+  await storyFileChecks(url);
   await keyboardAndVisibleArea(url, profile);
   await delivery(build, server, url);
 } finally {
