@@ -177,6 +177,9 @@ void StoryFileMenu::ImportFile(const std::string& path) {
 }
 
 void StoryFileMenu::Run(std::unique_ptr<storyfiles::Task> task, Kind kind, std::string path) {
+  if (Instance && !Instance->Running() && shell::MenuManager::Instance &&
+      shell::MenuManager::Instance->Owns(Instance))
+    Close();  // the last result gives way; a fresh screen comes
   Open();
   StoryFileMenu* menu = Instance;
   if (!menu) return;

@@ -117,9 +117,7 @@ TEST_F(ShareAndBringInTest, AFileDroppedOnAnotherDeviceBringsTheStoryBackAsPictu
   EXPECT_EQ(Store().sortedStoryList[0]->guid, storyId);
   EXPECT_TRUE(fs::exists(file));  // a file from outside is read, never removed
 
-  // The same file again: everything is already here.
-  Tap("OkButton");
-  StepSeconds(0.3);
+  // The same file again, dropped while the result still shows: everything is already here.
   Drop(file);
   WaitForTask();
   EXPECT_TRUE(StoryFileMenu::Instance->RowPictures(StoryFileMenu::CameIn).empty());
