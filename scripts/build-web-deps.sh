@@ -122,9 +122,26 @@ if [ ! -f "$prefix/.libsdl2.done" ]; then
   echo "   built in $((SECONDS - started)) s"
 fi
 
+# zlib, for libzip (story files, below) and freetype's gzip reader, whose own copy of zlib would
+# clash with it. Through its configure script: its CMake build wants the Windows resources that
+# Debian's source leaves out, and renames a header in the source folder.
+if [ ! -f "$prefix/.zlib.done" ]; then
+  src="$(fetch zlib)"
+  echo "== $(basename "$src")"
+  started=$SECONDS
+  out="$deps/build/zlib"
+  rm -rf "$out" && mkdir -p "$out"
+  (cd "$out" && emconfigure "$src/configure" --static --prefix="$prefix") >"$out.configure.log" 2>&1 ||
+    { tail -n 50 "$out.configure.log" >&2; exit 1; }
+  (cd "$out" && emmake make -j "$jobs" libz.a && emmake make install) >"$out.build.log" 2>&1 ||
+    { tail -n 50 "$out.build.log" >&2; exit 1; }
+  touch "$prefix/.zlib.done"
+  echo "   built in $((SECONDS - started)) s"
+fi
+
 # Only the modules the app's TrueType font needs (web/freetype-modules.h).
 build_package freetype \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
   "-DCMAKE_C_FLAGS=-I$root/web -DFT_CONFIG_MODULES_H=\\\"freetype-modules.h\\\""
 
 build_package libsdl2-ttf \
@@ -148,23 +165,8 @@ build_package libsdl2-image \
 build_package simdjson "${cxx_flags[@]}" \
   -DSIMDJSON_DEVELOPER_MODE=OFF -DSIMDJSON_ENABLE_THREADS=OFF
 
-# Story files are zips: libzip on zlib, without encryption or the other compressors. zlib
-# through its configure script: its CMake build wants the Windows resources that Debian's
-# source leaves out, and renames a header in the source folder.
-if [ ! -f "$prefix/.zlib.done" ]; then
-  src="$(fetch zlib)"
-  echo "== $(basename "$src")"
-  started=$SECONDS
-  out="$deps/build/zlib"
-  rm -rf "$out" && mkdir -p "$out"
-  (cd "$out" && emconfigure "$src/configure" --static --prefix="$prefix") >"$out.configure.log" 2>&1 ||
-    { tail -n 50 "$out.configure.log" >&2; exit 1; }
-  (cd "$out" && emmake make -j "$jobs" libz.a && emmake make install) >"$out.build.log" 2>&1 ||
-    { tail -n 50 "$out.build.log" >&2; exit 1; }
-  touch "$prefix/.zlib.done"
-  echo "   built in $((SECONDS - started)) s"
-fi
-# Its type-size checks read nothing from a WebAssembly object: the sizes are given.
+# Story files are zips: libzip without encryption or the other compressors. Its type-size
+# checks read nothing from a WebAssembly object: the sizes are given.
 build_package libzip \
   -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4 \
   -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
