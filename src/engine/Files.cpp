@@ -209,13 +209,11 @@ void SetDataPath(const std::string& path) {
 }
 
 std::string DocumentsPath() {
-#ifdef __EMSCRIPTEN__
-  return {};
-#else
   if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && *documents) return documents;
+#ifndef __EMSCRIPTEN__  // a page's home folder is made up
   if (const char* home = std::getenv("HOME"); home && *home) return Join(home, "Documents");
-  return {};
 #endif
+  return {};
 }
 
 char Separator() {

@@ -20,8 +20,8 @@ std::string DataPath();
 // Tests point the data folder at a temporary folder.
 void SetDataPath(const std::string& path);
 
-// The user's documents folder: $XDG_DOCUMENTS_DIR, else "Documents" in the home folder; empty
-// where there is none (in a browser page).
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else "Documents" in the home folder (not in
+// a browser build, whose home is made up); empty where there is none.
 std::string DocumentsPath();
 
 char Separator();

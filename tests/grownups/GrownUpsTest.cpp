@@ -228,6 +228,42 @@ TEST_F(GrownUpsTest, ARefusedFileIsShownByItsPictureWithNothingChanged) {
   EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
 }
 
+// Each refusal closes the story-file screen and says why under the file's picture; a file from a
+// newer app says so.
+TEST_F(GrownUpsTest, EachRefusalSaysWhyUnderTheFilesPicture) {
+  using storyfiles::Refusal;
+  struct Case {
+    Refusal refusal;
+    StoryFileMenu::Kind kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Refusal::NotAStoryFile, StoryFileMenu::Kind::Import, "This is not a story file."},
+      {Refusal::Unsafe, StoryFileMenu::Kind::Import, "This file is not safe to open. Nothing was taken from it."},
+      {Refusal::TooBig, StoryFileMenu::Kind::Import, "This file is too big to open."},
+      {Refusal::Damaged, StoryFileMenu::Kind::Import, "This file is damaged. Nothing was taken from it."},
+      {Refusal::Newer, StoryFileMenu::Kind::Import, "This file comes from a newer Story Stage. Update the app to open it."},
+      {Refusal::CannotWrite, StoryFileMenu::Kind::Import, "There was no room to bring this in. Nothing was changed."},
+      {Refusal::CannotWrite, StoryFileMenu::Kind::Export, "The file could not be saved."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    storyfiles::Report report;
+    report.refusal = c.refusal;
+    StoryFileMenu::Run(std::make_unique<SlowTask>(2, report), c.kind, "/far/away/Trip.storystage");
+    StepSeconds(0.3);
+    ASSERT_EQ(TopScreen(), shell::MessageMenu::Instance);
+    EXPECT_EQ(StoryFileMenu::Instance, nullptr);
+    EXPECT_EQ(FindComponent<engine::Text>("Message")->text, c.text);
+    const auto seen = testing_support::DialogPicturesShown();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, "Trip.storystage");
+    Tap("ConfirmButton");
+    StepSeconds(0.3);
+    EXPECT_EQ(TopScreen(), shell::MainMenu::Instance);
+  }
+}
+
 TEST_F(GrownUpsTest, AnExportWithNowhereToGoIsRefusedAsPictures) {
   ::unsetenv("XDG_DOCUMENTS_DIR");
   const char* home = std::getenv("HOME");
