@@ -130,7 +130,7 @@ class ExportTask : public Task {
     if (m_done) return;
     m_done = true;
     m_report.refusal = Refusal::CannotWrite;
-    m_report.detail = "cancelled";
+    m_report.detail = "stopped";
   }
 
  private:

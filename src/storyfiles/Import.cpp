@@ -674,6 +674,15 @@ class ImportTask : public Task {
   void WriteUnit(const Unit& unit) {
     bool saved = true;
     Undo undo;
+    // Whether what was handed over is on the disk: with the writer on its thread that is known
+    // once it is written, and a document naming others is saved only after they are.
+    auto failedLater = std::make_shared<bool>(false);
+    auto written = [&] {
+      m_store.WhenSavesFail([failedLater] { *failedLater = true; });
+      if (engine::BackgroundWriter::Threaded() && !engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS))
+        return false;
+      return !*failedLater;
+    };
     switch (unit.kind) {
       case DocumentKind::Character: {
         In<data::CharacterData>& in = m_characters[unit.id];
@@ -717,7 +726,7 @@ class ImportTask : public Task {
           m_store.backgroundTable.erase(g);
           std::erase(m_store.sortedBGList, g);
         });
-        if (saved) saved = m_store.SaveBackground(*bg);
+        if (saved) saved = written() && m_store.SaveBackground(*bg);
         break;
       }
       case DocumentKind::Story:
@@ -733,7 +742,10 @@ class ImportTask : public Task {
           undo.steps.push_back([g = copy->guid] { DataManager::sceneTable.erase(g); });
           saved = m_store.SaveScene(*copy) && saved;
         }
-        if (!saved) break;
+        if (!saved || !written()) {
+          saved = false;
+          break;
+        }
         auto story = std::make_shared<data::StoryData>(Remapped(*in.doc, true));
         in.doc.reset();
         story->guid = Mapped(m_storyIds, unit.id);
@@ -745,11 +757,7 @@ class ImportTask : public Task {
         break;
       }
     }
-    // What the writer thread still holds is known once it is written.
-    auto failedLater = std::make_shared<bool>(false);
-    m_store.WhenSavesFail([failedLater] { *failedLater = true; });
-    if (saved && engine::BackgroundWriter::Threaded()) saved = engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS);
-    if (saved && !*failedLater) return;
+    if (saved && written()) return;
 
     for (auto it = undo.steps.rbegin(); it != undo.steps.rend(); ++it) (*it)();
     for (const std::string& frame : undo.frames) m_store.textureTable.erase(frame);
