@@ -448,7 +448,9 @@ class ImportTask : public Task {
         same = same && t->second.sameAsLive;
       }
       if (failed) {
-        Fail(in, "a tile of it could not be read");
+        Fail(in, "a tile of it is missing or could not be read");
+        for (const Guid& tile : tiles)
+          if (auto t = m_tiles.find(tile); t != m_tiles.end() && !t->second.decided) Fail(t->second, "its background could not come in");
         continue;
       }
       const data::BackgroundData* live = nullptr;
@@ -522,7 +524,7 @@ class ImportTask : public Task {
       if (!missing.empty()) {
         Fail(in, missing);
         for (const Guid& s : in.doc->scenes)
-          if (auto it = m_scenes.find(s); it != m_scenes.end()) Fail(it->second, "its story could not come in");
+          if (auto it = m_scenes.find(s); it != m_scenes.end() && !it->second.decided) Fail(it->second, "its story could not come in");
         continue;
       }
       auto live = DataManager::storyTable.find(id);
@@ -734,7 +736,8 @@ class ImportTask : public Task {
         In<data::StoryData>& in = m_stories[unit.id];
         for (const Guid& s : in.doc->scenes) {
           In<data::SceneData>& scene = m_scenes[s];
-          if (scene.outcome != Outcome::Added && scene.outcome != Outcome::Copied) continue;
+          // Not one to write, or one an earlier story that names it too already brought.
+          if ((scene.outcome != Outcome::Added && scene.outcome != Outcome::Copied) || !scene.doc) continue;
           auto copy = std::make_shared<data::SceneData>(Remapped(*scene.doc));
           scene.doc.reset();
           copy->guid = Mapped(m_sceneIds, s);

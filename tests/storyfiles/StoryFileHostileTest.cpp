@@ -124,6 +124,22 @@ TEST_F(StoryFileTest, HostileFilesAreRefusedOrComeInOnlyInPart) {
          entries.push_back({"myCharacters/" + broken.ToString() + ".character", "{\"frames\":[\"a\"],\"guid\":\"" + broken.ToString() + "\"}"});
          WriteZip(p, entries);
        }, Refusal::None, {}, 1, 1, "frames should have 4 entries, not 1"},
+      {"a background whose tile fails the reader", [stranger](const std::string& p, const std::string&) {
+         // The background and its other, sound tile stay out with the broken one.
+         std::vector<RawEntry> entries = CharacterEntries(stranger, "Stranger");
+         TileData sound;
+         sound.guid = Guid::NewGuid();
+         sound.frames = {"f1"};
+         const Guid broken = Guid::NewGuid();
+         BackgroundData bg;
+         bg.guid = Guid::NewGuid();
+         bg.tileset = {sound.guid, broken};
+         Append(entries, {{"myBackgrounds/tiles/" + sound.guid.ToString() + ".json", FileFormat::Write(sound)},
+                          {"myBackgrounds/tiles/images/f1.txt", Frame(7)},
+                          {"myBackgrounds/tiles/" + broken.ToString() + ".json", "{\"frames\":7}"},
+                          {"myBackgrounds/" + bg.guid.ToString() + ".json", FileFormat::Write(bg)}});
+         WriteZip(p, entries);
+       }, Refusal::None, {}, 1, 3},
       {"a picture of the wrong size", [stranger](const std::string& p, const std::string&) {
          std::vector<RawEntry> entries = CharacterEntries(stranger, "Stranger");
          Append(entries, CharacterEntries(Guid::NewGuid(), "Smudge", 10));
