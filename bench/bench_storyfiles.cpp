@@ -42,6 +42,27 @@ double ReadFloor(const std::string& root) {
   return best;
 }
 
+// Every file of the library written as the store writes it (atomic, flushed), into an empty
+// folder.
+double WriteFloor(const std::string& root) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file())
+      if (auto bytes = engine::Files::ReadBytes(entry.path().string()))
+        files.emplace_back(fs::relative(entry.path(), root).string(), std::move(*bytes));
+  const std::string to = root + "-written";
+  fs::remove_all(to);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const auto& [relative, bytes] : files) {
+    const fs::path path = fs::path(to) / relative;
+    engine::Files::CreateDirectory(path.parent_path().string());
+    engine::Files::WriteBytes(path.string(), bytes);
+  }
+  const double t = Seconds(std::chrono::steady_clock::now() - t0);
+  fs::remove_all(to);
+  return t;
+}
+
 double StatusMegabytes(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -95,8 +116,10 @@ void BM_Backup(benchmark::State& state) {
 
 void BM_Restore(benchmark::State& state) {
   const double floor = ReadFloor(g_root);
-  double total = 0, extra = 0;
+  const double writeFloor = WriteFloor(g_root);
+  double total = 0, extra = 0, held = 0;
   bool whole = true;
+  std::string why;
   for (auto _ : state) {
     const std::string empty = g_root + "-restored";
     fs::remove_all(empty);
@@ -111,17 +134,30 @@ void BM_Restore(benchmark::State& state) {
     state.SetIterationTime(t);
     total += t;
     extra = std::max(extra, StatusMegabytes("VmHWM:") - before);
-    whole = whole && report.refusal == storyfiles::Refusal::None && dm.customCharacters.size() == size_t(kCharacters) &&
-            DataManager::storyTable.size() == size_t(kStories);
     task.reset();
+    malloc_trim(0);
+    held = std::max(held, StatusMegabytes("VmRSS:") - before);
+    if (report.refusal != storyfiles::Refusal::None || dm.customCharacters.size() != size_t(kCharacters) ||
+        DataManager::storyTable.size() != size_t(kStories)) {
+      whole = false;
+      why = report.detail + ", " + std::to_string(dm.customCharacters.size()) + " characters, " +
+            std::to_string(DataManager::storyTable.size()) + " stories";
+    }
     DataManager::DestroyInstance();
     fs::remove_all(empty);
   }
-  if (!whole) return state.SkipWithError("the library did not come back whole");
+  if (!whole) return state.SkipWithError(("the library did not come back whole: " + why).c_str());
   state.counters["restore_ms"] = total / double(state.iterations()) * 1e3;
   state.counters["floor_ms"] = floor * 1e3;
   state.counters["ratio"] = total / double(state.iterations()) / floor;
+  // What the store's atomic saves of the same files cost on their own, and the restore against
+  // reading and writing them.
+  state.counters["write_floor_ms"] = writeFloor * 1e3;
+  state.counters["ratio_read_write"] = total / double(state.iterations()) / (floor + writeFloor);
+  // The peak above the empty store, and what the restored store still holds (its tables, and the
+  // text of every document it wrote): the import's own extra is the difference.
   state.counters["extra_MB"] = extra;
+  state.counters["store_holds_MB"] = held;
 }
 
 void BM_StoryFileSize(benchmark::State& state) {

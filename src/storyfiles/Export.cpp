@@ -130,7 +130,7 @@ class ExportTask : public Task {
     if (m_done) return;
     m_done = true;
     m_report.refusal = Refusal::CannotWrite;
-    m_report.detail = "cancelled";
+    m_report.detail = "stopped";
   }
 
  private:
@@ -173,6 +173,8 @@ class ExportTask : public Task {
         return false;
       }
       zip_file_set_mtime(archive, zip_uint64_t(index), now, 0);
+      // The fastest deflate: two thirds of the time of the default, for a tenth more bytes.
+      zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
       return true;
     };
     bool added = add(MANIFEST_NAME, zip_source_buffer(archive, manifestText.data(), manifestText.size(), 0));

@@ -104,7 +104,7 @@ class ImportTask : public Task {
           break;
         case Phase::Write:
           if (m_next >= m_units.size()) {
-            Finish();
+            Done();
           } else {
             WriteUnit(m_units[m_next++]);
           }
@@ -448,7 +448,9 @@ class ImportTask : public Task {
         same = same && t->second.sameAsLive;
       }
       if (failed) {
-        Fail(in, "a tile of it could not be read");
+        Fail(in, "a tile of it is missing or could not be read");
+        for (const Guid& tile : tiles)
+          if (auto t = m_tiles.find(tile); t != m_tiles.end() && !t->second.decided) Fail(t->second, "its background could not come in");
         continue;
       }
       const data::BackgroundData* live = nullptr;
@@ -522,7 +524,7 @@ class ImportTask : public Task {
       if (!missing.empty()) {
         Fail(in, missing);
         for (const Guid& s : in.doc->scenes)
-          if (auto it = m_scenes.find(s); it != m_scenes.end()) Fail(it->second, "its story could not come in");
+          if (auto it = m_scenes.find(s); it != m_scenes.end() && !it->second.decided) Fail(it->second, "its story could not come in");
         continue;
       }
       auto live = DataManager::storyTable.find(id);
@@ -630,8 +632,9 @@ class ImportTask : public Task {
 
   // The frame names a document comes in with: fresh for a copy, and for a name the library
   // already uses; the pictures go into the store's table under them.
+  // The file's bytes go once they are a picture; a frame two documents name is copied.
   template <class Frames>
-  void TakePictures(Frames& frames, const std::unordered_map<std::string, Bytes>& pictures, bool copy,
+  void TakePictures(Frames& frames, std::unordered_map<std::string, Bytes>& pictures, bool copy,
                     const std::function<std::string(size_t)>& fresh, std::vector<std::string>& added) {
     for (size_t i = 0; i < frames.size(); ++i) {
       const std::string from = frames[i];
@@ -640,6 +643,12 @@ class ImportTask : public Task {
       if (auto it = pictures.find(from); it != pictures.end()) {
         picture = engine::Texture::Create(data::FRAME_SIZE, data::FRAME_SIZE);
         picture->LoadRawData(it->second.data(), it->second.size());
+        picture->Apply();
+        pictures.erase(it);
+        m_made[from] = picture;
+      } else if (auto made = m_made.find(from); made != m_made.end()) {
+        picture = engine::Texture::Create(data::FRAME_SIZE, data::FRAME_SIZE);
+        picture->CopyFrom(*made->second);
         picture->Apply();
       }
       if (!FrameTaken(frames[i])) added.push_back(frames[i]);
@@ -654,7 +663,8 @@ class ImportTask : public Task {
 
   data::TilePtr TakeTile(const Guid& id, Undo& undo) {
     In<data::TileData>& in = m_tiles[id];
-    auto tile = std::make_shared<data::TileData>(*in.doc);
+    if (!in.doc) return m_store.tileTable.at(Mapped(m_tileIds, id));  // another background's, already in
+    data::TilePtr tile = std::move(in.doc);
     tile->guid = Mapped(m_tileIds, id);
     TakePictures(tile->frames, m_tilePictures, in.outcome == Outcome::Copied,
                  [](size_t) { return Guid::NewGuid().ToString(); }, undo.frames);
@@ -666,10 +676,19 @@ class ImportTask : public Task {
   void WriteUnit(const Unit& unit) {
     bool saved = true;
     Undo undo;
+    // Whether what was handed over is on the disk: with the writer on its thread that is known
+    // once it is written, and a document naming others is saved only after they are.
+    auto failedLater = std::make_shared<bool>(false);
+    auto written = [&] {
+      m_store.WhenSavesFail([failedLater] { *failedLater = true; });
+      if (engine::BackgroundWriter::Threaded() && !engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS))
+        return false;
+      return !*failedLater;
+    };
     switch (unit.kind) {
       case DocumentKind::Character: {
         In<data::CharacterData>& in = m_characters[unit.id];
-        auto c = std::make_shared<data::CharacterData>(*in.doc);
+        data::CharacterPtr c = std::move(in.doc);
         c->guid = Mapped(m_characterIds, unit.id);
         const bool copy = in.outcome == Outcome::Copied;
         TakePictures(c->frames, m_characterPictures, copy,
@@ -699,7 +718,7 @@ class ImportTask : public Task {
             if (it->second.outcome != Outcome::Added && it->second.outcome != Outcome::Copied) continue;
             saved = m_store.SaveTile(TakeTile(t, undo)) && saved;
           }
-        auto bg = std::make_shared<data::BackgroundData>(*in.doc);
+        data::BackgroundPtr bg = std::move(in.doc);
         bg->guid = Mapped(m_backgroundIds, unit.id);
         for (Guid& t : bg->tileset) t = Mapped(m_tileIds, t);
         for (Guid& t : bg->drawnTiles) t = Mapped(m_tileIds, t);
@@ -709,7 +728,7 @@ class ImportTask : public Task {
           m_store.backgroundTable.erase(g);
           std::erase(m_store.sortedBGList, g);
         });
-        if (saved) saved = m_store.SaveBackground(*bg);
+        if (saved) saved = written() && m_store.SaveBackground(*bg);
         break;
       }
       case DocumentKind::Story:
@@ -717,15 +736,21 @@ class ImportTask : public Task {
         In<data::StoryData>& in = m_stories[unit.id];
         for (const Guid& s : in.doc->scenes) {
           In<data::SceneData>& scene = m_scenes[s];
-          if (scene.outcome != Outcome::Added && scene.outcome != Outcome::Copied) continue;
+          // Not one to write, or one an earlier story that names it too already brought.
+          if ((scene.outcome != Outcome::Added && scene.outcome != Outcome::Copied) || !scene.doc) continue;
           auto copy = std::make_shared<data::SceneData>(Remapped(*scene.doc));
+          scene.doc.reset();
           copy->guid = Mapped(m_sceneIds, s);
           DataManager::sceneTable[copy->guid] = copy;
           undo.steps.push_back([g = copy->guid] { DataManager::sceneTable.erase(g); });
           saved = m_store.SaveScene(*copy) && saved;
         }
-        if (!saved) break;
+        if (!saved || !written()) {
+          saved = false;
+          break;
+        }
         auto story = std::make_shared<data::StoryData>(Remapped(*in.doc, true));
+        in.doc.reset();
         story->guid = Mapped(m_storyIds, unit.id);
         undo.steps.push_back([this, story] {
           DataManager::storyTable.erase(story->guid);
@@ -735,11 +760,7 @@ class ImportTask : public Task {
         break;
       }
     }
-    // What the writer thread still holds is known once it is written.
-    auto failedLater = std::make_shared<bool>(false);
-    m_store.WhenSavesFail([failedLater] { *failedLater = true; });
-    if (saved && engine::BackgroundWriter::Threaded()) saved = engine::BackgroundWriter::Drain(engine::BackgroundWriter::DRAIN_SECONDS);
-    if (saved && !*failedLater) return;
+    if (saved && written()) return;
 
     for (auto it = undo.steps.rbegin(); it != undo.steps.rend(); ++it) (*it)();
     for (const std::string& frame : undo.frames) m_store.textureTable.erase(frame);
@@ -752,8 +773,6 @@ class ImportTask : public Task {
     m_report.detail = "the data folder could not be written";
     Done();
   }
-
-  void Finish() { Done(); }
 
   DataManager& m_store;
   Limits m_limits;
@@ -769,6 +788,7 @@ class ImportTask : public Task {
   InTable<data::SceneData> m_scenes;
   InTable<data::StoryData> m_stories;
   std::unordered_map<std::string, Bytes> m_characterPictures, m_tilePictures;
+  std::unordered_map<std::string, engine::TexturePtr> m_made;  // by the file's frame name
   IdMap m_characterIds, m_tileIds, m_backgroundIds, m_sceneIds, m_storyIds;
   std::vector<Unit> m_units;
 };

@@ -38,6 +38,7 @@ struct Hostile {
   storyfiles::Limits limits = {};
   // For a file that comes in in part: how many items come in, and how many fail.
   size_t added = 0, failed = 0;
+  const char* reason = "";  // part of the failed one's reason
 };
 
 std::string ReadFile(const std::string& path) {
@@ -122,12 +123,28 @@ TEST_F(StoryFileTest, HostileFilesAreRefusedOrComeInOnlyInPart) {
          const Guid broken = Guid::NewGuid();
          entries.push_back({"myCharacters/" + broken.ToString() + ".character", "{\"frames\":[\"a\"],\"guid\":\"" + broken.ToString() + "\"}"});
          WriteZip(p, entries);
-       }, Refusal::None, {}, 1, 1},
+       }, Refusal::None, {}, 1, 1, "frames should have 4 entries, not 1"},
+      {"a background whose tile fails the reader", [stranger](const std::string& p, const std::string&) {
+         // The background and its other, sound tile stay out with the broken one.
+         std::vector<RawEntry> entries = CharacterEntries(stranger, "Stranger");
+         TileData sound;
+         sound.guid = Guid::NewGuid();
+         sound.frames = {"f1"};
+         const Guid broken = Guid::NewGuid();
+         BackgroundData bg;
+         bg.guid = Guid::NewGuid();
+         bg.tileset = {sound.guid, broken};
+         Append(entries, {{"myBackgrounds/tiles/" + sound.guid.ToString() + ".json", FileFormat::Write(sound)},
+                          {"myBackgrounds/tiles/images/f1.txt", Frame(7)},
+                          {"myBackgrounds/tiles/" + broken.ToString() + ".json", "{\"frames\":7}"},
+                          {"myBackgrounds/" + bg.guid.ToString() + ".json", FileFormat::Write(bg)}});
+         WriteZip(p, entries);
+       }, Refusal::None, {}, 1, 3},
       {"a picture of the wrong size", [stranger](const std::string& p, const std::string&) {
          std::vector<RawEntry> entries = CharacterEntries(stranger, "Stranger");
          Append(entries, CharacterEntries(Guid::NewGuid(), "Smudge", 10));
          WriteZip(p, entries);
-       }, Refusal::None, {}, 1, 1},
+       }, Refusal::None, {}, 1, 1, "10 bytes, expected 676"},
   };
 
   DataManager& dm = Create();
@@ -158,8 +175,10 @@ TEST_F(StoryFileTest, HostileFilesAreRefusedOrComeInOnlyInPart) {
     }
     EXPECT_EQ(Count(report, Outcome::Added), c.added);
     EXPECT_EQ(Count(report, Outcome::Failed), c.failed);
-    for (const storyfiles::Item& item : report.items)
-      if (item.outcome == Outcome::Failed) EXPECT_FALSE(item.reason.empty());
+    for (const storyfiles::Item& item : report.items) {
+      if (item.outcome != Outcome::Failed) continue;
+      EXPECT_NE(item.reason.find(c.reason), std::string::npos) << item.reason;
+    }
     dm.DeleteCharacter(*dm.customCharacters.at(stranger));  // the next case brings it again
   }
 }

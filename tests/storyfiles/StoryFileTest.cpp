@@ -193,3 +193,37 @@ TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
   EXPECT_GT(steps, 5);
   EXPECT_EQ(importing->Result().refusal, storyfiles::Refusal::None);
 }
+
+// Saves written at once, and saves on the writer thread (a window's way), where a failure is
+// known only once the file was tried: a story one of whose scenes cannot be written does not
+// come in, the import stops there and says so, and what came in before it is whole.
+class StoryFileWriteTest : public StoryFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoryFileWriteTest, AStoryWhoseSceneCannotBeWrittenStaysOutAndTheImportStops) {
+  DataManager& dm = Create();
+  MakeLibrary(dm);
+  ASSERT_EQ(Export(dm, tale.get(), "tale.storystage").refusal, storyfiles::Refusal::None);
+  DataManager& fresh = Wipe();
+  engine::BackgroundWriter::SetThreaded(GetParam());
+  // A folder where the scene's file must go: writing it fails.
+  std::filesystem::create_directories(files() / ("myStories/scenes/" + tale->scenes[1].ToString() + ".scene"));
+
+  const storyfiles::Report report = Import(fresh, out / "tale.storystage");
+  engine::BackgroundWriter::SetThreaded(false);
+  EXPECT_EQ(report.refusal, storyfiles::Refusal::CannotWrite);
+  const storyfiles::Item* story = Find(report, DocumentKind::Story, "Tale");
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->outcome, Outcome::Failed);
+  EXPECT_EQ(story->reason, "could not be written");
+  EXPECT_EQ(Find(report, DocumentKind::Character, "Mia")->outcome, Outcome::Added);
+  EXPECT_TRUE(DataManager::storyTable.empty());
+  EXPECT_FALSE(DataManager::sceneTable.count(tale->scenes[0]));
+  EXPECT_FALSE(files().Exists("myStories/" + tale->guid.ToString() + ".story"));
+
+  DataManager& again = Restart();
+  EXPECT_TRUE(DataManager::storyTable.empty());
+  EXPECT_TRUE(again.customCharacters.count(mia->guid));
+  EXPECT_TRUE(again.backgroundTable.count(garden->guid));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOnceAndOnTheWriterThread, StoryFileWriteTest, ::testing::Bool());
