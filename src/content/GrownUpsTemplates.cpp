@@ -136,26 +136,51 @@ engine::Prefab GrownUpsCornerTemplate() {
         {"RestoreButton", IconId::Restore, "Restore a backup", ui::Darker(T::POSITIVE, 0.08f), &grownups::GrownUpsCorner::RestoreBackup},
         {"OpenButton", IconId::StoryFile, "Open a story file", ui::Darker(T::ORANGE, 0.06f), &grownups::GrownUpsCorner::OpenStoryFile},
     };
-    const Vec2 size{480, 440};
+    const Vec2 size{480, 400};
     for (int i = 0; i < 3; ++i) {
       auto* button = ui::BigButton(root.get(), entries[i].name, entries[i].icon, entries[i].label, entries[i].color, size);
-      button->element()->anchoredPosition = {(i - 1) * (size.x + 60), -20};
+      button->element()->anchoredPosition = {(i - 1) * (size.x + 60), 10};
       auto action = entries[i].action;
       button->onClick.AddListener([corner, action] { (corner->*action)(); });
     }
 
-    // Natively a file comes in dropped on the window: shown when a way in is asked for.
+    // Natively a file comes in dropped on the window, or chosen among the newest ones of the
+    // export folder: shown when a way in is asked for.
+    const float fileHeight = ui::FingerSide(110);
+    const Vec2 hintSize{1700, 20 + 80 + 14 + fileHeight + 20};
     Element* hint = root->CreateChild("DropHint");
-    ui::Place(hint, {0.5f, 0}, {0, 130}, {1300, 170});
+    ui::Place(hint, {0.5f, 0}, {0, 20 + hintSize.y * 0.5f}, hintSize);
     hint->pivot = {0.5f, 0.5f};
     ui::Decor(hint, T::PANEL, T::CORNER);
-    ui::Icon(hint, "Icon", IconId::DropFile, 130)->element()->anchoredPosition = {-650 + 100, 0};
-    auto* text = ui::Label(hint, "Text", "Drop a story file or a backup on this window.", {1080, 140}, T::FONT_BODY,
+    auto* icon = ui::Icon(hint, "Icon", IconId::DropFile, 100);
+    ui::Place(icon->element(), {0, 1}, {40 + 50, -20 - 40}, {100, 100});
+    icon->element()->pivot = {0.5f, 0.5f};
+    auto* text = ui::Label(hint, "Text", "Drop a story file or a backup on this window.", {1480, 80}, T::FONT_BODY,
                            T::TEXT, true);
-    text->element()->anchoredPosition = {80, 0};
+    ui::Place(text->element(), {0, 1}, {160 + 740, -20 - 40}, {1480, 80});
+    text->element()->pivot = {0.5f, 0.5f};
+    Element* files = hint->CreateChild("Files");
+    ui::Place(files, {0.5f, 0}, {0, 20 + fileHeight * 0.5f}, {hintSize.x - 60, fileHeight});
+    files->pivot = {0.5f, 0.5f};
+    auto* row = files->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = ui::FingerGap(30);
+    row->mainAlignment = engine::ChildAlign::Center;
+    row->childAlignment = engine::ChildAlign::Center;
     hint->SetActive(false);
 
-    corner->Bind({.dropHint = hint});
+    const engine::Prefab fileTemplate = engine::Prefab::Of<Element>([fileHeight] {
+      auto file = std::make_unique<Element>("File");
+      file->sizeDelta = {520, fileHeight};
+      auto* button = ui::LabelButton(file.get(), "FileButton", "", ui::Darker(T::ORANGE, 0.06f), {520, fileHeight},
+                                     IconId::StoryFile);
+      if (auto* label = button->element()->GetComponentInChildren<engine::Text>(true)) {
+        label->minFontSize = T::FONT_SMALL;
+        label->ellipsize = true;
+      }
+      return file;
+    });
+
+    corner->Bind({.dropHint = hint, .fileRow = files, .fileTemplate = fileTemplate});
     return root;
   });
 }

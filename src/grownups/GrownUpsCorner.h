@@ -1,11 +1,16 @@
 #pragma once
 // The grown-ups' corner, behind its check: the whole library backed up in one file, a backup
-// restored, a shared story opened. A file comes in through the browser's file picker, or
-// natively dropped on the window (the corner says so when there is no picker).
+// restored, a shared story opened. A file comes in through the browser's file picker; natively
+// it is dropped on the window (the corner says so), or chosen among the newest files of the
+// folder exports go to.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Element.h"
 #include "engine/Event.h"
+#include "engine/Button.h"
 #include "engine/Object.h"
+#include "engine/Prefab.h"
 #include "shell/Menu.h"
 
 namespace grownups {
@@ -14,8 +19,12 @@ class GrownUpsCorner : public shell::Menu<GrownUpsCorner> {
  public:
   static constexpr const char* TYPE_NAME = "GrownUpsCorner";
 
+  static constexpr size_t FILES_SHOWN = 3;
+
   struct Parts {
     engine::Element* dropHint = nullptr;  // a file going into the window, with its caption; hidden
+    engine::Element* fileRow = nullptr;   // in the hint: a button for each file of the export folder
+    engine::Prefab fileTemplate;          // a button inside its root; its label is its first text
   };
   void Bind(const Parts& parts);
 
@@ -25,12 +34,18 @@ class GrownUpsCorner : public shell::Menu<GrownUpsCorner> {
   void OpenStoryFile();
 
   const engine::Element* DropHint() const { return m_dropHint.get(); }
+  const std::vector<engine::Ref<engine::Button>>& FileButtons() const { return m_fileButtons; }
 
  private:
-  // The browser's file picker; natively the hint that a file is dropped on the window.
+  // The browser's file picker; natively the hint that a file is dropped on the window, with
+  // the newest story files of the export folder to choose from.
   void ChooseFile();
+  void ShowFiles();
 
   engine::Ref<engine::Element> m_dropHint;
+  engine::Ref<engine::Element> m_fileRow;
+  engine::Prefab m_fileTemplate;
+  std::vector<engine::Ref<engine::Button>> m_fileButtons;
 };
 
 // Brings in a file dropped on the window, whichever screen shows: it lives on the main menu,

@@ -196,6 +196,7 @@ void StoryFileMenu::Run(std::unique_ptr<storyfiles::Task> task, Kind kind, std::
     menu->ShowRefusal();
     return;
   }
+  if (menu->m_cancelButton) menu->m_cancelButton->SetInteractable(true);
   menu->ShowProgress(0);
   menu->StartRoutine(menu->WaitForTask());
 }
@@ -224,6 +225,7 @@ void StoryFileMenu::Cancel() {
   if (!Running()) return;
   m_cancelled = true;
   m_task->Cancel();
+  if (m_cancelButton) m_cancelButton->SetInteractable(false);  // it stops once
 }
 
 void StoryFileMenu::OnBackPressed() {

@@ -2,6 +2,8 @@
 // result at every look shape; each also checks the layout and the finger sizes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "grownups/GrownUpsFixture.h"
@@ -32,6 +34,10 @@ TEST_P(GrownUpsLook, Check) {
 }
 
 TEST_P(GrownUpsLook, Corner) {
+  for (const char* name : {"Space Trip to the Moon and Back Again", "Backup", "Sea"}) {
+    std::filesystem::create_directories(ExportFolder());
+    std::ofstream(ExportFolder() + "/" + name + ".storystage") << "x";
+  }
   EnterCorner();
   Tap("OpenButton");
   StepSeconds(0.5);

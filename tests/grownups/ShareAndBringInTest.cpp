@@ -125,6 +125,28 @@ TEST_F(ShareAndBringInTest, AFileDroppedOnAnotherDeviceBringsTheStoryBackAsPictu
   EXPECT_EQ(Store().sortedStoryList.size(), 1u);
 }
 
+// Without a file picker or a drop (a tablet): the newest files of the export folder, to choose.
+TEST_F(ShareAndBringInTest, TheCornerOffersTheNewestFilesOfTheExportFolder) {
+  auto story = MakeStory("Space Trip", {Premade("Leo")}, false, 1);
+  StoryFileMenu::ShareStory(*story);
+  WaitForTask();
+  story.reset();
+  fs::create_directories(ExportFolder() + "/folder.storystage");  // no file: never offered
+  NewDevice();
+  EnterCorner();
+  EXPECT_TRUE(grownups::GrownUpsCorner::Instance->FileButtons().empty());
+  Tap("RestoreButton");
+  StepSeconds(0.5);
+  const auto& buttons = grownups::GrownUpsCorner::Instance->FileButtons();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0]->element()->GetComponentInChildren<engine::Text>(true)->text, "Space Trip");
+  Tap(buttons[0]->element());
+  WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Space Trip"}));
+  EXPECT_EQ(Store().sortedStoryList.size(), 1u);
+}
+
 // A file dropped while the story list shows: its card is there once the result is closed.
 TEST_F(ShareAndBringInTest, TheStoryListShowsAStoryDroppedOverIt) {
   auto story = MakeStory("Space Trip", {Premade("Leo")}, false, 1);
