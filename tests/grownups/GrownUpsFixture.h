@@ -11,6 +11,7 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Text.h"
 #include "grownups/GrownUpCheck.h"
 #include "grownups/GrownUpsCorner.h"
 #include "grownups/StoryFileMenu.h"
@@ -62,6 +63,17 @@ class GrownUpsFixture : public testing_support::AppTest {
     ev.drop.file = SDL_strdup(path.c_str());
     app().engine().HandleEvent(ev);
     Step();
+  }
+  // The story-file screen's sentence, and the names under the pictures of one of its rows.
+  std::string CaptionText() {
+    auto* caption = FindComponent<engine::Text>("Caption");
+    return caption ? caption->text : "";
+  }
+  std::vector<std::string> RowNames(grownups::StoryFileMenu::Row row) {
+    std::vector<std::string> out;
+    for (const auto& e : grownups::StoryFileMenu::Instance->RowPictures(row))
+      if (e) out.push_back(e->FindDeep("Name")->GetComponent<engine::Text>()->text);
+    return out;
   }
   // Frames until the story-file screen's task ended (or a refusal replaced it).
   void WaitForTask(int frames = 3000) {

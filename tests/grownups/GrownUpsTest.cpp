@@ -32,16 +32,6 @@ namespace {
 
 class GrownUpsTest : public GrownUpsFixture {
  protected:
-  std::string CaptionText() {
-    auto* caption = FindComponent<engine::Text>("Caption");
-    return caption ? caption->text : "";
-  }
-  std::vector<std::string> RowNames(StoryFileMenu::Row row) {
-    std::vector<std::string> out;
-    for (const auto& e : StoryFileMenu::Instance->RowPictures(row))
-      if (e) out.push_back(e->FindDeep("Name")->GetComponent<engine::Text>()->text);
-    return out;
-  }
   std::vector<fs::path> Exported() {
     std::vector<fs::path> out;
     if (fs::exists(ExportFolder()))
