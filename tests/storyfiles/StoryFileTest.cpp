@@ -160,11 +160,20 @@ TEST_F(StoryFileTest, AnExportThatCannotBeWrittenLeavesNoFileAndSaysSo) {
   EXPECT_FALSE(report.detail.empty());
   EXPECT_EQ(out.CountFiles(""), 0);
 
-  auto task = storyfiles::ExportLibrary(dm, out / "cancelled.storystage");
-  task->Step(0);
-  task->Cancel();
-  EXPECT_EQ(task->Result().refusal, storyfiles::Refusal::CannotWrite);
-  EXPECT_FALSE(out.Exists("cancelled.storystage"));
+  // Stopped before it starts, and while it is written: no file; only a cancel that comes
+  // once the archive is whole (the writer may be that quick) leaves the file, and then whole.
+  for (int steps : {0, 1, 3}) {
+    auto task = storyfiles::ExportLibrary(dm, out / "cancelled.storystage");
+    for (int i = 0; i < steps; ++i) task->Step(0);
+    task->Cancel();
+    if (steps == 0 || task->Result().refusal != storyfiles::Refusal::None) {
+      EXPECT_EQ(task->Result().refusal, storyfiles::Refusal::CannotWrite);
+      EXPECT_EQ(out.CountFiles(""), 0) << steps << " steps";
+    } else {
+      EXPECT_EQ(Import(Wipe(), out / "cancelled.storystage").refusal, storyfiles::Refusal::None);
+      return;
+    }
+  }
 }
 
 TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
