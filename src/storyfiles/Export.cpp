@@ -305,7 +305,16 @@ class Collector {
     }
     for (const data::ScenePtr& scene : scenes) Scene(scene);
     auto live = DataManager::storyTable.find(story.guid);
-    Story(live != DataManager::storyTable.end() ? live->second : std::make_shared<data::StoryData>(story));
+    auto carried = live != DataManager::storyTable.end() ? live->second : std::make_shared<data::StoryData>(story);
+    // A scene the store could not read stays out, and so does its name: the file brings the
+    // story back as it plays here (another device would refuse a story naming a missing scene).
+    if (scenes.size() != story.scenes.size()) {
+      auto copy = std::make_shared<data::StoryData>(*carried);
+      copy->scenes.clear();
+      for (const data::ScenePtr& scene : scenes) copy->scenes.push_back(scene->guid);
+      carried = std::move(copy);
+    }
+    Story(carried);
   }
 
   std::vector<Planned> Take() { return std::move(m_entries); }

@@ -47,6 +47,26 @@ TEST_F(StoryFileTest, AStoryComesBackOnAnEmptyDeviceByteForByteWithoutTheBuiltIn
   EXPECT_EQ(again.GetTexture(mia->frames[2])->GetPixel(0, 0), (Color32{80, 90, 200, 255}));
 }
 
+// A scene this device cannot read stays out of the file, and the story names only the scenes
+// it carries, so another device takes the story in as it plays here.
+TEST_F(StoryFileTest, AStoryWithASceneThatCannotBeReadHereTravelsWithTheOthers) {
+  MakeLibrary(Create());
+  const Guid spoilt = tale->scenes[1];
+  ASSERT_TRUE(engine::Files::WriteText(files() / ("myStories/scenes/" + spoilt.ToString() + ".scene"), "{"));
+  DataManager& dm = Restart();
+  ASSERT_EQ(Export(dm, DataManager::storyTable.at(tale->guid).get(), "tale.storystage").refusal, storyfiles::Refusal::None);
+  EXPECT_EQ(DataManager::storyTable.at(tale->guid)->scenes.size(), 2u);  // the story here is left as it is
+
+  DataManager& fresh = Wipe();
+  const storyfiles::Report imported = Import(fresh, out / "tale.storystage");
+  ASSERT_EQ(imported.refusal, storyfiles::Refusal::None) << imported.detail;
+  const storyfiles::Item* story = Find(imported, DocumentKind::Story, "Tale");
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->outcome, Outcome::Added) << story->reason;
+  ASSERT_TRUE(DataManager::storyTable.count(tale->guid));
+  EXPECT_EQ(DataManager::storyTable.at(tale->guid)->scenes, std::vector<Guid>{tale->scenes[0]});
+}
+
 TEST_F(StoryFileTest, TheWholeLibraryComesBackByteForByte) {
   DataManager& dm = Create();
   MakeLibrary(dm);
