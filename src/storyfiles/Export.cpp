@@ -1,8 +1,9 @@
 // The writer: libzip makes the archive in a temporary file beside the target and renames it over
 // the target when it is whole. Each entry is made when libzip takes it and its size and
 // checksum are noted then, for the manifest, the last entry; so every entry is made once and
-// the archive is never held whole. Natively the archive is written on a thread of its own (the
-// screen stays alive and Cancel stops it at the next entry); in the browser in one slice.
+// the archive is never held whole. Where the app's files are written off its main thread
+// (engine/BackgroundWriter) the archive is too, on a thread of its own (the screen stays alive
+// and Cancel stops it at the next entry); elsewhere in one slice.
 #include <zip.h>
 #include <zlib.h>
 
@@ -18,6 +19,7 @@
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "storyfiles/Manifest.h"
@@ -151,21 +153,24 @@ class ExportTask : public Task {
 
   bool Step(double) override {
     if (m_done) return true;
-#ifdef __EMSCRIPTEN__
-    Write();
-    m_done = true;
-#else
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Write(); m_written = true; });
-    if (!m_written) return false;
-    Join();
-    m_done = true;
+#ifndef __EMSCRIPTEN__
+    if (engine::BackgroundWriter::Threaded()) {
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Write(); m_written = true; });
+      if (!m_written) return false;
+      Join();
+      m_done = true;
+      return true;
+    }
 #endif
+    Write();
+    m_written = true;
+    m_done = true;
     return true;
   }
 
   float Progress() const override {
     if (m_done) return 1;
-    return float(m_plan.taken) / float(m_plan.entries.size() + 1);
+    return float(m_plan.taken) / float(m_plan.entries.size() + 2);  // the last: the directory and the rename
   }
   const Report& Result() const override { return m_report; }
   void Cancel() override {

@@ -767,7 +767,10 @@ class ImportTask : public Task {
         break;
       }
     }
-    if (saved && written()) return;
+    if (saved && written()) {
+      ++m_store.documentsBroughtIn;
+      return;
+    }
 
     for (auto it = undo.steps.rbegin(); it != undo.steps.rend(); ++it) (*it)();
     for (const std::string& frame : undo.frames) m_store.textureTable.erase(frame);

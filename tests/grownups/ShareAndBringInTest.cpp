@@ -3,6 +3,7 @@
 // device's window brings the story back, shown by its pictures; a backup restores the library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Text.h"
 #include "grownups/GrownUpsFixture.h"
+#include "library/AssetBrowser.h"
 #include "library/LibraryTestData.h"
 #include "library/StoryBrowser.h"
 #include "library/StoryEditor.h"
@@ -154,6 +156,31 @@ TEST_F(ShareAndBringInTest, TheStoryListShowsAStoryDroppedOverIt) {
   ASSERT_EQ(TopScreen(), library::StoryBrowser::Instance);
   ASSERT_NE(FirstCard(), nullptr);
   EXPECT_EQ(FirstCard()->TitleText()->text, "Space Trip");
+}
+
+// The character library, open beneath while a file comes in, shows the characters it brought.
+TEST_F(ShareAndBringInTest, TheCharacterLibraryShowsACharacterDroppedOverIt) {
+  auto zuzu = UserCharacter("Zuzu");
+  auto story = MakeStory("Cat Trip", {zuzu->guid}, false, 1);
+  StoryFileMenu::ShareStory(*story);
+  WaitForTask();
+  story.reset();
+  zuzu.reset();
+  NewDevice();
+  Tap("CharactersButton");
+  StepSeconds(0.5);
+  ASSERT_EQ(TopScreen(), library::AssetBrowser::Instance);
+  auto zuzus = [] {
+    const auto cards = library::AssetBrowser::Instance->Cards();
+    return std::count_if(cards.begin(), cards.end(), [](shell::FileIcon* card) { return card->Name() == "Zuzu"; });
+  };
+  EXPECT_EQ(zuzus(), 0);
+  Drop(ExportFolder() + "/Cat Trip.storystage");
+  WaitForTask();
+  Tap("OkButton");
+  StepSeconds(0.5);
+  ASSERT_EQ(TopScreen(), library::AssetBrowser::Instance);
+  EXPECT_EQ(zuzus(), 1);
 }
 
 TEST_F(ShareAndBringInTest, ABackupFromTheCornerRestoresTheLibraryElsewhere) {

@@ -180,8 +180,9 @@ TEST_F(StoryFileTest, AnExportThatCannotBeWrittenLeavesNoFileAndSaysSo) {
   EXPECT_FALSE(report.detail.empty());
   EXPECT_EQ(out.CountFiles(""), 0);
 
-  // Stopped before it starts, and while it is written: no file; only a cancel that comes
-  // once the archive is whole (the writer may be that quick) leaves the file, and then whole.
+  // Stopped before it starts, and while its own thread writes it: no file; only a cancel that
+  // comes once the archive is whole (the thread may be that quick) leaves the file, whole.
+  engine::BackgroundWriter::SetThreaded(true);
   for (int steps : {0, 1, 3}) {
     auto task = storyfiles::ExportLibrary(dm, out / "cancelled.storystage");
     for (int i = 0; i < steps; ++i) task->Step(0);
@@ -190,15 +191,25 @@ TEST_F(StoryFileTest, AnExportThatCannotBeWrittenLeavesNoFileAndSaysSo) {
       EXPECT_EQ(task->Result().refusal, storyfiles::Refusal::CannotWrite);
       EXPECT_EQ(out.CountFiles(""), 0) << steps << " steps";
     } else {
+      engine::BackgroundWriter::SetThreaded(false);
       EXPECT_EQ(Import(Wipe(), out / "cancelled.storystage").refusal, storyfiles::Refusal::None);
       return;
     }
   }
+  // Not stopped: written whole on its thread while the steps show it going.
+  auto task = storyfiles::ExportLibrary(dm, out / "threaded.storystage");
+  while (!task->Step(0)) EXPECT_LT(task->Progress(), 1.f);
+  engine::BackgroundWriter::SetThreaded(false);
+  ASSERT_EQ(task->Result().refusal, storyfiles::Refusal::None) << task->Result().detail;
+  EXPECT_EQ(out.CountFiles(""), 1);
+  EXPECT_EQ(Import(Wipe(), out / "threaded.storystage").refusal, storyfiles::Refusal::None);
 }
 
 TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
   DataManager& dm = Create();
   MakeLibrary(dm);
+  // An export goes in slices where it is written on a thread of its own.
+  engine::BackgroundWriter::SetThreaded(true);
   auto exporting = storyfiles::ExportLibrary(dm, out / "all.storystage");
   int steps = 0;
   float last = 0;
@@ -209,6 +220,7 @@ TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
   }
   EXPECT_GT(steps, 5);
   EXPECT_EQ(exporting->Progress(), 1.f);
+  engine::BackgroundWriter::SetThreaded(false);
 
   DataManager& fresh = Wipe();
   auto importing = storyfiles::Import(fresh, out / "all.storystage");
