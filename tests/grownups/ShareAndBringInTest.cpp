@@ -118,6 +118,27 @@ TEST_F(ShareAndBringInTest, AFileDroppedOnAnotherDeviceBringsTheStoryBackAsPictu
 }
 
 // Without a file picker or a drop (a tablet): the newest files of the export folder, to choose.
+// Two files dropped together: the second waits for the first's result to be closed.
+TEST_F(ShareAndBringInTest, AFileDroppedWhileAnotherComesInWaitsForItsTurn) {
+  for (const char* name : {"Space Trip", "Sea"}) {
+    StoryFileMenu::ShareStory(*MakeStory(name, {Premade("Leo")}, false, 1));
+    WaitForTask();
+    Tap("OkButton");
+  }
+  NewDevice();
+  Drop(std::vector<std::string>{ExportFolder() + "/Space Trip.storystage", ExportFolder() + "/Sea.storystage"});
+  WaitForTask();
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Space Trip"}));
+  Tap("OkButton");
+  WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Sea"}));
+  Tap("OkButton");
+  StepSeconds(0.5);
+  EXPECT_NE(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(Store().sortedStoryList.size(), 2u);
+}
+
 TEST_F(ShareAndBringInTest, TheCornerOffersTheNewestFilesOfTheExportFolder) {
   auto story = MakeStory("Space Trip", {Premade("Leo")}, false, 1);
   StoryFileMenu::ShareStory(*story);
