@@ -176,8 +176,9 @@ void StoryFileMenu::BackUpLibrary() {
 void StoryFileMenu::ImportFile(const std::string& path) {
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return;
-  if (Busy()) {
-    engine::Log::Info("A story file is still being read or written; " + path + " waits");
+  // Each result is seen: a file that comes while this screen shows waits for it to close.
+  if (Instance && shell::MenuManager::Instance && shell::MenuManager::Instance->Owns(Instance)) {
+    engine::Log::Info("A story file is still being read, written or shown; " + path + " waits");
     Waiting().push_back(path);
     return;
   }

@@ -53,7 +53,7 @@ class StoryFileMenu : public shell::Menu<StoryFileMenu> {
   // The whole library in one file, the same ways.
   static void BackUpLibrary();
   // Brings in what `path` holds; a file the page put in TRANSFER_FOLDER is removed after. One
-  // brought in while a task runs waits, and comes in when the result before it is closed.
+  // brought in while this screen shows waits, and comes in when it is closed.
   static void ImportFile(const std::string& path);
   // True while a task runs (a share or a backup asked for meanwhile is not started).
   static bool Busy();

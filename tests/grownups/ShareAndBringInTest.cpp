@@ -109,16 +109,21 @@ TEST_F(ShareAndBringInTest, AFileDroppedOnAnotherDeviceBringsTheStoryBackAsPictu
   EXPECT_EQ(Store().sortedStoryList[0]->guid, storyId);
   EXPECT_TRUE(fs::exists(file));  // a file from outside is read, never removed
 
-  // The same file again, dropped while the result still shows: everything is already here.
+  // The same file again, dropped while the result still shows: it comes in once the result is
+  // closed, and everything is already here.
   Drop(file);
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Kitty", "Space Trip"}));
+  Tap("OkButton");
   WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
   EXPECT_TRUE(StoryFileMenu::Instance->RowPictures(StoryFileMenu::CameIn).empty());
   EXPECT_EQ(RowNames(StoryFileMenu::Skipped), (std::vector<std::string>{"Kitty", "Space Trip"}));
   EXPECT_EQ(Store().sortedStoryList.size(), 1u);
 }
 
 // Without a file picker or a drop (a tablet): the newest files of the export folder, to choose.
-// Two files dropped together: the second waits for the first's result to be closed.
+// Two files dropped together: the second waits for the first's result to be closed (however
+// quick the first was).
 TEST_F(ShareAndBringInTest, AFileDroppedWhileAnotherComesInWaitsForItsTurn) {
   for (const char* name : {"Space Trip", "Sea"}) {
     StoryFileMenu::ShareStory(*MakeStory(name, {Premade("Leo")}, false, 1));
