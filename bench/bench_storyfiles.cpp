@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "LargeLibrary.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
   Generate(g_root);
   engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
   engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+  engine::BackgroundWriter::SetThreaded(true);  // as in the app's window
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

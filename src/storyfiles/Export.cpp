@@ -1,21 +1,24 @@
 // The writer: libzip makes the archive in a temporary file beside the target and renames it over
-// the target when it is whole. Each entry is made when libzip takes it and its size and
-// checksum are noted then, for the manifest, the last entry; so every entry is made once and
-// the archive is never held whole. Where the app's files are written off its main thread
-// (engine/BackgroundWriter) the archive is too, on a thread of its own (the screen stays alive
-// and Cancel stops it at the next entry); elsewhere in one slice.
+// the target when it is whole. Each entry is made and deflated once, as the archive comes to it
+// (by a few threads just ahead of it where the app writes off its main thread), and its size
+// and checksum are noted then for the manifest, the last entry; the archive is never held
+// whole. Where the app's files are written off its main thread (engine/BackgroundWriter) the
+// archive is too, on a thread of its own (the screen stays alive and Cancel stops it at the
+// next entry); elsewhere in one slice.
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
-#include <unordered_set>
-
-#ifndef __EMSCRIPTEN__
+#include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
-#endif
+#include <unordered_set>
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
@@ -57,40 +60,138 @@ std::function<Bytes()> TextOf(std::shared_ptr<const Doc> doc) {
   };
 }
 
+// An entry as it goes into the archive: deflated, with its size and checksum unpacked.
+struct Packed {
+  Bytes deflated;
+  uint64_t size = 0;
+  uint32_t crc32 = 0;
+};
+
+// Raw deflate at the fastest level (two thirds of the time of the default, for a tenth more
+// bytes), one stream per thread, reset for each entry.
+class Packer {
+ public:
+  Packer() { deflateInit2(&m_z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); }
+  ~Packer() { deflateEnd(&m_z); }
+  Packer(const Packer&) = delete;
+  Packer& operator=(const Packer&) = delete;
+
+  Packed Pack(const Bytes& bytes) {
+    Packed out{{}, bytes.size(), Crc(bytes)};
+    deflateReset(&m_z);
+    out.deflated.resize(deflateBound(&m_z, uLong(bytes.size())));
+    m_z.next_in = const_cast<Bytef*>(bytes.data());
+    m_z.avail_in = uInt(bytes.size());
+    m_z.next_out = out.deflated.data();
+    m_z.avail_out = uInt(out.deflated.size());
+    deflate(&m_z, Z_FINISH);  // the bound holds all of it
+    out.deflated.resize(size_t(m_z.total_out));
+    return out;
+  }
+
+ private:
+  z_stream m_z{};
+};
+
+// Makes and packs the entries ahead of the archive on a few threads, at most AHEAD of them
+// waiting (so the archive is never held whole); with no threads (a browser page) each is
+// packed when the archive takes it. The archive takes them in order.
+class Ahead {
+ public:
+  static constexpr size_t AHEAD = 256;
+
+  Ahead(std::vector<Planned>& entries, const std::atomic<bool>& stop, int threads) : m_entries(entries), m_stop(stop) {
+    for (int i = 0; i < threads; ++i) m_threads.emplace_back([this] { Work(); });
+  }
+  ~Ahead() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_quit = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+
+  // Entry i packed; none once the export is stopped.
+  std::optional<Packed> Take(size_t i) {
+    if (m_threads.empty()) return m_stop ? std::nullopt : std::optional<Packed>(m_inline.Pack(m_entries[i].bytes()));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_ready.count(i)) {
+      if (m_stop) return std::nullopt;
+      m_changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    Packed packed = std::move(m_ready.at(i));
+    m_ready.erase(i);
+    ++m_taken;
+    m_changed.notify_all();
+    return packed;
+  }
+
+ private:
+  void Work() {
+    Packer packer;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_changed.wait(lock, [&] { return m_quit || m_next >= m_entries.size() || m_next < m_taken + AHEAD; });
+      if (m_quit || m_stop || m_next >= m_entries.size()) return;
+      const size_t i = m_next++;
+      lock.unlock();
+      Packed packed = packer.Pack(m_entries[i].bytes());
+      lock.lock();
+      m_ready.emplace(i, std::move(packed));
+      m_changed.notify_all();
+    }
+  }
+
+  std::vector<Planned>& m_entries;
+  const std::atomic<bool>& m_stop;
+  Packer m_inline;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::map<size_t, Packed> m_ready;
+  size_t m_next = 0;   // the next entry a thread packs
+  size_t m_taken = 0;  // entries the archive took
+  bool m_quit = false;
+  std::vector<std::thread> m_threads;
+};
+
 // What the task and the archive's sources share; the sources run where zip_close runs.
 struct Plan {
   std::vector<Planned> entries;
-  Manifest manifest;              // all but its entries, which are noted as they are made
+  Manifest manifest;              // all but its entries, which are noted as they are packed
+  Ahead* ahead = nullptr;         // while zip_close runs
   std::atomic<size_t> taken{0};   // entries libzip has read whole
   std::atomic<bool> stop{false};
 };
 
-// A libzip source for one entry (or, with no entry, the manifest) that makes its bytes when
-// libzip first asks about it and drops them when it closes. libzip takes the entries in order,
-// so the manifest, added last, is made after every entry it names.
+// A libzip source for one entry (or, with no entry, the manifest) that hands libzip its
+// deflated bytes, packed when libzip first asks about it, and drops them when it closes.
+// libzip takes the entries in order, so the manifest, added last, is made after every entry
+// it names.
 struct LazySource {
   Plan* plan;
   Planned* entry;  // none: the manifest
-  Bytes bytes;
+  Packed packed;
   bool made = false;
   size_t at = 0;
   zip_error_t error;
 
   bool Make() {
     if (made) return true;
-    if (plan->stop) {
-      zip_error_set(&error, ZIP_ER_CANCELLED, 0);
-      return false;
-    }
     if (entry) {
-      bytes = entry->bytes();
-      entry->size = bytes.size();
-      entry->crc32 = Crc(bytes);
+      std::optional<Packed> p = plan->ahead->Take(size_t(entry - plan->entries.data()));
+      if (!p) {
+        zip_error_set(&error, ZIP_ER_CANCELLED, 0);
+        return false;
+      }
+      packed = std::move(*p);
+      entry->size = packed.size;
+      entry->crc32 = packed.crc32;
     } else {
       Manifest manifest = plan->manifest;
       for (const Planned& e : plan->entries) manifest.entries.push_back({e.path, e.size, e.crc32});
       const std::string text = WriteManifest(manifest);
-      bytes.assign(text.begin(), text.end());
+      packed = Packer().Pack(Bytes(text.begin(), text.end()));
     }
     made = true;
     return true;
@@ -108,21 +209,26 @@ zip_int64_t LazyCallback(void* state, void* data, zip_uint64_t len, zip_source_c
         zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
         return -1;
       }
-      const size_t n = std::min<size_t>(size_t(len), s->bytes.size() - s->at);
-      std::copy_n(s->bytes.data() + s->at, n, static_cast<uint8_t*>(data));
+      const Bytes& bytes = s->packed.deflated;
+      const size_t n = std::min<size_t>(size_t(len), bytes.size() - s->at);
+      std::copy_n(bytes.data() + s->at, n, static_cast<uint8_t*>(data));
       s->at += n;
       return zip_int64_t(n);
     }
     case ZIP_SOURCE_CLOSE:
-      s->bytes = Bytes();
+      s->packed.deflated = Bytes();
       ++s->plan->taken;
       return 0;
     case ZIP_SOURCE_STAT: {
       if (!s->Make()) return -1;
+      // Already deflated, with its checksum: libzip copies it as it is.
       auto* st = static_cast<zip_stat_t*>(data);
       zip_stat_init(st);
-      st->size = s->entry ? s->entry->size : s->bytes.size();
-      st->valid |= ZIP_STAT_SIZE;
+      st->size = s->packed.size;
+      st->comp_size = s->packed.deflated.size();
+      st->crc = s->packed.crc32;
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&s->error, data, len);
@@ -137,6 +243,17 @@ zip_int64_t LazyCallback(void* state, void* data, zip_uint64_t len, zip_source_c
       zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
   }
+}
+
+// Threads that pack ahead of the archive: all but one of the cores, at most four.
+int PackingThreads() {
+#ifdef __EMSCRIPTEN__
+  return 0;
+#else
+  if (!engine::BackgroundWriter::Threaded()) return 0;
+  const int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+#endif
 }
 
 class ExportTask : public Task {
@@ -235,8 +352,6 @@ class ExportTask : public Task {
         return false;
       }
       zip_file_set_mtime(archive, zip_uint64_t(index), now, 0);
-      // The fastest deflate: two thirds of the time of the default, for a tenth more bytes.
-      zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
       return true;
     };
     bool added = true;
@@ -246,7 +361,11 @@ class ExportTask : public Task {
       zip_discard(archive);
       return;
     }
-    if (zip_close(archive) != 0) {
+    Ahead ahead(m_plan.entries, m_plan.stop, PackingThreads());
+    m_plan.ahead = &ahead;
+    const int closed = zip_close(archive);
+    m_plan.ahead = nullptr;
+    if (closed != 0) {
       Fail(m_plan.stop ? "stopped" : zip_strerror(archive));
       zip_discard(archive);
     }
@@ -370,8 +489,8 @@ std::unique_ptr<Task> ExportLibrary(const DataManager& store, std::string path) 
 }
 
 Report RunToEnd(Task& task) {
-  while (!task.Step(1.0)) {
-  }
+  // A task on a thread of its own answers at once: wait for it without spinning.
+  while (!task.Step(1.0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return task.Result();
 }
 
