@@ -9,8 +9,10 @@
 #include "content/UiKit.h"
 #include "engine/Engine.h"
 #include "engine/LayoutGroup.h"
+#include "engine/ScrollView.h"
 #include "grownups/GrownUpCheck.h"
 #include "grownups/GrownUpsCorner.h"
+#include "grownups/NoticesMenu.h"
 #include "grownups/StoryFileMenu.h"
 
 namespace content {
@@ -180,7 +182,64 @@ engine::Prefab GrownUpsCornerTemplate() {
       return file;
     });
 
+    // The licences, where the trash stands on the libraries: not for children, but always there.
+    const float side = ui::FingerSide(T::BUTTON_HEIGHT);
+    auto* notices = ui::IconButton(root.get(), "NoticesButton", IconId::Licence, T::PANEL, side);
+    ui::Place(notices->element(), {1, 1}, {-110, -110}, {side, side});
+    notices->element()->pivot = {0.5f, 0.5f};
+    notices->onClick.AddListener([] { grownups::NoticesMenu::Show(); });
+
     corner->Bind({.dropHint = hint, .fileRow = files, .fileTemplate = fileTemplate});
+    return root;
+  });
+}
+
+engine::Prefab NoticesMenuTemplate() {
+  return engine::Prefab::Of<grownups::NoticesMenu>([] {
+    auto root = ui::ScreenRoot("NoticesMenu");
+    ui::Backdrop(root.get(), T::BACKDROP);
+    auto* menu = root->AddComponent<grownups::NoticesMenu>();
+    ui::BackButton(root.get())->onClick.AddListener([menu] { menu->OnBackPressed(); });
+    ui::Header(root.get(), IconId::Licence, "Licences", 760);
+
+    // The page: a white sheet under the header, its column of paragraphs scrolled by a drag.
+    constexpr float TOP = 110 + T::HEADER_HEIGHT * 0.5f + 30, SIDE = 120, BOTTOM = 40, INSET = 50;
+    constexpr float COLUMN = 1920 - 2 * SIDE - 2 * INSET;
+    Element* page = root->CreateChild("Page");
+    page->Stretch(SIDE, BOTTOM, SIDE, TOP);
+    ui::Decor(page, T::PANEL, T::CORNER);
+    ui::AddShadow(page);
+    Element* viewport = page->CreateChild("Viewport");
+    viewport->Stretch(0, 14, 0, 14);
+    viewport->AddComponent<engine::Image>()->color = engine::Color32::Clear();  // a drag anywhere scrolls
+    viewport->AddComponent<engine::Mask>();
+    auto* scroll = viewport->AddComponent<engine::ScrollView>();
+    Element* column = viewport->CreateChild("Column");
+    ui::Place(column, {0.5f, 1}, {0, 0}, {COLUMN, 100});
+    column->pivot = {0.5f, 1};
+    auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 18;
+    layout->padding = {0, 0, 36, 36};
+    layout->fitToContent = true;
+    scroll->content = column;
+    scroll->viewport = viewport;
+
+    auto paragraph = [](const char* name, float size, engine::Color32 color, bool bold) {
+      return engine::Prefab::Of<Element>([=] {
+        auto e = std::make_unique<Element>(name);
+        e->sizeDelta = {COLUMN, size};
+        auto* text = e->AddComponent<engine::Text>();
+        text->fontSize = size;
+        text->color = color;
+        text->bold = bold;
+        text->alignment = engine::TextAlign::UpperLeft;
+        return e;
+      });
+    };
+    menu->Bind({.scroll = scroll,
+                .column = column,
+                .paragraphTemplate = paragraph("Paragraph", T::FONT_SMALL, T::TEXT, false),
+                .headingTemplate = paragraph("Heading", T::FONT_BODY, T::PRIMARY, true)});
     return root;
   });
 }
