@@ -40,6 +40,8 @@ void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene)
     curtain->anchoredPosition.x = 0;
   }
   InitGrid();
+  if (speech::Speaker* speaker = speech::Speaker::Shared()) speaker->Forget();
+  PrepareSpeech(story, scene);
   element()->SetActive(true);
   StartRoutine(WaitForStory(story, scene));
 }
