@@ -5,6 +5,7 @@
 
 #include "content/IconArt.h"
 #include "content/LibraryKit.h"
+#include "content/ReadAloudSwitch.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "engine/Engine.h"
@@ -183,13 +184,32 @@ engine::Prefab GrownUpsCornerTemplate() {
     });
 
     // The licences, where the trash stands on the libraries: not for children, but always there.
+    // The settings beside it: whether the player starts reading the bubbles aloud. Each with its
+    // caption beneath, for a grown-up who wonders.
     const float side = ui::FingerSide(T::BUTTON_HEIGHT);
+    const float step = std::max(side + ui::FingerGap(40), 200.0f);
     auto* notices = ui::IconButton(root.get(), "NoticesButton", IconId::Licence, T::PANEL, side);
     ui::Place(notices->element(), {1, 1}, {-110, -110}, {side, side});
     notices->element()->pivot = {0.5f, 0.5f};
     notices->onClick.AddListener([] { grownups::NoticesMenu::Show(); });
+    Element* readAloudOff = nullptr;
+    engine::Toggle* readAloud = ReadAloudSwitch(root.get(), "ReadAloudToggle", T::PANEL, side, &readAloudOff);
+    ui::Place(readAloud->element(), {1, 1}, {-110 - step, -110}, {side, side});
+    readAloud->element()->pivot = {0.5f, 0.5f};
+    readAloud->onValueChanged.AddListener([corner](bool on) { corner->SetReadAloud(on); });
+    const std::pair<const char*, float> captions[] = {{"Read aloud", -110 - step}, {"Licences", -110}};
+    for (const auto& [caption, x] : captions) {
+      auto* label = ui::Label(root.get(), std::string(caption) + "Caption", caption, {step - 20, 50}, T::FONT_SMALL * 0.9f,
+                              T::TEXT_MUTED, true);
+      ui::Place(label->element(), {1, 1}, {x, -110 - side * 0.5f - 40}, {step - 20, 50});
+      label->element()->pivot = {0.5f, 0.5f};
+    }
 
-    corner->Bind({.dropHint = hint, .fileRow = files, .fileTemplate = fileTemplate});
+    corner->Bind({.dropHint = hint,
+                  .fileRow = files,
+                  .fileTemplate = fileTemplate,
+                  .readAloud = readAloud,
+                  .readAloudOff = readAloudOff});
     return root;
   });
 }

@@ -75,6 +75,10 @@ int g_lastSpeech = 0;
 std::vector<int> g_speechEnded;  // the lines the page said have ended, not yet asked about
 }  // namespace
 
+bool CanSpeak() {
+  return EM_ASM_INT({ return Module['storyStageCanSpeak'] ? Module['storyStageCanSpeak']() : 0; }) != 0;
+}
+
 int Speak(const std::string& text) {
   const int number = ++g_lastSpeech;
   const int took = EM_ASM_INT({
@@ -188,6 +192,7 @@ bool StoreChanges(int) { return false; }
 bool CanOfferFiles() { return false; }
 bool OfferFile(const std::string&, const std::string&) { return false; }
 bool PickFile() { return false; }
+bool CanSpeak() { return false; }
 int Speak(const std::string&) { return 0; }
 bool SpeechEnded(int) { return true; }
 

@@ -18,6 +18,7 @@
 #include "engine/Routine.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/Tween.h"
 #include "playback/CharacterToken.h"
 #include "shell/Menu.h"
@@ -65,6 +66,8 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
     engine::SoundPlayer* audioSource = nullptr;
     engine::Element* leftCurtain = nullptr;
     engine::Element* rightCurtain = nullptr;
+    engine::Toggle* readAloudToggle = nullptr;  // on while bubbles are read aloud
+    engine::Element* readAloudOff = nullptr;     // the mark over it while they are not
   };
   void Bind(const Parts& parts);
 
@@ -79,12 +82,10 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   const std::vector<CharBroadcast>& Broadcasts() const { return m_broadcasts; }
   bool IsStopping() const { return m_stopping; }
 
-  // Whether every bubble is read aloud as it appears (the player's switch, from the grown-ups'
-  // default); changing it tells onReadAloudChanged.
+  // Whether every bubble is read aloud as it appears: the player's switch, which starts at the
+  // grown-ups' default and keeps the child's choice until the app ends.
   bool ReadsAloud() const { return m_readAloud; }
   void SetReadAloud(bool on);
-  void ToggleReadAloud() { SetReadAloud(!m_readAloud); }
-  engine::Event<bool> onReadAloudChanged;
 
   // --- the run -----------------------------------------------------------------------------
   // Opens the player over the current screen and plays the story, or only `scene` if given.
@@ -170,7 +171,10 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   void EndUnanswerableWaits();
   // Reading aloud (StoryPlayerVoice.cpp): every line of the run handed to the speaker ahead;
   // a bubble's line started, with a flag set once it has been said (null when not read aloud).
+  engine::Ref<engine::Toggle> m_readAloudToggle;
+  engine::Ref<engine::Element> m_readAloudOff;
   bool m_readAloud = false;
+  void ShowReadAloud(bool on);  // the field and the switch, without preparing
   struct SpokenClip {
     engine::AudioClipPtr clip;
     double endsAt = 0;  // engine time

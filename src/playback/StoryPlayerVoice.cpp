@@ -9,6 +9,7 @@
 
 #include "data/DataManager.h"
 #include "data/PlaybackNode.h"
+#include "data/Settings.h"
 #include "engine/Browser.h"
 #include "engine/Engine.h"
 #include "playback/StoryPlayer.h"
@@ -21,11 +22,18 @@ namespace {
 double LongestSpeech(const std::string& text) { return 2.0 + 0.15 * double(text.size()); }
 }  // namespace
 
-void StoryPlayer::SetReadAloud(bool on) {
-  if (m_readAloud == on) return;
+void StoryPlayer::ShowReadAloud(bool on) {
   m_readAloud = on;
+  if (m_readAloudToggle) m_readAloudToggle->SetIsOnWithoutNotify(on);
+  if (m_readAloudOff) m_readAloudOff->SetActive(!on);
+}
+
+void StoryPlayer::SetReadAloud(bool on) {
+  data::Settings::SetReadAloud(on);
+  if (m_readAloud == on) return;
+  ShowReadAloud(on);
+  // Turned on during a run: the lines still to come are made from now on.
   if (on && m_storyData) PrepareSpeech(m_storyData, m_scene);
-  onReadAloudChanged.Invoke(on);
 }
 
 void StoryPlayer::PrepareSpeech(const data::StoryPtr& story, const data::ScenePtr& scene) {
@@ -49,6 +57,7 @@ void StoryPlayer::PrepareSpeech(const data::StoryPtr& story, const data::ScenePt
 
 std::shared_ptr<bool> StoryPlayer::ReadAloud(const std::string& text) {
   if (!m_readAloud || text.find_first_not_of(" \t\r\n") == std::string::npos) return nullptr;
+  if (!engine::Browser::CanSpeak() && !speech::Speaker::Shared()) return nullptr;
   auto said = std::make_shared<bool>(false);
   StartRoutine(SpeakLine(text, said));
   return said;
