@@ -1,18 +1,16 @@
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <map>
+#include <mutex>
 
 #include "speech/Speech.h"
 
 #ifndef __EMSCRIPTEN__
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #endif
 
 namespace speech {
-
-#ifndef __EMSCRIPTEN__
 
 struct Speaker::State {
   std::unique_ptr<Synthesizer> synthesizer;
@@ -22,7 +20,9 @@ struct Speaker::State {
   std::deque<std::shared_ptr<Line>> queue;            // waiting to be made, the next first
   bool ending = false;
   bool threaded = true;
+#ifndef __EMSCRIPTEN__
   std::thread thread;
+#endif
 
   static void Make(Synthesizer& synthesizer, Line& line) {
     Samples samples = synthesizer.Synthesize(line.text());
@@ -47,8 +47,13 @@ struct Speaker::State {
 
 Speaker::Speaker(std::unique_ptr<Synthesizer> synthesizer, bool threaded) : m_state(std::make_unique<State>()) {
   m_state->synthesizer = std::move(synthesizer);
+#ifndef __EMSCRIPTEN__
   m_state->threaded = threaded && m_state->synthesizer;
   if (m_state->threaded) m_state->thread = std::thread([s = m_state.get()] { s->Run(); });
+#else
+  (void)threaded;  // a page has one thread
+  m_state->threaded = false;
+#endif
 }
 
 Speaker::~Speaker() {
@@ -57,7 +62,9 @@ Speaker::~Speaker() {
     m_state->ending = true;
   }
   m_state->wake.notify_all();
+#ifndef __EMSCRIPTEN__
   if (m_state->thread.joinable()) m_state->thread.join();
+#endif
 }
 
 LinePtr Speaker::Say(const std::string& text, bool soon) {
@@ -107,21 +114,6 @@ size_t Speaker::Kept() const {
   return m_state->kept.size();
 }
 
-#else  // no threads in the browser build, nor a synthesiser: its page speaks
-
-struct Speaker::State {};
-Speaker::Speaker(std::unique_ptr<Synthesizer>, bool) : m_state(std::make_unique<State>()) {}
-Speaker::~Speaker() = default;
-LinePtr Speaker::Say(const std::string& text, bool) {
-  auto line = std::make_shared<Line>(text);
-  line->m_state.store(Line::State::Failed);
-  return line;
-}
-void Speaker::Prepare(const std::vector<std::string>&) {}
-void Speaker::Forget() {}
-size_t Speaker::Kept() const { return 0; }
-
-#endif
 
 namespace {
 std::unique_ptr<Speaker>& SharedSpeaker() {

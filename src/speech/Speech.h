@@ -49,8 +49,8 @@ using LinePtr = std::shared_ptr<const Line>;
 
 class Speaker {
  public:
-  // Without a thread (`threaded` false: tests on the frame clock) a line is made inside the Say
-  // that needs it, and prepared ones only when said.
+  // Without a thread (`threaded` false: tests on the frame clock; always in the browser build) a
+  // line is made inside the Say that needs it, and prepared ones only when said.
   explicit Speaker(std::unique_ptr<Synthesizer> synthesizer, bool threaded = true);
   ~Speaker();  // waits for the line being made, drops the rest
   Speaker(const Speaker&) = delete;

@@ -25,6 +25,10 @@ Line::State Settled(const speech::LinePtr& line) {
 
 TEST(Espeak, SaysAKnownSentenceIntoSoundOfAPlausibleLength) {
   auto synthesizer = speech::SystemSynthesizer();
+#ifdef __EMSCRIPTEN__
+  EXPECT_EQ(synthesizer, nullptr);
+  GTEST_SKIP() << "the browser build speaks with its page's voices";
+#endif
   ASSERT_NE(synthesizer, nullptr);
   const speech::Samples said = synthesizer->Synthesize("The little cat jumped over the moon.");
   ASSERT_GT(said.rate, 8000);
