@@ -18,7 +18,13 @@ const BEACH = 'a41f6d2e-93c7-4b05-8e2a-6d17f3b9c048';  // a built-in background
 const NONE = '00000000-0000-0000-0000-000000000000';
 const LINE = 'Hello from the web!';
 const STORIES_BUTTON = [857, 460];  // on the main menu
-const PLAY = [0x5c, 0xd8, 0x5c];    // the play picture on a story's card
+const PLAY = [0x5c, 0xd8, 0x5c];    // the play picture on a story's card (and the new story's plus)
+
+// The play picture of the story's card: right of the new story's card, whose plus shares its green.
+function findPlay(shot) {
+  const right = { ...shot, pixels: shot.pixels.map((v, i) => ((i >> 2) % shot.width < shot.width * 0.28 ? 0 : v)) };
+  return findColor(right, PLAY);
+}
 
 export async function readAloudChecks(url) {
   const profile = mkdtempSync(join(tmpdir(), 'storystage-read-aloud-'));
@@ -52,10 +58,12 @@ export async function readAloudChecks(url) {
     await tap(page, ...STORIES_BUTTON);
     await page.waitForTimeout(1200);
     const list = await screenshot(page, 'read-aloud-list.png');
-    const play = findColor(list, PLAY);
+    const play = findPlay(list);
     check(play && play.count > 100, 'the story card shows its play button');
     if (!play) return;
     await tap(page, play.x, play.y);
+    await page.waitForTimeout(1000);
+    check(!findPlay(await screenshot(page, 'read-aloud-playing.png')), 'the story plays');
     const asked = await page.waitForFunction(() => window.storyStageSpoken.length > 0, null, { timeout: 15000 })
       .then(() => true, () => false);
     await screenshot(page, 'read-aloud-bubble.png');
@@ -67,7 +75,7 @@ export async function readAloudChecks(url) {
     for (let i = 0; i < 30 && !back; ++i) {
       await page.waitForTimeout(1000);
       const shot = await screenshot(page, 'read-aloud-after.png');
-      const again = findColor(shot, PLAY);
+      const again = findPlay(shot);
       back = !!again && Math.abs(again.x - play.x) < 4 && Math.abs(again.y - play.y) < 4;
     }
     check(back, 'the story plays to its end and the list is back');
