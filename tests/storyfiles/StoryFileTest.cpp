@@ -218,7 +218,7 @@ TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
     last = exporting->Progress();
     ++steps;
   }
-  EXPECT_GT(steps, 5);
+  if (engine::BackgroundWriter::Threaded()) EXPECT_GT(steps, 5);  // in a browser page: one slice
   EXPECT_EQ(exporting->Progress(), 1.f);
   engine::BackgroundWriter::SetThreaded(false);
 
