@@ -16,7 +16,9 @@ engine::Toggle* ReadAloudSwitch(engine::Element* parent, const std::string& name
   face->cornerRadius = side * 0.5f;
   auto* toggle = e->AddComponent<engine::Toggle>();
   ui::Icon(e, "Icon", IconId::ReadAloud, side * 0.6f);
-  *off = ui::Icon(e, "Off", IconId::No, side * 0.8f)->element();
+  // A badge on its lower right, so that the face still says what is off.
+  *off = ui::Icon(e, "Off", IconId::No, side * 0.5f)->element();
+  (*off)->anchoredPosition = {side * 0.3f, -side * 0.3f};
   return toggle;
 }
 

@@ -45,6 +45,16 @@ TEST_P(GrownUpsLook, Corner) {
   Look("grownups_corner");
 }
 
+TEST_P(GrownUpsLook, CornerWithReadingAloudOff) {
+  EnterCorner();
+  Tap("ReadAloudToggle");
+  StepSeconds(0.3);
+  ExpectInsideCanvas("ReadAloudToggle");
+  Look("grownups_corner_read_aloud_off");
+  Tap("ReadAloudToggle");  // the default back for the tests after
+  Step();
+}
+
 TEST_P(GrownUpsLook, Notices) {
   EnterCorner();
   Tap("NoticesButton");
