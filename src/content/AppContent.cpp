@@ -46,6 +46,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.GrownUpCheckTemplate = GrownUpCheckTemplate();
   m.GrownUpsCornerTemplate = GrownUpsCornerTemplate();
   m.StoryFileMenuTemplate = StoryFileMenuTemplate();
+  m.NoticesMenuTemplate = NoticesMenuTemplate();
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ enum class IconId {
   DropFile,   // a page going down into a window
   Key,        // the grown-ups' corner
   Backspace,  // the number pad's delete
+  Licence,    // a page with a seal: the app's licence and its libraries'
+  // Stories read aloud.
+  ReadAloud,  // a face speaking, its sound going out
   Count
 };
 

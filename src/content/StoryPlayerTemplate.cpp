@@ -5,6 +5,7 @@
 
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
+#include "content/ReadAloudSwitch.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "draw/TileCanvas.h"
@@ -12,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "playback/CharacterToken.h"
 #include "playback/EmoteToken.h"
 #include "playback/StoryPlayer.h"
@@ -135,6 +137,16 @@ void AddBackButton(Element* root, playback::StoryPlayer* player) {
   ui::Place(back->element(), {0, 1}, {120, -150}, {side, side});
   back->element()->pivot = {0.5f, 0.5f};
   back->onClick.AddListener([player] { player->OnBackPressed(); });
+}
+
+// The switch that reads the bubbles aloud faces the back button.
+engine::Toggle* AddReadAloudSwitch(Element* root, playback::StoryPlayer* player, Element** off) {
+  const float side = ui::FingerSide(T::BUTTON_HEIGHT);
+  engine::Toggle* toggle = ReadAloudSwitch(root, "ReadAloudToggle", T::BACKDROP, side, off);
+  ui::Place(toggle->element(), {1, 1}, {-120, -150}, {side, side});
+  toggle->element()->pivot = {0.5f, 0.5f};
+  toggle->onValueChanged.AddListener([player](bool on) { player->SetReadAloud(on); });
+  return toggle;
 }
 
 }  // namespace
@@ -317,6 +329,8 @@ engine::Prefab StoryPlayerPrefab() {
     valanceShadow->effectDistance = {0, -10};
 
     AddBackButton(root.get(), player);
+    Element* readAloudOff = nullptr;
+    engine::Toggle* readAloud = AddReadAloudSwitch(root.get(), player, &readAloudOff);
 
     player->Bind({.background = canvas,
                   .characterTemplate = CharacterTokenPrefab(),
@@ -327,7 +341,9 @@ engine::Prefab StoryPlayerPrefab() {
                   .fade = fade,
                   .audioSource = sound,
                   .leftCurtain = curtainHalves[0],
-                  .rightCurtain = curtainHalves[1]});
+                  .rightCurtain = curtainHalves[1],
+                  .readAloudToggle = readAloud,
+                  .readAloudOff = readAloudOff});
     return root;
   });
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -118,6 +119,33 @@ std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder) {
     clips.push_back(std::make_shared<AudioClip>(name, chunk));
   }
   return clips;
+}
+
+AudioClipPtr ClipFromSamples(std::string name, int rate, const int16_t* samples, size_t count) {
+  Mix_Chunk* chunk = nullptr;
+  const size_t bytes = count * 2;
+  if (rate > 0 && count > 0 && bytes < 0x7fffff00u && OpenDevice()) {
+    // A WAV in memory: SDL_mixer converts it to the device's format as it does a file.
+    std::vector<uint8_t> wav(44 + bytes);
+    auto put32 = [&wav](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) wav[at + i] = uint8_t(v >> (8 * i)); };
+    auto put16 = [&wav](size_t at, uint16_t v) { wav[at] = uint8_t(v); wav[at + 1] = uint8_t(v >> 8); };
+    std::memcpy(wav.data(), "RIFF", 4);
+    put32(4, uint32_t(36 + bytes));
+    std::memcpy(wav.data() + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);  // PCM
+    put16(22, 1);  // mono
+    put32(24, uint32_t(rate));
+    put32(28, uint32_t(rate) * 2);
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(wav.data() + 36, "data", 4);
+    put32(40, uint32_t(bytes));
+    for (size_t i = 0; i < count; ++i) put16(44 + 2 * i, uint16_t(samples[i]));
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (!chunk) Log::Warning(std::string("Failed to make a sound of speech: ") + Mix_GetError());
+  }
+  return std::make_shared<AudioClip>(std::move(name), chunk);
 }
 
 void PlayOneShot(const AudioClipPtr& clip) {

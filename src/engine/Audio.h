@@ -1,6 +1,8 @@
 #pragma once
 // Sound clips and a one-shot player on SDL2_mixer. Without an audio device everything is
 // silent and nothing fails. Tests count plays through PlayCount().
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,9 @@ double Rest(double linger = 3.0);
 // Every clip (.wav, .ogg) of a resource folder, named by file name without extension.
 // Clips load even when no device is open (their data is kept for later).
 std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder);
+// A clip of 16-bit mono samples (speech made by the app), converted to the device's format as
+// the clips of files are. Without a device it keeps no data and plays silently.
+AudioClipPtr ClipFromSamples(std::string name, int rate, const int16_t* samples, size_t count);
 // Plays once, mixed over whatever plays. A null clip plays nothing.
 void PlayOneShot(const AudioClipPtr& clip);
 // Number of one-shot plays requested since start (silent plays count too).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
+#include "data/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -12,7 +13,9 @@ using engine::Seconds;
 
 void StoryPlayer::Show(const data::StoryPtr& story, const data::ScenePtr& scene) {
   Open();
-  if (Instance) Instance->Play(story, scene);
+  if (!Instance) return;
+  Instance->ShowReadAloud(data::Settings::ReadAloud());
+  Instance->Play(story, scene);
 }
 
 void StoryPlayer::Bind(const Parts& parts) {
@@ -23,6 +26,8 @@ void StoryPlayer::Bind(const Parts& parts) {
   m_listeningTemplate = parts.listeningTemplate;
   m_introText = parts.introText;
   m_fade = parts.fade;
+  m_readAloudToggle = parts.readAloudToggle;
+  m_readAloudOff = parts.readAloudOff;
   m_audioSource = parts.audioSource;
   m_leftCurtain = parts.leftCurtain;
   m_rightCurtain = parts.rightCurtain;
@@ -40,6 +45,8 @@ void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene)
     curtain->anchoredPosition.x = 0;
   }
   InitGrid();
+  if (speech::Speaker* speaker = speech::Speaker::Shared()) speaker->Forget();
+  PrepareSpeech(story, scene);
   element()->SetActive(true);
   StartRoutine(WaitForStory(story, scene));
 }
