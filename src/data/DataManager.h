@@ -89,6 +89,14 @@ class DataManager {
   static Table<SceneData> sceneTable;
   std::unordered_map<std::string, engine::AudioClipPtr> sfxTable;
   std::vector<StoryPtr> sortedStoryList;
+  // Recorded sounds, oldest file first, with their samples and clips (DataManagerSounds.cpp).
+  struct RecordedAudio {
+    std::vector<int16_t> samples;
+    engine::AudioClipPtr clip;
+  };
+  std::vector<Guid> sortedSoundList;
+  Table<SoundData> soundTable;
+  std::unordered_map<Guid, RecordedAudio, GuidHash> soundAudio;
 
   // --- open-document state, handed from screen to screen; never saved --------------------
   static StoryPtr OpenStory;
@@ -111,6 +119,11 @@ class DataManager {
   // nullptr both for a name without an image and for a name the table does not hold.
   engine::TexturePtr GetTexture(const std::string& name) const;
   engine::AudioClipPtr GetAudioClip(const std::string& name) const;
+  SoundPtr GetSound(const Guid& id) const;  // nullptr when there is none
+  const RecordedAudio* GetSoundAudio(const Guid& id) const;
+  // What a sound block plays: its recorded sound when it names one this store holds, else the
+  // built-in sound of its "Text"; nullptr for none.
+  engine::AudioClipPtr ClipOf(const CommandData& command) const;
 
   // --- creating (nothing here saves unless it says so) -----------------------------------
   CharacterPtr CreateNewCustomCharacter();
@@ -140,6 +153,13 @@ class DataManager {
   bool SaveTile(const TilePtr& tile) { return SaveTile(tile.get()); }
   bool SaveStory(const StoryPtr& story);  // registers a story saved for the first time
   bool SaveScene(const SceneData& scene);
+
+  // A new recorded sound from `samples` (at most MAX_SOUND_SECONDS of them), named and coloured
+  // as the next of the library's, stored: its audio first, then its document. nullptr, with
+  // nothing kept, when it could not be handed to the writer.
+  SoundPtr CreateSound(std::vector<int16_t> samples, int sampleRate = SOUND_RATE);
+  // Stores the document only (a new name or colour): the audio never changes.
+  bool SaveSound(const SoundData& sound);
 
   // --- deleting ----------------------------------------------------------------------------
   // The document file goes first and the files it names only after it went; false (logged),
@@ -231,6 +251,9 @@ class DataManager {
   void LoadPremadeBackgrounds();
   void LoadStories();
   void LoadSounds();
+  // The user's recorded sounds; an audio file whose document is not there (a save killed
+  // between the two) goes.
+  void LoadRecordedSounds();
   void LogSceneStack() const;
   bool IsFrameNamed(const std::string& frame) const;
   void DeleteFrame(DocumentKind kind, const std::string& frame);

@@ -120,6 +120,15 @@ std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder) {
   return clips;
 }
 
+AudioClipPtr ClipFromWav(std::string name, const std::vector<unsigned char>& wav) {
+  Mix_Chunk* chunk = nullptr;
+  if (OpenDevice()) {
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (!chunk) Log::Warning("Failed to decode sound " + name + ": " + Mix_GetError());
+  }
+  return std::make_shared<AudioClip>(std::move(name), chunk);
+}
+
 void PlayOneShot(const AudioClipPtr& clip) {
   if (!clip) return;
   ++g_playCount;

@@ -42,6 +42,9 @@ double Rest(double linger = 3.0);
 // Every clip (.wav, .ogg) of a resource folder, named by file name without extension.
 // Clips load even when no device is open (their data is kept for later).
 std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder);
+// A clip from the bytes of a WAV file (decoded into the device's format now, so a recording
+// plays at once when asked); without an open device it plays silently, like LoadFolder's.
+AudioClipPtr ClipFromWav(std::string name, const std::vector<unsigned char>& wav);
 // Plays once, mixed over whatever plays. A null clip plays nothing.
 void PlayOneShot(const AudioClipPtr& clip);
 // Number of one-shot plays requested since start (silent plays count too).

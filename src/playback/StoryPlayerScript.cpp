@@ -2,6 +2,7 @@
 // walking look-ahead, and broadcasts.
 #include <algorithm>
 
+#include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "playback/StoryPlayer.h"
@@ -46,7 +47,7 @@ engine::Routine StoryPlayer::WaitForCommand(engine::Ref<CharacterToken> token, c
       co_await WaitForTime(token, data::IntArg(c, "Time"));
       break;
     case CommandFunction::PlaySound:
-      co_await PlaySound(token, data::StringArg(c, "Text"));
+      co_await PlaySound(token, data::DataManager::Instance ? data::DataManager::Instance->ClipOf(c) : nullptr);
       break;
     case CommandFunction::Repeat:
       co_await WaitForRepeat(token, data::IntArg(c, "Time"), playbackNode);
