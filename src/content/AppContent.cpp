@@ -9,6 +9,7 @@
 #include "content/GrownUpsTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
+#include "content/RecorderTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/SceneEditorTemplate.h"
 #include "content/StoryBrowserTemplate.h"
@@ -46,6 +47,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.GrownUpCheckTemplate = GrownUpCheckTemplate();
   m.GrownUpsCornerTemplate = GrownUpsCornerTemplate();
   m.StoryFileMenuTemplate = StoryFileMenuTemplate();
+  m.RecorderMenuTemplate = RecorderMenuTemplate();
 }
 
 }  // namespace

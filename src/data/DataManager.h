@@ -210,6 +210,10 @@ class DataManager {
   // A picture of a deleted document for the trash: a character's first frame, a background's
   // or a scene's picture, a story's first character; none when there is nothing to show.
   engine::TexturePtr CreateTrashPicture(const Trash::Entry& entry) const;
+  // A recorded sound's picture: a rounded tile of its colour with its waveform in white, as
+  // loud as each moment of it was, 16 x 16 pixels like the built-in sounds' pictures.
+  static engine::TexturePtr CreateSoundPicture(Color32 color, std::span<const int16_t> samples);
+  engine::TexturePtr CreateSoundPicture(const Guid& sound) const;  // none for an unknown one
 
   // --- screen groups -----------------------------------------------------------------------
   void GotoScene(const std::string& scene);

@@ -1,5 +1,6 @@
 // Recorded sounds: loading, creating, storing and the lookups a sound block plays through.
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "data/DataManager.h"
@@ -111,6 +112,41 @@ SoundPtr DataManager::CreateSound(std::vector<int16_t> samples, int sampleRate) 
   soundTable[sound->guid] = sound;
   sortedSoundList.push_back(sound->guid);
   return sound;
+}
+
+engine::TexturePtr DataManager::CreateSoundPicture(Color32 color, std::span<const int16_t> samples) {
+  constexpr int SIDE = 16, FIRST = 2, COLUMNS = SIDE - 2 * FIRST, MID = SIDE / 2, REACH = 5;
+  const Color32 outline = Color32::Hex(0x2b2233), white = Color32::White();
+  auto picture = engine::Texture::Create(SIDE, SIDE, Color32::Clear());
+  auto set = [&](int x, int yFromTop, Color32 c) { picture->Pixels()[size_t(x + (SIDE - 1 - yFromTop) * SIDE)] = c; };
+  for (int y = 0; y < SIDE; ++y)
+    for (int x = 0; x < SIDE; ++x) {
+      const bool corner = (x == 0 || x == SIDE - 1) && (y == 0 || y == SIDE - 1);
+      if (corner) continue;
+      const bool edge = x == 0 || y == 0 || x == SIDE - 1 || y == SIDE - 1 ||
+                        ((x == 1 || x == SIDE - 2) && (y == 1 || y == SIDE - 2));
+      set(x, y, edge ? outline : color);
+    }
+  int peak = 1;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
+  for (int column = 0; column < COLUMNS; ++column) {
+    const size_t from = samples.size() * size_t(column) / COLUMNS, to = samples.size() * size_t(column + 1) / COLUMNS;
+    int loudest = 0;
+    for (size_t i = from; i < to; ++i) loudest = std::max(loudest, std::abs(int(samples[i])));
+    // Scaled to the loudest moment, so that a quiet recording still shows its shape.
+    const int reach = samples.empty() ? 0 : (loudest * REACH + peak / 2) / peak;
+    for (int dy = -reach; dy <= reach; ++dy) set(FIRST + column, MID + dy - (dy > 0 ? 1 : 0), white);
+    if (reach == 0) set(FIRST + column, MID, white);  // the line of silence
+  }
+  picture->Apply();
+  return picture;
+}
+
+engine::TexturePtr DataManager::CreateSoundPicture(const Guid& id) const {
+  SoundPtr sound = GetSound(id);
+  const RecordedAudio* audio = GetSoundAudio(id);
+  if (!sound || !audio) return nullptr;
+  return CreateSoundPicture(sound->color, audio->samples);
 }
 
 bool DataManager::SaveSound(const SoundData& sound) {
