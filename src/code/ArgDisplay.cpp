@@ -180,7 +180,7 @@ void ArgDisplay_Sound::Show() {
   CommandNode* command = Command();
   if (!command) return;
   std::string name, recording;
-  command->GetString("Text", name);
+  const bool named = command->GetString("Text", name);
   command->GetString(data::RECORDING_ARG, recording);
   data::DataManager* store = data::DataManager::Instance;
   const std::optional<data::Guid> id = data::Guid::Parse(recording);
@@ -190,6 +190,8 @@ void ArgDisplay_Sound::Show() {
     if (image && m_pictured != sound->guid) image->texture = store->CreateSoundPicture(sound->guid);
     m_pictured = sound->guid;
     name = sound->name;
+  } else if (!named) {
+    return;  // a new block shows its template's look until it has arguments
   } else if (image) {
     m_pictured = {};
     auto it = m_soundSprites.find(name);

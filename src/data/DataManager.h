@@ -91,8 +91,8 @@ class DataManager {
   std::vector<StoryPtr> sortedStoryList;
   // Recorded sounds, oldest file first, with their samples and clips (DataManagerSounds.cpp).
   struct RecordedAudio {
-    std::vector<int16_t> samples;
-    engine::AudioClipPtr clip;
+    engine::AudioClipPtr clip;  // holds the samples; never null
+    const std::vector<int16_t>& samples() const { return clip->samples(); }
   };
   std::vector<Guid> sortedSoundList;
   Table<SoundData> soundTable;

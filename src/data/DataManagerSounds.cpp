@@ -72,7 +72,7 @@ void DataManager::LoadRecordedSounds() {
     }
     sound->length = int(samples->size());  // what plays is what the audio holds
     m_stored->texts[entry.path] = *text;
-    soundAudio[sound->guid] = {std::move(*samples), engine::Audio::ClipFromWav(sound->guid.ToString(), *wav)};
+    soundAudio[sound->guid] = {std::make_shared<engine::AudioClip>(sound->guid.ToString(), std::move(*samples), sound->sampleRate)};
     soundTable[sound->guid] = sound;
     sortedSoundList.erase(std::remove(sortedSoundList.begin(), sortedSoundList.end(), sound->guid),
                           sortedSoundList.end());
@@ -108,7 +108,7 @@ SoundPtr DataManager::CreateSound(std::vector<int16_t> samples, int sampleRate) 
     Error("Failed to store the new sound " + sound->guid.ToString());
     return nullptr;
   }
-  soundAudio[sound->guid] = {std::move(samples), engine::Audio::ClipFromWav(sound->guid.ToString(), wav)};
+  soundAudio[sound->guid] = {std::make_shared<engine::AudioClip>(sound->guid.ToString(), std::move(samples), sampleRate)};
   soundTable[sound->guid] = sound;
   sortedSoundList.push_back(sound->guid);
   return sound;
@@ -146,7 +146,7 @@ engine::TexturePtr DataManager::CreateSoundPicture(const Guid& id) const {
   SoundPtr sound = GetSound(id);
   const RecordedAudio* audio = GetSoundAudio(id);
   if (!sound || !audio) return nullptr;
-  return CreateSoundPicture(sound->color, audio->samples);
+  return CreateSoundPicture(sound->color, audio->samples());
 }
 
 bool DataManager::SaveSound(const SoundData& sound) {

@@ -19,17 +19,33 @@ SDL_AudioDeviceID g_device = 0;
 Problem g_injected = Problem::None;
 
 #ifdef __EMSCRIPTEN__
-// SDL asks for the stream when the device opens; a refusal comes later and SDL keeps quiet
-// about it. The page keeps the answer where this can read it.
-EM_JS(int, storystage_microphone_refused, (), {
-  return (typeof SDL2 !== 'undefined' && SDL2.capture && SDL2.capture.refused) ? 1 : 0;
+// SDL asks the page for the stream when the device opens and says nothing when it is refused
+// (it hears silence); the page's permission state tells. A page that is not a secure context
+// has no microphone at all.
+EM_JS(int, storystage_microphone_watch, (), {
+  Module.storystageMicrophoneDenied = false;
+  if (!window.isSecureContext || !navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) return 0;
+  if (navigator.permissions && navigator.permissions.query)
+    navigator.permissions.query({name : 'microphone'}).then(function(status) {
+      var update = function() { if (status.state === 'denied') Module.storystageMicrophoneDenied = true; };
+      update();
+      status.onchange = update;
+    }).catch(function() {});
+  return 1;
 });
+EM_JS(int, storystage_microphone_refused, (), { return Module.storystageMicrophoneDenied ? 1 : 0; });
 #endif
 
 }  // namespace
 
 Problem Open(int sampleRate) {
   Close();
+#ifdef __EMSCRIPTEN__
+  if (!storystage_microphone_watch()) {
+    Log::Warning("No microphone: the page may not ask for one");
+    return Problem::Refused;
+  }
+#endif
   // Its own hold on the sound system: the mixer's device may rest and close while this one runs.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No sound system for the microphone: ") + SDL_GetError());

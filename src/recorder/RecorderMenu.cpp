@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "data/DataManager.h"
-#include "data/SoundFormat.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "shell/DialogParts.h"
@@ -91,7 +90,7 @@ void RecorderMenu::Fail(engine::Microphone::Problem problem) {
 
 void RecorderMenu::Play() {
   if (m_state != State::Recorded || m_take.empty()) return;
-  if (!m_takeClip) m_takeClip = engine::Audio::ClipFromWav("Take", data::SoundFormat::WriteWav(m_take, data::SOUND_RATE));
+  if (!m_takeClip) m_takeClip = std::make_shared<engine::AudioClip>("Take", m_take, data::SOUND_RATE);
   if (engine::SoundPlayer* player = m_player.get())
     player->PlayOneShot(m_takeClip);
   else

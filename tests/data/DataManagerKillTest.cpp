@@ -96,7 +96,7 @@ void ExpectWhole(const DataManager& dm) {
   for (const auto& [id, scene] : DataManager::sceneTable) EXPECT_TRUE(dm.GetBackground(scene->background));
   for (const auto& [id, sound] : dm.soundTable) {
     ASSERT_TRUE(dm.GetSoundAudio(id)) << "sound " << id.ToString();
-    EXPECT_EQ(dm.GetSoundAudio(id)->samples, std::vector<int16_t>(4000, 1200));
+    EXPECT_EQ(dm.GetSoundAudio(id)->samples(), std::vector<int16_t>(4000, 1200));
   }
 }
 

@@ -54,7 +54,7 @@ TEST_F(SoundDocumentTest, AKeptSoundIsStoredAsItsDocumentAndAWavAndComesBackAtTh
   EXPECT_EQ(back->sampleRate, SOUND_RATE);
   EXPECT_EQ(back->length, int(tone.size()));
   ASSERT_TRUE(again.GetSoundAudio(id));
-  EXPECT_EQ(again.GetSoundAudio(id)->samples, tone);
+  EXPECT_EQ(again.GetSoundAudio(id)->samples(), tone);
   EXPECT_TRUE(again.GetSoundAudio(id)->clip);
 }
 
@@ -63,7 +63,7 @@ TEST_F(SoundDocumentTest, ASoundLongerThanTheCapIsCutAtItsEnd) {
   SoundPtr s = dm.CreateSound(Tone(size_t(SOUND_RATE) * MAX_SOUND_SECONDS + 500));
   ASSERT_TRUE(s);
   EXPECT_EQ(s->length, SOUND_RATE * MAX_SOUND_SECONDS);
-  EXPECT_EQ(dm.GetSoundAudio(s->guid)->samples.size(), size_t(SOUND_RATE) * MAX_SOUND_SECONDS);
+  EXPECT_EQ(dm.GetSoundAudio(s->guid)->samples().size(), size_t(SOUND_RATE) * MAX_SOUND_SECONDS);
 }
 
 // Each broken pair of files is refused with a reason in the log; the good sound beside it loads.
@@ -130,7 +130,7 @@ TEST_F(SoundDocumentTest, BrokenOrHostileSoundFilesAreRefusedWithAReason) {
   files().Write(WavPath(id), fine);
   DataManager& dm = Create();
   ASSERT_TRUE(dm.GetSoundAudio(id));
-  EXPECT_EQ(dm.GetSoundAudio(id)->samples, four);
+  EXPECT_EQ(dm.GetSoundAudio(id)->samples(), four);
 }
 
 TEST_F(SoundDocumentTest, AudioWhoseDocumentWasNeverStoredGoesAtStartUp) {

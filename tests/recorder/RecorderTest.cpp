@@ -57,15 +57,15 @@ TEST_F(RecorderTest, WhatTheMicrophoneHeardIsStoredAsItWas) {
   data::DataManager* store = data::DataManager::Instance;
   const data::DataManager::RecordedAudio* audio = store->GetSoundAudio(m_kept[0]->guid);
   ASSERT_TRUE(audio);
-  EXPECT_EQ(audio->samples, take);
+  EXPECT_EQ(audio->samples(), take);
 
   Restart();
   store = data::DataManager::Instance;
   audio = store->GetSoundAudio(m_kept[0]->guid);
   ASSERT_TRUE(audio);
-  ASSERT_GE(audio->samples.size(), tone.size());
-  EXPECT_EQ(std::vector<int16_t>(audio->samples.begin(), audio->samples.begin() + long(tone.size())), tone);
-  for (size_t i = tone.size(); i < audio->samples.size(); ++i) ASSERT_EQ(audio->samples[i], 0) << "sample " << i;
+  ASSERT_GE(audio->samples().size(), tone.size());
+  EXPECT_EQ(std::vector<int16_t>(audio->samples().begin(), audio->samples().begin() + long(tone.size())), tone);
+  for (size_t i = tone.size(); i < audio->samples().size(); ++i) ASSERT_EQ(audio->samples()[i], 0) << "sample " << i;
 }
 
 TEST_F(RecorderTest, TryAgainDropsTheTakeAndTheCloseButtonKeepsNothing) {
