@@ -160,6 +160,8 @@ class DataManager {
   SoundPtr CreateSound(std::vector<int16_t> samples, int sampleRate = SOUND_RATE);
   // Stores the document only (a new name or colour): the audio never changes.
   bool SaveSound(const SoundData& sound);
+  // A copy with its own id and audio, named "Copy of " + the source's name, stored.
+  SoundPtr DuplicateSound(const SoundData& source);
 
   // --- deleting ----------------------------------------------------------------------------
   // The document file goes first and the files it names only after it went; false (logged),
@@ -177,6 +179,7 @@ class DataManager {
   bool DeleteTileFrame(TileData& tile, int frame);
   bool DeleteStory(const StoryData& story);
   bool DeleteScene(const SceneData& scene);
+  bool DeleteSound(const SoundData& sound);  // into the trash, its audio with it
 
   // --- the trash -------------------------------------------------------------------------
   // DeleteCharacter, DeleteBackground (its tiles with it), DeleteStory (its scenes with it) and
@@ -200,6 +203,9 @@ class DataManager {
   bool TryDeleteCharacter(const CharacterData& c);
   bool BackgroundExistsInStory(const BackgroundData& bg) const;
   bool TryDeleteBackground(const BackgroundData& bg);
+  // Whether a sound block of a loaded scene names the recorded sound.
+  bool SoundExistsInStory(const SoundData& sound) const;
+  bool TryDeleteSound(const SoundData& sound);
   void RemoveCharacterFromAllScenes(const StoryData& story, const Guid& c);
 
   // --- pictures: each call makes a new picture owned by the caller -----------------------
@@ -248,6 +254,9 @@ class DataManager {
   // One document file read; none, logged, when it cannot be read.
   static BackgroundPtr ReadBackgroundFile(const std::string& path);
   static StoryPtr ReadStoryFile(const std::string& path);
+  // One recorded sound's document and audio into the tables (the listing is the caller's);
+  // none, logged, when either cannot be read.
+  SoundPtr LoadSoundFile(const std::string& path);
   static ScenePtr ReadSceneFile(const std::string& path);
   void LoadCharacters();
   void LoadPremadeCharacters();

@@ -43,6 +43,34 @@ engine::AudioClipPtr DataManager::ClipOf(const CommandData& command) const {
   return GetAudioClip(StringArg(command, "Text"));
 }
 
+SoundPtr DataManager::LoadSoundFile(const std::string& path) {
+  std::string error;
+  std::optional<std::string> text = engine::Files::ReadText(path, MAX_DOCUMENT_BYTES, &error);
+  SoundPtr sound = text ? FileFormat::ReadSound(*text, &error) : nullptr;
+  if (sound && m_files.DocumentPath(DocumentKind::Sound, sound->guid) != path) {
+    sound = nullptr;
+    error = "its id is not its file's";
+  }
+  if (!sound) {
+    if (!error.empty()) Error("Failed to read sound " + path + ": " + error);
+    return nullptr;
+  }
+  const std::string wavPath = m_files.CompanionPath(DocumentKind::Sound, sound->guid);
+  const size_t maxSamples = size_t(sound->sampleRate) * MAX_SOUND_SECONDS;
+  std::optional<std::vector<uint8_t>> wav = engine::Files::ReadBytes(wavPath, 64 + maxSamples * 2 + 4096, &error);
+  std::optional<std::vector<int16_t>> samples;
+  if (wav) samples = SoundFormat::ReadWav(*wav, sound->sampleRate, maxSamples, &error);
+  if (!samples) {
+    Error("Failed to read the audio of sound " + path + (error.empty() ? ": no audio file" : ": " + error));
+    return nullptr;
+  }
+  sound->length = int(samples->size());  // what plays is what the audio holds
+  m_stored->texts[path] = *text;
+  soundAudio[sound->guid] = {std::make_shared<engine::AudioClip>(sound->guid.ToString(), std::move(*samples), sound->sampleRate)};
+  soundTable[sound->guid] = sound;
+  return sound;
+}
+
 void DataManager::LoadRecordedSounds() {
   const std::string folder = m_files.Folder(DocumentKind::Sound);
   auto entries = engine::Files::ListRemovingLeftovers(folder, StorageLayout::Pattern(DocumentKind::Sound));
@@ -50,30 +78,8 @@ void DataManager::LoadRecordedSounds() {
     return a.createdNs != b.createdNs ? a.createdNs < b.createdNs : a.name < b.name;
   });
   for (const auto& entry : entries) {
-    std::string error;
-    std::optional<std::string> text = engine::Files::ReadText(entry.path, MAX_DOCUMENT_BYTES, &error);
-    SoundPtr sound = text ? FileFormat::ReadSound(*text, &error) : nullptr;
-    if (sound && m_files.DocumentPath(DocumentKind::Sound, sound->guid) != entry.path) {
-      sound = nullptr;
-      error = "its id is not its file's";
-    }
-    if (!sound) {
-      if (!error.empty()) Error("Failed to read sound " + entry.path + ": " + error);
-      continue;
-    }
-    const std::string wavPath = m_files.CompanionPath(DocumentKind::Sound, sound->guid);
-    const size_t maxSamples = size_t(sound->sampleRate) * MAX_SOUND_SECONDS;
-    std::optional<std::vector<uint8_t>> wav = engine::Files::ReadBytes(wavPath, 64 + maxSamples * 2 + 4096, &error);
-    std::optional<std::vector<int16_t>> samples;
-    if (wav) samples = SoundFormat::ReadWav(*wav, sound->sampleRate, maxSamples, &error);
-    if (!samples) {
-      Error("Failed to read the audio of sound " + entry.path + (error.empty() ? ": no audio file" : ": " + error));
-      continue;
-    }
-    sound->length = int(samples->size());  // what plays is what the audio holds
-    m_stored->texts[entry.path] = *text;
-    soundAudio[sound->guid] = {std::make_shared<engine::AudioClip>(sound->guid.ToString(), std::move(*samples), sound->sampleRate)};
-    soundTable[sound->guid] = sound;
+    SoundPtr sound = LoadSoundFile(entry.path);
+    if (!sound) continue;
     sortedSoundList.erase(std::remove(sortedSoundList.begin(), sortedSoundList.end(), sound->guid),
                           sortedSoundList.end());
     sortedSoundList.push_back(sound->guid);
@@ -147,6 +153,41 @@ engine::TexturePtr DataManager::CreateSoundPicture(const Guid& id) const {
   const RecordedAudio* audio = GetSoundAudio(id);
   if (!sound || !audio) return nullptr;
   return CreateSoundPicture(sound->color, audio->samples());
+}
+
+SoundPtr DataManager::DuplicateSound(const SoundData& source) {
+  const RecordedAudio* audio = GetSoundAudio(source.guid);
+  if (!audio) return nullptr;
+  const std::string name = "Copy of " + source.name;
+  const Color32 color = source.color;
+  SoundPtr copy = CreateSound(audio->samples(), source.sampleRate);
+  if (!copy) return nullptr;
+  copy->name = name;
+  copy->color = color;
+  SaveSound(*copy);
+  return copy;
+}
+
+bool DataManager::SoundExistsInStory(const SoundData& sound) const {
+  const std::string id = sound.guid.ToString();
+  for (const auto& [sceneId, scene] : sceneTable) {
+    if (!scene) continue;
+    for (const auto& [actorId, actor] : scene->actorData) {
+      if (!actor.commands) continue;
+      for (const CommandData& c : *actor.commands)
+        if (const std::string* named = c.stringArgs.Find(std::string_view(RECORDING_ARG)); named && *named == id)
+          return true;
+    }
+  }
+  return false;
+}
+
+bool DataManager::TryDeleteSound(const SoundData& sound) {
+  if (SoundExistsInStory(sound)) {
+    Warning("Not deleting sound " + sound.guid.ToString() + ": a story plays it");
+    return false;
+  }
+  return DeleteSound(sound);
 }
 
 bool DataManager::SaveSound(const SoundData& sound) {

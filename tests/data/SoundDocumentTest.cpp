@@ -198,3 +198,59 @@ TEST_F(SoundDocumentTest, ASoundBlockPlaysItsRecordingOrItsBuiltInSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Delete, the trash and copies, as for characters: a sound a story plays stays; one deleted
+// goes into the trash with its audio and comes back whole; a copy has its own files.
+TEST_F(SoundDocumentTest, ASoundGoesIntoTheTrashWithItsAudioUnlessAStoryPlaysIt) {
+  DataManager& dm = Create();
+  SoundPtr used = dm.CreateSound(Tone(300));
+  SoundPtr free = dm.CreateSound(Tone(200, 660));
+  ASSERT_TRUE(used && free);
+  free->name = "Free";
+  dm.SaveSound(*free);
+  ScenePtr scene = dm.CreateNewScene();
+  CommandData block;
+  block.function = CommandFunction::PlaySound;
+  block.InitArguments();
+  block.stringArgs.Set(RECORDING_ARG, used->guid.ToString());
+  scene->actorData.Set(Guid::NewGuid(), ActorData{0, 0, std::vector<CommandData>{block}, true});
+
+  EXPECT_TRUE(dm.SoundExistsInStory(*used));
+  EXPECT_FALSE(dm.TryDeleteSound(*used));
+  EXPECT_TRUE(dm.GetSound(used->guid));
+  EXPECT_TRUE(files().Exists(WavPath(used->guid)));
+
+  const Guid id = free->guid;
+  ASSERT_TRUE(dm.TryDeleteSound(*free));
+  EXPECT_FALSE(dm.GetSound(id));
+  EXPECT_EQ(dm.sortedSoundList, (std::vector<Guid>{used->guid}));
+  EXPECT_FALSE(files().Exists(SoundPath(id)));
+  EXPECT_FALSE(files().Exists(WavPath(id)));
+  EXPECT_TRUE(files().Exists("trash/" + id.ToString() + "/" + WavPath(id)));
+  std::vector<Trash::Entry> trash = dm.GetTrash(TrashKind::Sound);
+  ASSERT_EQ(trash.size(), 1u);
+  EXPECT_EQ(trash[0].name, "Free");
+  EXPECT_TRUE(dm.CreateTrashPicture(trash[0]));
+
+  ASSERT_TRUE(dm.RestoreFromTrash(id));
+  EXPECT_EQ(dm.sortedSoundList, (std::vector<Guid>{used->guid, id}));  // back in its place
+  ASSERT_TRUE(dm.GetSoundAudio(id));
+  EXPECT_EQ(dm.GetSoundAudio(id)->samples(), Tone(200, 660));
+  EXPECT_FALSE(files().Exists("trash/" + id.ToString()));
+
+  SoundPtr copy = dm.DuplicateSound(*dm.GetSound(id));
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy->guid, id);
+  EXPECT_EQ(copy->name, "Copy of Free");
+  EXPECT_EQ(copy->color, free->color);
+  EXPECT_EQ(dm.GetSoundAudio(copy->guid)->samples(), Tone(200, 660));
+  ASSERT_TRUE(engine::BackgroundWriter::Drain(5));
+  DataManager::DestroyInstance();
+  DataManager& again = Create();
+  EXPECT_EQ(again.sortedSoundList.size(), 3u);
+  EXPECT_EQ(again.GetSound(copy->guid)->name, "Copy of Free");
+}
+
+}  // namespace
