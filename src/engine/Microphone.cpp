@@ -24,7 +24,9 @@ Problem g_injected = Problem::None;
 // has no microphone at all.
 EM_JS(int, storystage_microphone_watch, (), {
   Module.storystageMicrophoneDenied = false;
-  if (!window.isSecureContext || !navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) return 0;
+  if (typeof window === 'undefined' || !window.isSecureContext || !navigator.mediaDevices ||
+      !navigator.mediaDevices.getUserMedia)
+    return 0;
   if (navigator.permissions && navigator.permissions.query)
     navigator.permissions.query({name : 'microphone'}).then(function(status) {
       var update = function() { if (status.state === 'denied') Module.storystageMicrophoneDenied = true; };
@@ -43,7 +45,7 @@ Problem Open(int sampleRate) {
 #ifdef __EMSCRIPTEN__
   if (!storystage_microphone_watch()) {
     Log::Warning("No microphone: the page may not ask for one");
-    return Problem::Refused;
+    return Problem::NoDevice;
   }
 #endif
   // Its own hold on the sound system: the mixer's device may rest and close while this one runs.

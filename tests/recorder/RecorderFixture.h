@@ -31,6 +31,9 @@ class MicrophoneFixture : public Base {
   virtual const char* Delay() const { return nullptr; }
 
   void SetUp() override {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "SDL's disk audio driver needs a thread, and the browser build has none";
+#endif
     Remember("SDL_AUDIODRIVER");
     Remember("SDL_DISKAUDIOFILEIN");
     Remember("SDL_DISKAUDIOFILE");
@@ -50,6 +53,7 @@ class MicrophoneFixture : public Base {
     Base::SetUp();
   }
   void TearDown() override {
+    if (this->IsSkipped()) return;
     Base::TearDown();
     for (const auto& [name, value] : m_saved)
       if (value)

@@ -20,6 +20,7 @@ class RecorderTest : public MicrophoneFixture<> {
  protected:
   void SetUp() override {
     MicrophoneFixture::SetUp();
+    if (IsSkipped()) return;
     StepSeconds(1);
     RecorderMenu::Show([this](const data::SoundPtr& sound) { m_kept.push_back(sound); });
     StepSeconds(0.5);
