@@ -44,9 +44,12 @@ TEST_F(SoundDocumentTest, AKeptSoundIsStoredAsItsDocumentAndAWavAndComesBackAtTh
   const std::string wav = files().Read(WavPath(id));
   EXPECT_EQ(wav.size(), 44 + tone.size() * 2);  // mono, 16-bit: 32 000 bytes a second
 
+  // Made a moment apart (a page's clock may give both the same time).
+  files().SetTime(SoundPath(id), 100);
+  files().SetTime(SoundPath(second->guid), 200);
   DataManager::DestroyInstance();
   DataManager& again = Create();
-  ASSERT_EQ(again.sortedSoundList, (std::vector<Guid>{id, second->guid}));
+  ASSERT_EQ(again.sortedSoundList, (std::vector<Guid>{id, second->guid}));  // oldest first
   SoundPtr back = again.GetSound(id);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->name, "Dog barks");
