@@ -97,6 +97,8 @@ class DataManager {
   std::vector<Guid> sortedSoundList;
   Table<SoundData> soundTable;
   std::unordered_map<Guid, RecordedAudio, GuidHash> soundAudio;
+  // Counts the documents an import brought in: a list shown before one loads again.
+  uint64_t documentsBroughtIn = 0;
 
   // --- open-document state, handed from screen to screen; never saved --------------------
   static StoryPtr OpenStory;
