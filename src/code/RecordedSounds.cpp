@@ -41,6 +41,13 @@ void RecordedSounds::Awake() {
     });
 }
 
+void RecordedSounds::OnEnable() {
+  ArgumentPanel* panel = m_panel.get();
+  if (!panel || !panel->Command()) return;
+  Fill();
+  Mark();
+}
+
 void RecordedSounds::Bound(CommandNode* block) {
   m_blockChanged = {};
   if (!block) return;

@@ -36,6 +36,7 @@ class RecordedSounds : public engine::Component {
   void Choose(const data::Guid& sound);  // plays it, and the block plays it from now on
 
   void Awake() override;
+  void OnEnable() override;  // back from the recorder or the sound library: their changes show
 
  private:
   void Fill();

@@ -20,6 +20,7 @@
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "data/DataManager.h"
+#include "library/AssetBrowser.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
@@ -354,8 +355,12 @@ engine::Prefab SoundPopupTemplate() {
     const float rowY = top - grid.y - GAP - TILE.y * 0.5f + 20;
     auto* record = SoundCard(p.face->CreateChild("RecordCard"), TILE, PICTURE, "Record", MicrophonePicture());
     ui::Place(record->element(), {0.5f, 0.5f}, {-grid.x * 0.5f + TILE.x * 0.5f, rowY}, TILE);
+    // At the row's end, the sound library: where the child's sounds are copied and deleted.
+    auto* library = SoundCard(p.face->CreateChild("LibraryCard"), TILE, PICTURE, "My sounds", Icon(IconId::Sound));
+    ui::Place(library->element(), {0.5f, 0.5f}, {grid.x * 0.5f - TILE.x * 0.5f, rowY}, TILE);
+    library->onClick.AddListener([] { library::AssetBrowser::Show(data::FileType::Sound); });
     Element* view = p.face->CreateChild("RecordedSounds");
-    const float viewWidth = grid.x - TILE.x - GAP + 12;
+    const float viewWidth = grid.x - 2 * (TILE.x + GAP) + 12;
     ui::Place(view, {0.5f, 0.5f}, {-grid.x * 0.5f + TILE.x + GAP - 6 + viewWidth * 0.5f, rowY}, {viewWidth, TILE.y + 12});
     view->AddComponent<engine::Image>()->color = T::BLOCKER;  // takes the drags between the cards
     view->AddComponent<engine::Mask>();

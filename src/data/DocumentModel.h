@@ -112,7 +112,7 @@ enum class CommandFunction : int {
   Broadcast = 10,
 };
 
-enum class FileType : int { Character = 0, Background = 1 };
+enum class FileType : int { Character = 0, Background = 1, Sound = 2 };  // what a library lists
 
 constexpr int MAX_STORY_CHARACTERS = 4;
 constexpr int MAX_TILE_FRAMES = 3;

@@ -11,6 +11,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "library/AssetBrowser.h"
 #include "recorder/RecorderFixture.h"
 
 namespace testing_code {
@@ -103,6 +104,27 @@ TEST_F(RecordedSoundPicker, ARecordedSoundIsKeptChosenRenamedPlayedAndGivesWayTo
   Restart();
   ASSERT_TRUE(data::DataManager::Instance->GetSound(id));
   EXPECT_EQ(data::DataManager::Instance->GetSound(id)->name, renamed);
+}
+
+// "My sounds" opens the sound library over the code; back from it, the row shows what it holds.
+TEST_F(RecordedSoundPicker, TheSoundLibraryOpensFromThePopupAndItsChangesShowThere) {
+  data::SoundPtr hum = store->CreateSound(std::vector<int16_t>(800, 500));
+  Program p;
+  p.Sound("None");
+  OpenWith(p.list);
+  OpenPopup();
+  ASSERT_TRUE(Find("Recorded0"));
+  EXPECT_FALSE(Find("Recorded1"));
+  Tap("LibraryCard");
+  Step();
+  ASSERT_TRUE(library::AssetBrowser::Instance);
+  EXPECT_EQ(TopScreen(), library::AssetBrowser::Instance);
+  ASSERT_EQ(library::AssetBrowser::Instance->Cards().size(), 1u);
+  store->DuplicateSound(*hum);  // as its copy button does
+  BackKey();
+  StepSeconds(0.5);
+  ASSERT_TRUE(Editor()->ArgumentManager()->IsOpen());
+  EXPECT_TRUE(Find("Recorded1"));
 }
 
 }  // namespace
