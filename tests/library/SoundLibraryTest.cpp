@@ -3,6 +3,7 @@
 // refusal says so), one deleted goes to the trash and comes back from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,11 @@ TEST_F(SoundLibraryTest, ListPlayCopyRefuseDeleteAndBringBack) {
   Step();
   ASSERT_TRUE(Store().GetSound(hum->guid));
   EXPECT_EQ(Store().GetSoundAudio(hum->guid)->samples(), std::vector<int16_t>(1600, 900));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Copy of Hum", "Hum", "Bark"}));
+  // Back among the others (in its place by its file's time, which a page's clock may give the
+  // copy made beside it too).
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Bark", "Copy of Hum", "Hum"}));
 }
 
 class SoundLibraryLook : public testing_support::LookTest<testing_support::AppTest> {};
