@@ -9,6 +9,7 @@
 #include "content/GrownUpsTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
+#include "content/RecorderTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/SceneEditorTemplate.h"
 #include "content/StoryBrowserTemplate.h"
@@ -47,6 +48,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.GrownUpsCornerTemplate = GrownUpsCornerTemplate();
   m.StoryFileMenuTemplate = StoryFileMenuTemplate();
   m.NoticesMenuTemplate = NoticesMenuTemplate();
+  m.RecorderMenuTemplate = RecorderMenuTemplate();
 }
 
 }  // namespace

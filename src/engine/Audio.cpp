@@ -15,11 +15,63 @@
 
 namespace engine {
 
+namespace Audio {
+namespace {
+// The clips made from samples, whose decoded copies go when the device rests.
+std::vector<AudioClip*>& Decodable() {
+  static std::vector<AudioClip*> clips;
+  return clips;
+}
+}  // namespace
+bool OpenDevice();
+void Register(AudioClip* clip) { Decodable().push_back(clip); }
+void Unregister(AudioClip* clip) { std::erase(Decodable(), clip); }
+}  // namespace Audio
+
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk) : m_name(std::move(name)), m_chunk(chunk) {}
 
 AudioClip::~AudioClip() {
+  if (!m_samples.empty()) Audio::Unregister(this);
   // Safe after Mix_CloseAudio as well: the mixer only frees the chunk's own memory then.
   if (m_chunk) Mix_FreeChunk(m_chunk);
+}
+
+
+AudioClip::AudioClip(std::string name, std::vector<short> samples, int rate)
+    : m_name(std::move(name)), m_chunk(nullptr), m_samples(std::move(samples)), m_rate(rate) {
+  if (!m_samples.empty()) Audio::Register(this);
+}
+
+Mix_Chunk* AudioClip::chunk() {
+  if (m_chunk || m_samples.empty() || !Audio::OpenDevice()) return m_chunk;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, m_rate, format, Uint8(channels), frequency) < 0) {
+    Log::Warning("Cannot convert sound " + m_name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  cvt.len = int(m_samples.size() * sizeof(short));
+  cvt.buf = static_cast<Uint8*>(SDL_malloc(size_t(cvt.len) * size_t(cvt.len_mult)));
+  if (!cvt.buf) return nullptr;
+  SDL_memcpy(cvt.buf, m_samples.data(), size_t(cvt.len));
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    SDL_free(cvt.buf);
+    return nullptr;
+  }
+  const Uint32 bytes = Uint32(cvt.needed ? cvt.len_cvt : cvt.len);
+  // The conversion needed room for its steps; the clip keeps only its result.
+  Uint8* exact = static_cast<Uint8*>(SDL_realloc(cvt.buf, bytes));
+  m_chunk = Mix_QuickLoad_RAW(exact ? exact : cvt.buf, bytes);
+  if (m_chunk) m_chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+  return m_chunk;
+}
+
+void AudioClip::Release() {
+  if (m_samples.empty() || !m_chunk) return;
+  Mix_FreeChunk(m_chunk);
+  m_chunk = nullptr;
 }
 
 namespace Audio {
@@ -50,10 +102,13 @@ bool HasExtension(const std::string& path, const char* ext) {
 // Mix_CloseAudio leaves the sound system up; what the mixer started is ended here too.
 void CloseDevice() {
   Mix_HaltChannel(-1);
+  for (AudioClip* clip : Decodable()) clip->Release();
   Mix_CloseAudio();
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
+
+}  // namespace
 
 // Opens the device again after a rest, in the format the clips were decoded to.
 bool OpenDevice() {
@@ -68,7 +123,6 @@ bool OpenDevice() {
   g_open = true;
   return true;
 }
-}  // namespace
 
 void Init() {
   if (g_available) return;

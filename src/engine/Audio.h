@@ -14,15 +14,25 @@ namespace engine {
 class AudioClip {
  public:
   AudioClip(std::string name, Mix_Chunk* chunk);
+  // A clip decoded only when it plays, from mono 16-bit samples at `rate` (a recording): held
+  // in the device's format it takes several times the room, so that copy goes again when the
+  // device rests.
+  AudioClip(std::string name, std::vector<short> samples, int rate);
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
   const std::string& name() const { return m_name; }
-  Mix_Chunk* chunk() const { return m_chunk; }
+  // Decodes a clip made from samples when the device is open.
+  Mix_Chunk* chunk();
+  bool Decoded() const { return m_chunk != nullptr; }
+  const std::vector<short>& samples() const { return m_samples; }  // of a clip made from samples
+  void Release();  // a clip made from samples: its decoded copy goes
 
  private:
   std::string m_name;
   Mix_Chunk* m_chunk;
+  std::vector<short> m_samples;
+  int m_rate = 0;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -117,7 +117,7 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   engine::Vec2 GetTilePosInDirection(int startX, int startY, int direction) const;
   engine::Routine Move(engine::Ref<CharacterToken> token, int direction, int speed);
   engine::Routine Visible(engine::Ref<CharacterToken> token, int state);
-  engine::Routine PlaySound(engine::Ref<CharacterToken> token, std::string name);
+  engine::Routine PlaySound(engine::Ref<CharacterToken> token, engine::AudioClipPtr clip);
   engine::Routine WaitForTime(engine::Ref<CharacterToken> token, int seconds);
 
   // --- speech bubbles and emotes --------------------------------------------------------------

@@ -118,7 +118,8 @@ std::vector<const engine::Prefab*> MenuManager::Fields() const {
           &AssetBrowseMenuTemplate,  &StoryBrowseTemplate,    &CharacterEditorTemplate,  &PixelEditorTemplate,
           &BackgroundEditorTemplate, &TileEditorTemplate,     &StoryEditorTemplate,      &SceneEditorTemplate,
           &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate,      &TrashMenuTemplate,
-          &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate,    &NoticesMenuTemplate};
+          &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate,    &NoticesMenuTemplate,
+          &RecorderMenuTemplate};
 }
 
 }  // namespace shell
