@@ -12,6 +12,17 @@ TEST_F(StoryFileTest, AStoryComesBackOnAnEmptyDeviceByteForByteWithoutTheBuiltIn
   ASSERT_EQ(exported.refusal, storyfiles::Refusal::None) << exported.detail;
   ASSERT_TRUE(out.Exists("tale.storystage"));
   EXPECT_EQ(out.CountFiles(""), 1);  // no temporary file beside it
+  {
+    // A recorded sound's audio comes before its document, as the store writes them.
+    int code = 0;
+    zip_t* zip = zip_open((out / "tale.storystage").c_str(), ZIP_RDONLY, &code);
+    ASSERT_TRUE(zip);
+    const zip_int64_t wav = zip_name_locate(zip, ("mySounds/" + roar->guid.ToString() + ".wav").c_str(), 0);
+    const zip_int64_t sound = zip_name_locate(zip, ("mySounds/" + roar->guid.ToString() + ".sound").c_str(), 0);
+    zip_discard(zip);
+    EXPECT_GE(wav, 0);
+    EXPECT_GT(sound, wav);
+  }
 
   DataManager& fresh = Wipe();
   const storyfiles::Report imported = Import(fresh, out / "tale.storystage");
