@@ -122,17 +122,24 @@ engine::Prefab StoryEditorTemplate() {
     ui::Place(share->element(), {0.5f, 1}, {0, 0}, {h.share, h.share});
     share->element()->pivot = {0.5f, 0.5f};
     share->onClick.AddListener([screen] { screen->ShareStory(); });
+    // And as a film.
+    auto* film = ui::IconButton(root.get(), "FilmButton", IconId::Film, T::SKY, h.share);
+    ui::Place(film->element(), {0.5f, 1}, {0, 0}, {h.share, h.share});
+    film->element()->pivot = {0.5f, 0.5f};
+    film->onClick.AddListener([screen] { screen->MakeFilm(); });
 
     if (h.oneLine) {
       Line({{title->element(), h.titleWidth},
             {star->element(), h.star},
             {strip, stripSize.x},
             {play->element(), h.play},
-            {share->element(), h.share}},
+            {share->element(), h.share},
+            {film->element(), h.share}},
            h.titleY);
     } else {
       Line({{title->element(), h.titleWidth}, {star->element(), h.star}}, h.titleY);
-      Line({{strip, stripSize.x}, {play->element(), h.play}, {share->element(), h.share}}, h.stripY);
+      Line({{strip, stripSize.x}, {play->element(), h.play}, {share->element(), h.share}, {film->element(), h.share}},
+           h.stripY);
     }
 
     // The select button hangs below the cards: room for it, clear of the bottom edge.

@@ -31,6 +31,7 @@ Uint16 g_format = 0;
 int g_channels = 0;
 double g_quietAt = 0;      // when the last clip played ends (steady clock seconds)
 int g_playCount = 0;
+int g_silenced = 0;  // Silence(true) calls not yet ended
 std::string g_lastPlayed;
 
 constexpr int CHANNELS = 16;
@@ -120,8 +121,10 @@ std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder) {
   return clips;
 }
 
+void Silence(bool on) { g_silenced += on ? 1 : -1; }
+
 void PlayOneShot(const AudioClipPtr& clip) {
-  if (!clip) return;
+  if (!clip || g_silenced > 0) return;
   ++g_playCount;
   g_lastPlayed = clip->name();
   Mix_Chunk* chunk = clip->chunk();

@@ -61,6 +61,8 @@ class Renderer {
 
   // Writes the current target's pixels as a PNG.
   bool SavePng(const std::string& path);
+  // The current target's pixels, rows from the top (as a picture file has them), R G B A.
+  bool ReadPixels(std::vector<Color32>& out);
 
  private:
   void ApplyClip();

@@ -41,19 +41,21 @@ std::string SafeName(const std::string& name) {
   return out.empty() ? "Story" : out;
 }
 
-bool InTransferFolder(const std::string& path) {
+}  // namespace
+
+bool StoryFileMenu::InTransferFolder(const std::string& path) {
   const std::string folder = engine::Files::Join(engine::Files::DataPath(), StoryFileMenu::TRANSFER_FOLDER);
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          (path[folder.size()] == '/' || path[folder.size()] == '\\');
 }
 
-// Natively the documents folder's "Story Stage"; in a browser page the transfer folder, from
-// which the page takes the file.
-std::string WhereExportsGo() {
+std::string StoryFileMenu::WhereExportsGo() {
   if (engine::Browser::CanOfferFiles())
     return engine::Files::Join(engine::Files::DataPath(), StoryFileMenu::TRANSFER_FOLDER);
   return StoryFileMenu::ExportFolder();
 }
+
+namespace {
 
 // What a refusal says, under the file's picture.
 std::string RefusalText(storyfiles::Refusal refusal, bool exporting) {
@@ -132,11 +134,11 @@ std::string StoryFileMenu::ExportFolder() {
   return documents.empty() ? std::string() : engine::Files::Join(documents, EXPORT_FOLDER);
 }
 
-std::string StoryFileMenu::ExportPath(const std::string& folder, const std::string& name) {
+std::string StoryFileMenu::ExportPath(const std::string& folder, const std::string& name, const std::string& ending) {
   const std::string base = SafeName(name);
-  std::string path = engine::Files::Join(folder, base + storyfiles::FILE_ENDING);
+  std::string path = engine::Files::Join(folder, base + ending);
   for (int n = 2; engine::Files::Exists(path); ++n)
-    path = engine::Files::Join(folder, base + " " + std::to_string(n) + storyfiles::FILE_ENDING);
+    path = engine::Files::Join(folder, base + " " + std::to_string(n) + ending);
   return path;
 }
 

@@ -118,7 +118,8 @@ std::vector<const engine::Prefab*> MenuManager::Fields() const {
           &AssetBrowseMenuTemplate,  &StoryBrowseTemplate,    &CharacterEditorTemplate,  &PixelEditorTemplate,
           &BackgroundEditorTemplate, &TileEditorTemplate,     &StoryEditorTemplate,      &SceneEditorTemplate,
           &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate,      &TrashMenuTemplate,
-          &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate};
+          &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate,
+          &FilmMenuTemplate};
 }
 
 }  // namespace shell
