@@ -33,18 +33,23 @@ struct HeaderShape {
   float rowTop;  // where the scene cards' row begins, below the top edge
 };
 
-constexpr float ONE_LINE_WIDTH = 2300;  // canvas units the one-line header needs
-constexpr float GAP = 40;               // between the header's parts
+constexpr float SIDE_ROOM = 200;  // from each side of the canvas to the one-line header, for back and trash
+constexpr float GAP = 40;         // between the header's parts
+constexpr float MIN_TITLE = 360;
+
+float StripWidth(const HeaderShape& h) { return 4 * h.picture + 3 * h.pictureGap + 30 + 30 + h.castButtonWidth + 30; }
 
 HeaderShape Shape(float canvasWidth) {
   const float finger = ui::FingerSide(0);
-  if (canvasWidth >= ONE_LINE_WIDTH)
-    return {true, 540, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger), std::max(128.0f, finger),
-            -110, -110, std::max(150.0f, finger + 16), 220};
+  HeaderShape one{true, 540, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger),
+                  std::max(128.0f, finger), -110, -110, std::max(150.0f, finger + 16), 220};
+  // Title, star, cast strip, play, share and film side by side; the title gives up room down
+  // to MIN_TITLE before the header takes two lines.
+  const float others = one.star + StripWidth(one) + one.play + 2 * one.share + 5 * GAP;
+  one.titleWidth = std::min(one.titleWidth, canvasWidth - 2 * SIDE_ROOM - others);
+  if (one.titleWidth >= MIN_TITLE) return one;
   return {false, 1000, 150, 140, 22, 270, 160, std::max(140.0f, finger), -100, -276, 176, 364};
 }
-
-float StripWidth(const HeaderShape& h) { return 4 * h.picture + 3 * h.pictureGap + 30 + 30 + h.castButtonWidth + 30; }
 
 engine::Toggle* StarToggle(Element* root, float side) {
   Element* e = root->CreateChild("StarToggle");

@@ -13,6 +13,11 @@ namespace {
 
 // The reference screen, 16:9.
 constexpr float REFERENCE_WIDTH = 1920, REFERENCE_HEIGHT = 1080;
+// A whole story's run: the curtains, the countdown and the title before the first scene; "The
+// End" and the closing after the last.
+constexpr float INTRO_SECONDS = 4.75f;
+constexpr float OUTRO_SECONDS = 2.75f;
+constexpr float SCENE_GUESS = 10;
 
 }  // namespace
 
@@ -59,11 +64,16 @@ bool FilmStage::Next() {
 
 float FilmStage::Progress() const {
   if (m_ended || (m_player && m_player->Ended())) return 1;
-  if (m_sceneIndex < 0 || !m_story || m_story->scenes.empty()) return 0;
-  // Each scene its share; within a scene, whose length nobody knows ahead, ever nearer its end.
-  const float seconds = float(m_frames - m_sceneStart) * FRAME_TIME;
-  const float within = seconds / (seconds + 5);
-  return (float(m_sceneIndex) + within) / float(m_story->scenes.size());
+  if (!m_story) return 0;
+  // The run's length is known but for its scenes', which nobody knows ahead: each counts as
+  // SCENE_GUESS seconds, and within one the bar comes ever nearer its end.
+  const float scenes = float(m_story->scenes.size());
+  const float total = INTRO_SECONDS + SCENE_GUESS * scenes + OUTRO_SECONDS;
+  const float seconds = float(m_frames) * FRAME_TIME;
+  if (m_sceneIndex < 0) return std::min(seconds, INTRO_SECONDS) / total;
+  const float inScene = float(m_frames - m_sceneStart) * FRAME_TIME;
+  const float within = inScene / (inScene + SCENE_GUESS * 0.5f);
+  return (INTRO_SECONDS + SCENE_GUESS * (float(m_sceneIndex) + within)) / total;
 }
 
 void FilmStage::FollowScene() {

@@ -263,6 +263,12 @@ bool GifFilm::EncodeNext() {
     ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
   }
   if (ownMap) GifFreeMapObject(ownMap);
+  // giflib keeps its copy of a frame's own palette until the next frame's replaces it, and
+  // does not free the last one: freed here, frame by frame.
+  if (gif->Image.ColorMap) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   if (!ok) {
     engine::Log::Error(std::string("A film frame could not be written: ") + GifErrorString(gif->Error));
     m_failed = true;
