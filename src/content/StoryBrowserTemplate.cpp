@@ -65,8 +65,10 @@ Element* Folder(Element* folders, const std::string& name, float tabX, IconId ic
 // On a dense screen the buttons grow and the card widens to hold them.
 float PlayToSide() { return ui::FingerSide(112) * 0.5f + ui::FingerGap(12) + ui::FingerSide(T::CARD_BUTTON) * 0.5f; }
 
+// Wide enough for the title between the film and share buttons in the top corners.
 Vec2 StoryCardSize() {
-  return {std::max(T::CARD_WIDTH, 2 * PlayToSide() + ui::FingerSide(T::CARD_BUTTON) + 24), T::CARD_HEIGHT};
+  const float corner = ui::FingerSide(T::CARD_BUTTON) + ui::FingerGap(8);
+  return {std::max(T::CARD_WIDTH, 2 * PlayToSide() + ui::FingerSide(T::CARD_BUTTON) + 24) + corner, T::CARD_HEIGHT};
 }
 
 Element* StarHint(Element* inside) {
