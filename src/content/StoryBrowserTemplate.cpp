@@ -135,7 +135,7 @@ engine::Prefab StoryCardTemplate() {
     // Hung from the card's top-right corner, inside the card however big a finger needs it.
     auto* share = ui::CardButton(panel, "ShareButton", IconId::Share, T::SKY,
                                  {size.x * 0.5f - 10 - shareSide * 0.5f, size.y * 0.5f - 10 - shareSide * 0.5f});
-    auto* film = ui::CardButton(panel, "FilmButton", IconId::Film, T::SKY,
+    auto* film = ui::CardButton(panel, "FilmButton", IconId::Film, T::FILM,
                                 {-size.x * 0.5f + 10 + shareSide * 0.5f, size.y * 0.5f - 10 - shareSide * 0.5f});
 
     card->Bind({.titleText = title,

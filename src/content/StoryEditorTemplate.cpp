@@ -128,7 +128,7 @@ engine::Prefab StoryEditorTemplate() {
     share->element()->pivot = {0.5f, 0.5f};
     share->onClick.AddListener([screen] { screen->ShareStory(); });
     // And as a film.
-    auto* film = ui::IconButton(root.get(), "FilmButton", IconId::Film, T::SKY, h.share);
+    auto* film = ui::IconButton(root.get(), "FilmButton", IconId::Film, T::FILM, h.share);
     ui::Place(film->element(), {0.5f, 1}, {0, 0}, {h.share, h.share});
     film->element()->pivot = {0.5f, 0.5f};
     film->onClick.AddListener([screen] { screen->MakeFilm(); });

@@ -145,7 +145,7 @@ constexpr float FILM_BUTTON_BOTTOM = 50;
 
 engine::Element* AddFilmButton(Element* root, playback::StoryPlayer* player) {
   const float side = ui::FingerSide(FILM_BUTTON);
-  auto* film = ui::BigButton(root, "FilmButton", IconId::Film, "Make a film", T::SKY, {side, side});
+  auto* film = ui::BigButton(root, "FilmButton", IconId::Film, "Make a film", T::FILM, {side, side});
   ui::Place(film->element(), {0.5f, 0}, {0, FILM_BUTTON_BOTTOM}, {side, side});
   film->onClick.AddListener([player] { player->MakeFilm(); });
   player->filmAction = [](const data::StoryPtr& story) { films::FilmMenu::Offer(story); };

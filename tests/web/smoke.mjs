@@ -14,6 +14,7 @@
 //   with the same profile.
 // - the page server refuses a malformed address and goes on serving;
 // - a story shared downloads its file, which a fresh profile takes in (tests/web/storyfiles.mjs);
+// - a film made from a story's card downloads as a GIF (tests/web/films.mjs);
 // - how the page reaches the browser (tests/web/delivery.mjs).
 // Screenshots land in <build folder>/shots/.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
@@ -27,6 +28,7 @@ import { installAndOffline } from './install.mjs';
 import { keyboardAndVisibleArea } from './keyboard.mjs';
 import { storageChecks } from './storage.mjs';
 import { storyFileChecks } from './storyfiles.mjs';
+import { filmChecks } from './films.mjs';
 import { delivery } from './delivery.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
@@ -160,6 +162,7 @@ try {
   await installAndOffline(build);
   await storageChecks(url);
   await storyFileChecks(url);
+  await filmChecks(url);
   await keyboardAndVisibleArea(url, profile);
   await delivery(build, server, url);
 } finally {
