@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "LargeLibrary.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -42,9 +43,9 @@ double ReadFloor(const std::string& root) {
   return best;
 }
 
-// Every file of the library written as the store writes it (atomic, flushed), into an empty
-// folder.
-double WriteFloor(const std::string& root) {
+// Every file of the library written as the store writes it (atomic, each flushed; or flushed
+// once at the end, as an import writes), into an empty folder.
+double WriteFloor(const std::string& root, engine::Files::Flush flush) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   for (const auto& entry : fs::recursive_directory_iterator(root))
     if (entry.is_regular_file())
@@ -56,8 +57,9 @@ double WriteFloor(const std::string& root) {
   for (const auto& [relative, bytes] : files) {
     const fs::path path = fs::path(to) / relative;
     engine::Files::CreateDirectory(path.parent_path().string());
-    engine::Files::WriteBytes(path.string(), bytes);
+    engine::Files::WriteBytes(path.string(), bytes, flush);
   }
+  engine::Files::FlushAll(to);
   const double t = Seconds(std::chrono::steady_clock::now() - t0);
   fs::remove_all(to);
   return t;
@@ -116,7 +118,8 @@ void BM_Backup(benchmark::State& state) {
 
 void BM_Restore(benchmark::State& state) {
   const double floor = ReadFloor(g_root);
-  const double writeFloor = WriteFloor(g_root);
+  const double writeFloor = WriteFloor(g_root, engine::Files::Flush::Now);
+  const double createFloor = WriteFloor(g_root, engine::Files::Flush::Later);
   double total = 0, extra = 0, held = 0;
   bool whole = true;
   std::string why;
@@ -150,10 +153,12 @@ void BM_Restore(benchmark::State& state) {
   state.counters["restore_ms"] = total / double(state.iterations()) * 1e3;
   state.counters["floor_ms"] = floor * 1e3;
   state.counters["ratio"] = total / double(state.iterations()) / floor;
-  // What the store's atomic saves of the same files cost on their own, and the restore against
-  // reading and writing them.
+  // What writing the same files costs on their own: each flushed as a save does, and flushed
+  // once as the import does (the file system's cost of making them); the restore against
+  // reading and making them.
   state.counters["write_floor_ms"] = writeFloor * 1e3;
-  state.counters["ratio_read_write"] = total / double(state.iterations()) / (floor + writeFloor);
+  state.counters["create_floor_ms"] = createFloor * 1e3;
+  state.counters["ratio_read_create"] = total / double(state.iterations()) / (floor + createFloor);
   // The peak above the empty store, and what the restored store still holds (its tables, and the
   // text of every document it wrote): the import's own extra is the difference.
   state.counters["extra_MB"] = extra;
@@ -188,6 +193,7 @@ int main(int argc, char** argv) {
   Generate(g_root);
   engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
   engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+  engine::BackgroundWriter::SetThreaded(true);  // as in the app's window
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

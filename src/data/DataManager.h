@@ -89,6 +89,8 @@ class DataManager {
   static Table<SceneData> sceneTable;
   std::unordered_map<std::string, engine::AudioClipPtr> sfxTable;
   std::vector<StoryPtr> sortedStoryList;
+  // Counts the documents an import brought in: a list shown before one loads again.
+  uint64_t documentsBroughtIn = 0;
 
   // --- open-document state, handed from screen to screen; never saved --------------------
   static StoryPtr OpenStory;

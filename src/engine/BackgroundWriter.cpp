@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 
@@ -27,9 +28,13 @@ namespace BackgroundWriter {
 
 namespace {
 
-bool Write(const std::vector<File>& files) {
+std::atomic<bool> g_flushLater{false};
+
+Files::Flush FlushOfNewBatch() { return g_flushLater ? Files::Flush::Later : Files::Flush::Now; }
+
+bool Write(const std::vector<File>& files, Files::Flush flush) {
   for (const File& f : files)
-    if (!Files::WriteBytes(f.path, f.bytes)) return false;
+    if (!Files::WriteBytes(f.path, f.bytes, flush)) return false;
   return true;
 }
 
@@ -37,6 +42,7 @@ bool Write(const std::vector<File>& files) {
 
 struct Batch {
   std::vector<File> files;
+  Files::Flush flush = Files::Flush::Now;
   std::vector<Done> done;  // a batch that took another's place runs both callbacks
   bool written = false;
 };
@@ -83,7 +89,7 @@ void Run(State& s, uint64_t generation) {
     s.waiting.pop_front();
     s.busy = true;
     lock.unlock();
-    batch.written = Write(batch.files);
+    batch.written = Write(batch.files, batch.flush);
     lock.lock();
     s.busy = false;
     const bool failed = !batch.written;
@@ -107,18 +113,19 @@ void Run(State& s, uint64_t generation) {
 bool Submit(std::vector<File> batch, Done done) {
   State& s = S();
   std::unique_lock<std::mutex> lock(s.mutex);
+  const Files::Flush flush = FlushOfNewBatch();
   if (!s.threaded) {
     lock.unlock();
-    const bool written = Write(batch);
+    const bool written = Write(batch, flush);
     if (done) done(written);
     return written;
   }
   if (!s.thread.joinable()) s.thread = std::thread([&s, generation = s.generation] { Run(s, generation); });
-  if (!s.waiting.empty() && SamePaths(s.waiting.back().files, batch)) {
+  if (!s.waiting.empty() && s.waiting.back().flush == flush && SamePaths(s.waiting.back().files, batch)) {
     s.waiting.back().files = std::move(batch);
     s.waiting.back().done.push_back(std::move(done));
   } else {
-    s.waiting.push_back(Batch{std::move(batch), {std::move(done)}});
+    s.waiting.push_back(Batch{std::move(batch), flush, {std::move(done)}});
   }
   s.wake.notify_one();
   return true;
@@ -208,7 +215,7 @@ Stored& S() {
 // (engine/Browser.h). Its callback waits for the page's answer, so that a batch the browser could
 // not store (its storage full) fails as a full disk would and is written again by its next save.
 bool Submit(std::vector<File> batch, Done done) {
-  const bool written = Write(batch);
+  const bool written = Write(batch, FlushOfNewBatch());
   if (written && done) {
     Stored& s = S();
     const int token = ++s.lastToken;
@@ -238,6 +245,13 @@ void SetThreaded(bool, double) {}
 bool Threaded() { return false; }
 
 #endif
+
+void FlushLater(bool later) { g_flushLater = later; }
+
+bool Flush() {
+  const bool drained = Drain(DRAIN_SECONDS);
+  return Files::FlushAll(Files::DataPath()) && drained;
+}
 
 }  // namespace BackgroundWriter
 

@@ -47,6 +47,13 @@ bool Drain(double seconds);
 void SetThreaded(bool threaded, double wait = DRAIN_SECONDS);
 bool Threaded();
 
+// While on, the batches handed over are written without flushing each file (Files::Flush::Later),
+// and Flush puts them on the disk at once: thousands of files for one flush each time a
+// document must not reach the disk before the files it names.
+void FlushLater(bool later);
+// Drains (at most DRAIN_SECONDS), then flushes the data folder's file system. True when every
+// batch is finished and the flush worked.
+bool Flush();
 
 }  // namespace BackgroundWriter
 

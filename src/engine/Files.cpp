@@ -120,7 +120,7 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-bool AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
+bool AtomicWrite(const std::string& path, const uint8_t* data, size_t size, Flush flush) {
   static std::atomic<unsigned> counter{0};
   const std::string folder = ParentOf(path);
   std::string tempName = ".";
@@ -148,11 +148,11 @@ bool AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
     struct timespec times[2] = {AccessedTime(old), ModifiedTime(old)};
     if (::futimens(fd, times) != 0) return fail("keep time", fd);
   }
-  if (::fsync(fd) != 0) return fail("flush", fd);
+  if (flush == Flush::Now && ::fsync(fd) != 0) return fail("flush", fd);
   if (::close(fd) != 0) return fail("close", -1);
   BeforeChange(path);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replace", -1);
-  SyncFolder(folder);
+  if (flush == Flush::Now) SyncFolder(folder);
   return true;
 }
 
@@ -254,12 +254,31 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, size_t ma
   return ReadWhole<std::vector<uint8_t>>(path, maxBytes, error);
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  return AtomicWrite(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+bool WriteText(const std::string& path, const std::string& text, Flush flush) {
+  return AtomicWrite(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), flush);
 }
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return AtomicWrite(path, bytes.data(), bytes.size());
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, Flush flush) {
+  return AtomicWrite(path, bytes.data(), bytes.size(), flush);
+}
+
+bool FlushAll(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;  // the page's lasting storage takes each batch as it is written
+  return true;
+#else
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+#if defined(__linux__)
+  const bool flushed = ::syncfs(fd) == 0;
+#else
+  ::sync();
+  const bool flushed = true;
+#endif
+  if (!flushed) Log::Error("Failed to flush " + folder + ": " + std::strerror(errno));
+  ::close(fd);
+  return flushed;
+#endif
 }
 
 bool Delete(const std::string& path) {

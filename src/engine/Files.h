@@ -44,8 +44,14 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, size_t ma
 // Atomic replace: writes a temporary file in the same folder, flushes it to disk and renames it
 // over `path`. On failure the previous file is untouched, the temporary file is removed, an
 // error is logged and false is returned. A replaced file keeps its listing time (see List).
-bool WriteText(const std::string& path, const std::string& text);
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Flush::Later leaves the flush to a later FlushAll: thousands of new files written at once
+// (an import) cost one flush instead of one each. It is still atomic for the running system.
+enum class Flush { Now, Later };
+bool WriteText(const std::string& path, const std::string& text, Flush flush = Flush::Now);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, Flush flush = Flush::Now);
+// Puts everything written on the file system holding `folder` on the disk (false when it
+// could not).
+bool FlushAll(const std::string& folder);
 
 // Deleting a file that does not exist is not an error.
 bool Delete(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <deque>
 #include <utility>
 
 #include "data/DataManager.h"
@@ -17,6 +18,14 @@ namespace grownups {
 namespace {
 
 constexpr size_t NAME_LIMIT = 60;
+
+// Files brought in while a task ran: each comes in once the result before it is closed.
+std::deque<std::string>& Waiting() {
+  static std::deque<std::string> waiting;
+  static const bool resettable = (engine::OnResetAppState([] { waiting.clear(); }), true);
+  (void)resettable;
+  return waiting;
+}
 constexpr const char* EXPORT_FOLDER = "Story Stage";
 
 std::string FileNameOf(const std::string& path) {
@@ -169,9 +178,10 @@ void StoryFileMenu::BackUpLibrary() {
 void StoryFileMenu::ImportFile(const std::string& path) {
   data::DataManager* store = data::DataManager::Instance;
   if (!store) return;
-  if (Busy()) {
-    engine::Log::Warning("A story file is still being read or written; " + path + " waits");
-    if (InTransferFolder(path)) engine::Files::Delete(path);
+  // Each result is seen: a file that comes while this screen shows waits for it to close.
+  if (Instance && shell::MenuManager::Instance && shell::MenuManager::Instance->Owns(Instance)) {
+    engine::Log::Info("A story file is still being read, written or shown; " + path + " waits");
+    Waiting().push_back(path);
     return;
   }
   engine::Log::Info("Importing " + path);
@@ -236,6 +246,10 @@ void StoryFileMenu::OnBackPressed() {
     return;  // the routine shows what came in before it stopped
   }
   Close();
+  if (Waiting().empty()) return;
+  const std::string next = Waiting().front();
+  Waiting().pop_front();
+  ImportFile(next);
 }
 
 void StoryFileMenu::ShowProgress(float progress) {

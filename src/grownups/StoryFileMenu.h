@@ -52,9 +52,10 @@ class StoryFileMenu : public shell::Menu<StoryFileMenu> {
   static void ShareStory(const data::StoryData& story);
   // The whole library in one file, the same ways.
   static void BackUpLibrary();
-  // Brings in what `path` holds; a file the page put in TRANSFER_FOLDER is removed after.
+  // Brings in what `path` holds; a file the page put in TRANSFER_FOLDER is removed after. One
+  // brought in while this screen shows waits, and comes in when it is closed.
   static void ImportFile(const std::string& path);
-  // True while a task runs (a second one waits for it to end: it is refused).
+  // True while a task runs (a share or a backup asked for meanwhile is not started).
   static bool Busy();
 
   enum class Kind { Export, Import };

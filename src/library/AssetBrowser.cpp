@@ -54,6 +54,7 @@ void AssetBrowser::LoadAssets() {
     if (m_headerIcons[i]) m_headerIcons[i]->SetActive(int(i) == int(DataManager::OpenFileType));
   for (shell::FileIcon* card : Cards()) card->element()->Destroy();
   m_backgroundOf.clear();
+  if (DataManager::Instance) m_broughtInWhenLoaded = DataManager::Instance->documentsBroughtIn;
   if (characters) LoadCharacters();
   else LoadBackgrounds();
 }
@@ -234,9 +235,16 @@ void AssetBrowser::CardInSight(engine::Element* card, bool shown) {
 }
 
 void AssetBrowser::OnEnable() {
-  if (!m_lastEditedFile || m_lastEditedFileID.IsEmpty()) return;
   DataManager* store = DataManager::Instance;
   if (!store) return;
+  // A file dropped on the app while this was beneath: its characters or backgrounds show.
+  if (m_broughtInWhenLoaded && *m_broughtInWhenLoaded != store->documentsBroughtIn) {
+    LoadAssets();
+    m_lastEditedFile = nullptr;
+    m_lastEditedFileID = data::Guid::Empty();
+    return;
+  }
+  if (!m_lastEditedFile || m_lastEditedFileID.IsEmpty()) return;
   shell::FileIcon* card = m_lastEditedFile.get();
   if (DataManager::OpenFileType == FileType::Background) {
     auto it = store->backgroundTable.find(m_lastEditedFileID);

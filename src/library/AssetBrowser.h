@@ -7,6 +7,7 @@
 // card's picture chooses it in select mode and otherwise opens it as its edit button does.
 // Built-in documents can be duplicated and chosen, never edited or deleted.
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -98,6 +99,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   engine::Ref<engine::Element> m_blocker;
   engine::Ref<shell::FileIcon> m_lastEditedFile;
   data::Guid m_lastEditedFileID;
+  std::optional<uint64_t> m_broughtInWhenLoaded;  // the store's count of imported documents
 
   std::vector<engine::Ref<engine::Element>> m_headerIcons;
   std::unordered_map<const shell::FileIcon*, data::BackgroundPtr> m_backgroundOf;  // by card

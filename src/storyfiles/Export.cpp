@@ -1,15 +1,28 @@
-// The writer: the entries are listed and checksummed in slices, then libzip writes the archive
-// to a temporary file beside the target and renames it over the target when it is whole.
+// The writer: libzip makes the archive in a temporary file beside the target and renames it over
+// the target when it is whole. Each entry is made and deflated once, as the archive comes to it
+// (by a few threads just ahead of it where the app writes off its main thread), and its size
+// and checksum are noted then for the manifest, the last entry; the archive is never held
+// whole. Where the app's files are written off its main thread (engine/BackgroundWriter) the
+// archive is too, on a thread of its own (the screen stays alive and Cancel stops it at the
+// next entry); elsewhere in one slice.
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "storyfiles/Manifest.h"
@@ -27,12 +40,11 @@ using data::Guid;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 struct Planned {
   std::string path;
-  std::function<Bytes()> bytes;  // made again when libzip reads it, so the archive is never held whole
-  uint64_t size = 0;
+  std::function<Bytes()> bytes;  // made when libzip takes the entry
+  uint64_t size = 0;             // noted then
   uint32_t crc32 = 0;
 };
 
@@ -48,40 +60,175 @@ std::function<Bytes()> TextOf(std::shared_ptr<const Doc> doc) {
   };
 }
 
-// A libzip source that makes its entry's bytes when it is opened and drops them when closed.
+// An entry as it goes into the archive: deflated, with its size and checksum unpacked.
+struct Packed {
+  Bytes deflated;
+  uint64_t size = 0;
+  uint32_t crc32 = 0;
+};
+
+// Raw deflate at the fastest level (two thirds of the time of the default, for a tenth more
+// bytes), one stream per thread, reset for each entry.
+class Packer {
+ public:
+  Packer() { deflateInit2(&m_z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); }
+  ~Packer() { deflateEnd(&m_z); }
+  Packer(const Packer&) = delete;
+  Packer& operator=(const Packer&) = delete;
+
+  Packed Pack(const Bytes& bytes) {
+    Packed out{{}, bytes.size(), Crc(bytes)};
+    deflateReset(&m_z);
+    out.deflated.resize(deflateBound(&m_z, uLong(bytes.size())));
+    m_z.next_in = const_cast<Bytef*>(bytes.data());
+    m_z.avail_in = uInt(bytes.size());
+    m_z.next_out = out.deflated.data();
+    m_z.avail_out = uInt(out.deflated.size());
+    deflate(&m_z, Z_FINISH);  // the bound holds all of it
+    out.deflated.resize(size_t(m_z.total_out));
+    return out;
+  }
+
+ private:
+  z_stream m_z{};
+};
+
+// Makes and packs the entries ahead of the archive on a few threads, at most AHEAD of them
+// waiting (so the archive is never held whole); with no threads (a browser page) each is
+// packed when the archive takes it. The archive takes them in order.
+class Ahead {
+ public:
+  static constexpr size_t AHEAD = 256;
+
+  Ahead(std::vector<Planned>& entries, const std::atomic<bool>& stop, int threads) : m_entries(entries), m_stop(stop) {
+    for (int i = 0; i < threads; ++i) m_threads.emplace_back([this] { Work(); });
+  }
+  ~Ahead() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_quit = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+
+  // Entry i packed; none once the export is stopped.
+  std::optional<Packed> Take(size_t i) {
+    if (m_threads.empty()) return m_stop ? std::nullopt : std::optional<Packed>(m_inline.Pack(m_entries[i].bytes()));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_ready.count(i)) {
+      if (m_stop) return std::nullopt;
+      m_changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    Packed packed = std::move(m_ready.at(i));
+    m_ready.erase(i);
+    ++m_taken;
+    m_changed.notify_all();
+    return packed;
+  }
+
+ private:
+  void Work() {
+    Packer packer;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_changed.wait(lock, [&] { return m_quit || m_next >= m_entries.size() || m_next < m_taken + AHEAD; });
+      if (m_quit || m_stop || m_next >= m_entries.size()) return;
+      const size_t i = m_next++;
+      lock.unlock();
+      Packed packed = packer.Pack(m_entries[i].bytes());
+      lock.lock();
+      m_ready.emplace(i, std::move(packed));
+      m_changed.notify_all();
+    }
+  }
+
+  std::vector<Planned>& m_entries;
+  const std::atomic<bool>& m_stop;
+  Packer m_inline;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::map<size_t, Packed> m_ready;
+  size_t m_next = 0;   // the next entry a thread packs
+  size_t m_taken = 0;  // entries the archive took
+  bool m_quit = false;
+  std::vector<std::thread> m_threads;
+};
+
+// What the task and the archive's sources share; the sources run where zip_close runs.
+struct Plan {
+  std::vector<Planned> entries;
+  Manifest manifest;              // all but its entries, which are noted as they are packed
+  Ahead* ahead = nullptr;         // while zip_close runs
+  std::atomic<size_t> taken{0};   // entries libzip has read whole
+  std::atomic<bool> stop{false};
+};
+
+// A libzip source for one entry (or, with no entry, the manifest) that hands libzip its
+// deflated bytes, packed when libzip first asks about it, and drops them when it closes.
+// libzip takes the entries in order, so the manifest, added last, is made after every entry
+// it names.
 struct LazySource {
-  const Planned* entry;
-  Bytes bytes;
+  Plan* plan;
+  Planned* entry;  // none: the manifest
+  Packed packed;
+  bool made = false;
   size_t at = 0;
   zip_error_t error;
+
+  bool Make() {
+    if (made) return true;
+    if (entry) {
+      std::optional<Packed> p = plan->ahead->Take(size_t(entry - plan->entries.data()));
+      if (!p) {
+        zip_error_set(&error, ZIP_ER_CANCELLED, 0);
+        return false;
+      }
+      packed = std::move(*p);
+      entry->size = packed.size;
+      entry->crc32 = packed.crc32;
+    } else {
+      Manifest manifest = plan->manifest;
+      for (const Planned& e : plan->entries) manifest.entries.push_back({e.path, e.size, e.crc32});
+      const std::string text = WriteManifest(manifest);
+      packed = Packer().Pack(Bytes(text.begin(), text.end()));
+    }
+    made = true;
+    return true;
+  }
 };
 
 zip_int64_t LazyCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
   auto* s = static_cast<LazySource*>(state);
   switch (cmd) {
     case ZIP_SOURCE_OPEN:
-      s->bytes = s->entry->bytes();
       s->at = 0;
-      // A document changed since its checksum was taken: the manifest would not match.
-      if (s->bytes.size() != s->entry->size || Crc(s->bytes) != s->entry->crc32) {
-        zip_error_set(&s->error, ZIP_ER_CHANGED, 0);
+      return s->Make() ? 0 : -1;
+    case ZIP_SOURCE_READ: {
+      if (s->plan->stop) {
+        zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
         return -1;
       }
-      return 0;
-    case ZIP_SOURCE_READ: {
-      const size_t n = std::min<size_t>(size_t(len), s->bytes.size() - s->at);
-      std::copy_n(s->bytes.data() + s->at, n, static_cast<uint8_t*>(data));
+      const Bytes& bytes = s->packed.deflated;
+      const size_t n = std::min<size_t>(size_t(len), bytes.size() - s->at);
+      std::copy_n(bytes.data() + s->at, n, static_cast<uint8_t*>(data));
       s->at += n;
       return zip_int64_t(n);
     }
     case ZIP_SOURCE_CLOSE:
-      s->bytes = Bytes();
+      s->packed.deflated = Bytes();
+      ++s->plan->taken;
       return 0;
     case ZIP_SOURCE_STAT: {
+      if (!s->Make()) return -1;
+      // Already deflated, with its checksum: libzip copies it as it is.
       auto* st = static_cast<zip_stat_t*>(data);
       zip_stat_init(st);
-      st->size = s->entry->size;
-      st->valid |= ZIP_STAT_SIZE;
+      st->size = s->packed.size;
+      st->comp_size = s->packed.deflated.size();
+      st->crc = s->packed.crc32;
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&s->error, data, len);
@@ -98,51 +245,78 @@ zip_int64_t LazyCallback(void* state, void* data, zip_uint64_t len, zip_source_c
   }
 }
 
+// Threads that pack ahead of the archive: all but one of the cores, at most four.
+int PackingThreads() {
+#ifdef __EMSCRIPTEN__
+  return 0;
+#else
+  if (!engine::BackgroundWriter::Threaded()) return 0;
+  const int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+#endif
+}
+
 class ExportTask : public Task {
  public:
-  ExportTask(FileKind kind, std::string path, std::vector<Planned> entries) : m_entries(std::move(entries)) {
+  ExportTask(FileKind kind, std::string path, std::vector<Planned> entries) {
+    m_plan.entries = std::move(entries);
     m_report.kind = kind;
     m_report.path = std::move(path);
   }
-  ~ExportTask() override { Cancel(); }
+  ~ExportTask() override {
+    Cancel();
+    Join();
+  }
 
-  bool Step(double seconds) override {
+  bool Step(double) override {
     if (m_done) return true;
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    // Sizes and checksums first: the manifest that names them is the first entry.
-    while (m_next < m_entries.size()) {
-      Planned& e = m_entries[m_next++];
-      Bytes bytes = e.bytes();
-      e.size = bytes.size();
-      e.crc32 = Crc(bytes);
-      if (Clock::now() >= until) return false;
+#ifndef __EMSCRIPTEN__
+    if (engine::BackgroundWriter::Threaded()) {
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Write(); m_written = true; });
+      if (!m_written) return false;
+      Join();
+      m_done = true;
+      return true;
     }
+#endif
     Write();
+    m_written = true;
+    m_done = true;
     return true;
   }
 
   float Progress() const override {
     if (m_done) return 1;
-    return m_entries.empty() ? 0.f : 0.5f * float(m_next) / float(m_entries.size());
+    return float(m_plan.taken) / float(m_plan.entries.size() + 2);  // the last: the directory and the rename
   }
   const Report& Result() const override { return m_report; }
   void Cancel() override {
     if (m_done) return;
+    m_plan.stop = true;
+    Join();
     m_done = true;
-    m_report.refusal = Refusal::CannotWrite;
-    m_report.detail = "stopped";
+    // Stopped before the archive was whole: nothing of it is left.
+    if (m_report.refusal != Refusal::None || !m_written) {
+      m_report.refusal = Refusal::CannotWrite;
+      m_report.detail = "stopped";
+    }
   }
 
  private:
+  void Join() {
+#ifndef __EMSCRIPTEN__
+    if (m_thread.joinable()) m_thread.join();
+#endif
+  }
+
   void Fail(const std::string& why) {
     m_report.refusal = Refusal::CannotWrite;
     m_report.detail = why;
-    engine::Log::Error("Failed to write " + m_report.path + ": " + why);
+    if (!m_plan.stop) engine::Log::Error("Failed to write " + m_report.path + ": " + why);
   }
 
   void Write() {
-    m_done = true;
-    Manifest manifest;
+    Manifest& manifest = m_plan.manifest;
     manifest.app = STORYSTAGE_VERSION;
     manifest.kind = m_report.kind;
     const std::time_t now = std::time(nullptr);
@@ -151,8 +325,6 @@ class ExportTask : public Task {
     gmtime_r(&now, &utc);
     std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
     manifest.created = created;
-    for (const Planned& e : m_entries) manifest.entries.push_back({e.path, e.size, e.crc32});
-    const std::string manifestText = WriteManifest(manifest);
 
     int code = 0;
     // Nothing is on the disk before zip_close, which writes a temporary file beside the target
@@ -165,43 +337,46 @@ class ExportTask : public Task {
       zip_error_fini(&error);
       return;
     }
-    auto add = [&](const std::string& name, zip_source_t* source) {
-      if (!source) return false;
+    auto add = [&](const std::string& name, Planned* entry) {
+      auto* state = new LazySource{&m_plan, entry, {}, false, 0, {}};
+      zip_error_init(&state->error);
+      zip_source_t* source = zip_source_function(archive, LazyCallback, state);
+      if (!source) {
+        zip_error_fini(&state->error);
+        delete state;
+        return false;
+      }
       const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
       if (index < 0) {
         zip_source_free(source);
         return false;
       }
       zip_file_set_mtime(archive, zip_uint64_t(index), now, 0);
-      // The fastest deflate: two thirds of the time of the default, for a tenth more bytes.
-      zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
       return true;
     };
-    bool added = add(MANIFEST_NAME, zip_source_buffer(archive, manifestText.data(), manifestText.size(), 0));
-    for (size_t i = 0; added && i < m_entries.size(); ++i) {
-      auto* state = new LazySource{&m_entries[i], {}, 0, {}};
-      zip_error_init(&state->error);
-      zip_source_t* source = zip_source_function(archive, LazyCallback, state);
-      if (!source) {
-        zip_error_fini(&state->error);
-        delete state;
-      }
-      added = add(m_entries[i].path, source);
-    }
-    if (!added) {
+    bool added = true;
+    for (size_t i = 0; added && i < m_plan.entries.size(); ++i) added = add(m_plan.entries[i].path, &m_plan.entries[i]);
+    if (!added || !add(MANIFEST_NAME, nullptr)) {
       Fail(zip_strerror(archive));
       zip_discard(archive);
       return;
     }
-    if (zip_close(archive) != 0) {
-      Fail(zip_strerror(archive));
+    Ahead ahead(m_plan.entries, m_plan.stop, PackingThreads());
+    m_plan.ahead = &ahead;
+    const int closed = zip_close(archive);
+    m_plan.ahead = nullptr;
+    if (closed != 0) {
+      Fail(m_plan.stop ? "stopped" : zip_strerror(archive));
       zip_discard(archive);
     }
   }
 
-  std::vector<Planned> m_entries;
-  size_t m_next = 0;
+  Plan m_plan;
   bool m_done = false;
+  std::atomic<bool> m_written{false};  // the writer finished, whole or not
+#ifndef __EMSCRIPTEN__
+  std::thread m_thread;
+#endif
   Report m_report;
 };
 
@@ -254,7 +429,16 @@ class Collector {
     }
     for (const data::ScenePtr& scene : scenes) Scene(scene);
     auto live = DataManager::storyTable.find(story.guid);
-    Story(live != DataManager::storyTable.end() ? live->second : std::make_shared<data::StoryData>(story));
+    auto carried = live != DataManager::storyTable.end() ? live->second : std::make_shared<data::StoryData>(story);
+    // A scene the store could not read stays out, and so does its name: the file brings the
+    // story back as it plays here (another device would refuse a story naming a missing scene).
+    if (scenes.size() != story.scenes.size()) {
+      auto copy = std::make_shared<data::StoryData>(*carried);
+      copy->scenes.clear();
+      for (const data::ScenePtr& scene : scenes) copy->scenes.push_back(scene->guid);
+      carried = std::move(copy);
+    }
+    Story(carried);
   }
 
   std::vector<Planned> Take() { return std::move(m_entries); }
@@ -305,8 +489,8 @@ std::unique_ptr<Task> ExportLibrary(const DataManager& store, std::string path) 
 }
 
 Report RunToEnd(Task& task) {
-  while (!task.Step(1.0)) {
-  }
+  // A task on a thread of its own answers at once: wait for it without spinning.
+  while (!task.Step(1.0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return task.Result();
 }
 

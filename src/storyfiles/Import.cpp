@@ -82,9 +82,7 @@ class ImportTask : public Task {
   ImportTask(DataManager& store, std::string path, Limits limits) : m_store(store), m_limits(limits) {
     m_report.path = std::move(path);
   }
-  ~ImportTask() override {
-    if (m_zip) zip_discard(m_zip);
-  }
+  ~ImportTask() override { Done(); }
 
   bool Step(double seconds) override {
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
@@ -96,6 +94,9 @@ class ImportTask : public Task {
             zip_discard(m_zip);
             m_zip = nullptr;
             Plan();
+            // Thousands of new files: flushed together where a document must not reach the
+            // disk before the files it names, and at the end, instead of one by one.
+            engine::BackgroundWriter::FlushLater(true);
             m_phase = Phase::Write;
             m_next = 0;
           } else {
@@ -164,6 +165,10 @@ class ImportTask : public Task {
   void Done() {
     if (m_zip) zip_discard(m_zip);
     m_zip = nullptr;
+    if (m_phase == Phase::Write) {
+      engine::BackgroundWriter::FlushLater(false);
+      engine::BackgroundWriter::Flush();
+    }
     m_phase = Phase::Done;
   }
 
@@ -678,6 +683,7 @@ class ImportTask : public Task {
     Undo undo;
     // Whether what was handed over is on the disk: with the writer on its thread that is known
     // once it is written, and a document naming others is saved only after they are.
+    // `onDisk` also flushes them, for what comes next names them.
     auto failedLater = std::make_shared<bool>(false);
     auto written = [&] {
       m_store.WhenSavesFail([failedLater] { *failedLater = true; });
@@ -685,6 +691,7 @@ class ImportTask : public Task {
         return false;
       return !*failedLater;
     };
+    auto onDisk = [&] { return written() && engine::BackgroundWriter::Flush(); };
     switch (unit.kind) {
       case DocumentKind::Character: {
         In<data::CharacterData>& in = m_characters[unit.id];
@@ -728,7 +735,7 @@ class ImportTask : public Task {
           m_store.backgroundTable.erase(g);
           std::erase(m_store.sortedBGList, g);
         });
-        if (saved) saved = written() && m_store.SaveBackground(*bg);
+        if (saved) saved = onDisk() && m_store.SaveBackground(*bg);
         break;
       }
       case DocumentKind::Story:
@@ -745,7 +752,7 @@ class ImportTask : public Task {
           undo.steps.push_back([g = copy->guid] { DataManager::sceneTable.erase(g); });
           saved = m_store.SaveScene(*copy) && saved;
         }
-        if (!saved || !written()) {
+        if (!saved || !onDisk()) {
           saved = false;
           break;
         }
@@ -760,7 +767,10 @@ class ImportTask : public Task {
         break;
       }
     }
-    if (saved && written()) return;
+    if (saved && written()) {
+      ++m_store.documentsBroughtIn;
+      return;
+    }
 
     for (auto it = undo.steps.rbegin(); it != undo.steps.rend(); ++it) (*it)();
     for (const std::string& frame : undo.frames) m_store.textureTable.erase(frame);

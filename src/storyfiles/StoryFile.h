@@ -1,8 +1,8 @@
 #pragma once
 // Story files (.storystage): one story, or the whole library, as a zip that another device
 // brings back. The entries are the documents and pictures at their paths in the data folder,
-// with manifest.json first (format version, app version, kind, creation time, counts and a
-// checksum of every entry). The format is written down in docs/story-files.md.
+// with manifest.json (format version, app version, kind, creation time, counts and a checksum
+// of every entry), found by name. The format is written down in docs/story-files.md.
 //
 // Export and import run in slices (Step) so the screen stays alive and shows the progress.
 // An import never overwrites: an item whose id is free keeps it, one identical to a live one

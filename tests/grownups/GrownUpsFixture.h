@@ -57,11 +57,15 @@ class GrownUpsFixture : public testing_support::AppTest {
     ASSERT_EQ(TopScreen(), grownups::GrownUpsCorner::Instance);
   }
   // The file dropped on the window, as the platform reports it.
-  void Drop(const std::string& path) {
-    SDL_Event ev{};
-    ev.type = SDL_DROPFILE;
-    ev.drop.file = SDL_strdup(path.c_str());
-    app().engine().HandleEvent(ev);
+  void Drop(const std::string& path) { Drop(std::vector<std::string>{path}); }
+  // Files dropped together, in one frame.
+  void Drop(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+      SDL_Event ev{};
+      ev.type = SDL_DROPFILE;
+      ev.drop.file = SDL_strdup(path.c_str());
+      app().engine().HandleEvent(ev);
+    }
     Step();
   }
   // The story-file screen's sentence, and the names under the pictures of one of its rows.

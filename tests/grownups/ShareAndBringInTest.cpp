@@ -3,6 +3,7 @@
 // device's window brings the story back, shown by its pictures; a backup restores the library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Text.h"
 #include "grownups/GrownUpsFixture.h"
+#include "library/AssetBrowser.h"
 #include "library/LibraryTestData.h"
 #include "library/StoryBrowser.h"
 #include "library/StoryEditor.h"
@@ -107,15 +109,41 @@ TEST_F(ShareAndBringInTest, AFileDroppedOnAnotherDeviceBringsTheStoryBackAsPictu
   EXPECT_EQ(Store().sortedStoryList[0]->guid, storyId);
   EXPECT_TRUE(fs::exists(file));  // a file from outside is read, never removed
 
-  // The same file again, dropped while the result still shows: everything is already here.
+  // The same file again, dropped while the result still shows: it comes in once the result is
+  // closed, and everything is already here.
   Drop(file);
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Kitty", "Space Trip"}));
+  Tap("OkButton");
   WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
   EXPECT_TRUE(StoryFileMenu::Instance->RowPictures(StoryFileMenu::CameIn).empty());
   EXPECT_EQ(RowNames(StoryFileMenu::Skipped), (std::vector<std::string>{"Kitty", "Space Trip"}));
   EXPECT_EQ(Store().sortedStoryList.size(), 1u);
 }
 
 // Without a file picker or a drop (a tablet): the newest files of the export folder, to choose.
+// Two files dropped together: the second waits for the first's result to be closed (however
+// quick the first was).
+TEST_F(ShareAndBringInTest, AFileDroppedWhileAnotherComesInWaitsForItsTurn) {
+  for (const char* name : {"Space Trip", "Sea"}) {
+    StoryFileMenu::ShareStory(*MakeStory(name, {Premade("Leo")}, false, 1));
+    WaitForTask();
+    Tap("OkButton");
+  }
+  NewDevice();
+  Drop(std::vector<std::string>{ExportFolder() + "/Space Trip.storystage", ExportFolder() + "/Sea.storystage"});
+  WaitForTask();
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Space Trip"}));
+  Tap("OkButton");
+  WaitForTask();
+  ASSERT_EQ(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(RowNames(StoryFileMenu::CameIn), (std::vector<std::string>{"Sea"}));
+  Tap("OkButton");
+  StepSeconds(0.5);
+  EXPECT_NE(TopScreen(), StoryFileMenu::Instance);
+  EXPECT_EQ(Store().sortedStoryList.size(), 2u);
+}
+
 TEST_F(ShareAndBringInTest, TheCornerOffersTheNewestFilesOfTheExportFolder) {
   auto story = MakeStory("Space Trip", {Premade("Leo")}, false, 1);
   StoryFileMenu::ShareStory(*story);
@@ -154,6 +182,31 @@ TEST_F(ShareAndBringInTest, TheStoryListShowsAStoryDroppedOverIt) {
   ASSERT_EQ(TopScreen(), library::StoryBrowser::Instance);
   ASSERT_NE(FirstCard(), nullptr);
   EXPECT_EQ(FirstCard()->TitleText()->text, "Space Trip");
+}
+
+// The character library, open beneath while a file comes in, shows the characters it brought.
+TEST_F(ShareAndBringInTest, TheCharacterLibraryShowsACharacterDroppedOverIt) {
+  auto zuzu = UserCharacter("Zuzu");
+  auto story = MakeStory("Cat Trip", {zuzu->guid}, false, 1);
+  StoryFileMenu::ShareStory(*story);
+  WaitForTask();
+  story.reset();
+  zuzu.reset();
+  NewDevice();
+  Tap("CharactersButton");
+  StepSeconds(0.5);
+  ASSERT_EQ(TopScreen(), library::AssetBrowser::Instance);
+  auto zuzus = [] {
+    const auto cards = library::AssetBrowser::Instance->Cards();
+    return std::count_if(cards.begin(), cards.end(), [](shell::FileIcon* card) { return card->Name() == "Zuzu"; });
+  };
+  EXPECT_EQ(zuzus(), 0);
+  Drop(ExportFolder() + "/Cat Trip.storystage");
+  WaitForTask();
+  Tap("OkButton");
+  StepSeconds(0.5);
+  ASSERT_EQ(TopScreen(), library::AssetBrowser::Instance);
+  EXPECT_EQ(zuzus(), 1);
 }
 
 TEST_F(ShareAndBringInTest, ABackupFromTheCornerRestoresTheLibraryElsewhere) {

@@ -197,9 +197,10 @@ TEST_F(StoryFileTest, AStoryWithAnUnreadableSceneStaysOutWithItsScenes) {
     int code = 0;
     zip_t* zip = zip_open((out / "tale.storystage").c_str(), ZIP_RDONLY, &code);
     ASSERT_TRUE(zip);
-    for (zip_int64_t i = 1; i < zip_get_num_entries(zip, 0); ++i) {
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
       zip_stat_t st;
       zip_stat_index(zip, zip_uint64_t(i), 0, &st);
+      if (std::string(st.name) == storyfiles::MANIFEST_NAME) continue;
       std::string bytes(st.size, '\0');
       zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
       zip_fread(file, bytes.data(), bytes.size());

@@ -47,6 +47,26 @@ TEST_F(StoryFileTest, AStoryComesBackOnAnEmptyDeviceByteForByteWithoutTheBuiltIn
   EXPECT_EQ(again.GetTexture(mia->frames[2])->GetPixel(0, 0), (Color32{80, 90, 200, 255}));
 }
 
+// A scene this device cannot read stays out of the file, and the story names only the scenes
+// it carries, so another device takes the story in as it plays here.
+TEST_F(StoryFileTest, AStoryWithASceneThatCannotBeReadHereTravelsWithTheOthers) {
+  MakeLibrary(Create());
+  const Guid spoilt = tale->scenes[1];
+  ASSERT_TRUE(engine::Files::WriteText(files() / ("myStories/scenes/" + spoilt.ToString() + ".scene"), "{"));
+  DataManager& dm = Restart();
+  ASSERT_EQ(Export(dm, DataManager::storyTable.at(tale->guid).get(), "tale.storystage").refusal, storyfiles::Refusal::None);
+  EXPECT_EQ(DataManager::storyTable.at(tale->guid)->scenes.size(), 2u);  // the story here is left as it is
+
+  DataManager& fresh = Wipe();
+  const storyfiles::Report imported = Import(fresh, out / "tale.storystage");
+  ASSERT_EQ(imported.refusal, storyfiles::Refusal::None) << imported.detail;
+  const storyfiles::Item* story = Find(imported, DocumentKind::Story, "Tale");
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->outcome, Outcome::Added) << story->reason;
+  ASSERT_TRUE(DataManager::storyTable.count(tale->guid));
+  EXPECT_EQ(DataManager::storyTable.at(tale->guid)->scenes, std::vector<Guid>{tale->scenes[0]});
+}
+
 TEST_F(StoryFileTest, TheWholeLibraryComesBackByteForByte) {
   DataManager& dm = Create();
   MakeLibrary(dm);
@@ -160,16 +180,36 @@ TEST_F(StoryFileTest, AnExportThatCannotBeWrittenLeavesNoFileAndSaysSo) {
   EXPECT_FALSE(report.detail.empty());
   EXPECT_EQ(out.CountFiles(""), 0);
 
-  auto task = storyfiles::ExportLibrary(dm, out / "cancelled.storystage");
-  task->Step(0);
-  task->Cancel();
-  EXPECT_EQ(task->Result().refusal, storyfiles::Refusal::CannotWrite);
-  EXPECT_FALSE(out.Exists("cancelled.storystage"));
+  // Stopped before it starts, and while its own thread writes it: no file; only a cancel that
+  // comes once the archive is whole (the thread may be that quick) leaves the file, whole.
+  engine::BackgroundWriter::SetThreaded(true);
+  for (int steps : {0, 1, 3}) {
+    auto task = storyfiles::ExportLibrary(dm, out / "cancelled.storystage");
+    for (int i = 0; i < steps; ++i) task->Step(0);
+    task->Cancel();
+    if (steps == 0 || task->Result().refusal != storyfiles::Refusal::None) {
+      EXPECT_EQ(task->Result().refusal, storyfiles::Refusal::CannotWrite);
+      EXPECT_EQ(out.CountFiles(""), 0) << steps << " steps";
+    } else {
+      engine::BackgroundWriter::SetThreaded(false);
+      EXPECT_EQ(Import(Wipe(), out / "cancelled.storystage").refusal, storyfiles::Refusal::None);
+      return;
+    }
+  }
+  // Not stopped: written whole on its thread while the steps show it going.
+  auto task = storyfiles::ExportLibrary(dm, out / "threaded.storystage");
+  while (!task->Step(0)) EXPECT_LT(task->Progress(), 1.f);
+  engine::BackgroundWriter::SetThreaded(false);
+  ASSERT_EQ(task->Result().refusal, storyfiles::Refusal::None) << task->Result().detail;
+  EXPECT_EQ(out.CountFiles(""), 1);
+  EXPECT_EQ(Import(Wipe(), out / "threaded.storystage").refusal, storyfiles::Refusal::None);
 }
 
 TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
   DataManager& dm = Create();
   MakeLibrary(dm);
+  // An export goes in slices where it is written on a thread of its own.
+  engine::BackgroundWriter::SetThreaded(true);
   auto exporting = storyfiles::ExportLibrary(dm, out / "all.storystage");
   int steps = 0;
   float last = 0;
@@ -178,8 +218,11 @@ TEST_F(StoryFileTest, WorkGoesInSlicesWithProgressUpToTheEnd) {
     last = exporting->Progress();
     ++steps;
   }
-  EXPECT_GT(steps, 5);
+  if (engine::BackgroundWriter::Threaded()) {
+    EXPECT_GT(steps, 5);  // in a browser page: one slice
+  }
   EXPECT_EQ(exporting->Progress(), 1.f);
+  engine::BackgroundWriter::SetThreaded(false);
 
   DataManager& fresh = Wipe();
   auto importing = storyfiles::Import(fresh, out / "all.storystage");

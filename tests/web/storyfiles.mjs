@@ -1,7 +1,7 @@
 // Browser checks of story files (web/browser.js): a story shared from its card in the story list
 // comes out as a download named after it (headless Chromium has no share sheet for files); in a
-// fresh profile the file picker the grown-ups' corner asks for takes it in, and the story is in
-// the library, shown as the result's pictures.
+// fresh profile the file picker the grown-ups' corner asks for takes it in, the story is in
+// the library, shown as the result's pictures, and it plays there.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -12,8 +12,13 @@ import { check, findColor, screenshot, tap } from './support.mjs';
 const VIEWPORT = { width: 1024, height: 768 };
 const STORIES = '/libsdl/StoryStage/StoryStage/myStories/';
 const STORY = '5a1d2c3e-4b5f-4a6b-8c7d-9e0f1a2b3c4d';
-const LEO = 'b83e0d52-71a9-4c6f-8e14-5a2b9f7c0e31';  // a built-in character
+const SCENE = '6b2e3d4f-5a6c-4b7d-8e9f-0a1b2c3d4e5f';
+const LEO = 'b83e0d52-71a9-4c6f-8e14-5a2b9f7c0e31';    // a built-in character
+const BEACH = 'a41f6d2e-93c7-4b05-8e2a-6d17f3b9c048';  // a built-in background
 const STORIES_BUTTON = [857, 460];  // on the main menu
+const RESULT_OK = [512, 662];
+const CARD_PLAY = [402, 576];           // the first story card's play button
+const BEACH_SKY = [159, 228, 255];
 const SHARE = [0x4f, 0xc3, 0xf7];   // Theme::SKY: the share button's face, the story-file screen's frame
 
 // What is left in the data folder's transfer folder (none when there is no such folder).
@@ -33,6 +38,26 @@ const storyFiles = (page) => page.evaluate((folder) => {
   }
 }, STORIES);
 
+// From the result to the story's stage: OK, My Stories, the story's card, play.
+async function playBroughtIn(page) {
+  await tap(page, ...RESULT_OK);
+  await page.waitForTimeout(800);
+  await tap(page, ...STORIES_BUTTON);
+  await page.waitForTimeout(1200);
+  const list = await screenshot(page, 'story-files-brought-in-list.png');
+  check(findColor(list, SHARE), 'the story brought in has its card in My Stories');
+  await tap(page, ...CARD_PLAY);
+  // Curtains, the countdown and the title come first; then the beach with Leo saying hello.
+  let stage = null;
+  for (let waited = 0; waited < 15000 && !stage; waited += 500) {
+    await page.waitForTimeout(500);
+    const shot = await screenshot(page, 'story-files-brought-in-plays.png');
+    const sky = findColor(shot, BEACH_SKY);
+    if (sky && sky.count > 20000) stage = shot;
+  }
+  check(stage, 'the story brought in plays: its scene shows on the stage');
+}
+
 export async function storyFileChecks(url) {
   const first = mkdtempSync(join(tmpdir(), 'storystage-share-'));
   const second = mkdtempSync(join(tmpdir(), 'storystage-bring-in-'));
@@ -41,11 +66,16 @@ export async function storyFileChecks(url) {
     // A story as the app stores it, read by the app on the next load.
     let context = await launch(first, VIEWPORT, { acceptDownloads: true });
     let page = await open(context, url);
-    await page.evaluate(([folder, id, leo]) => {
-      FS.mkdirTree(folder);
+    await page.evaluate(([folder, id, scene, leo, beach]) => {
+      FS.mkdirTree(folder + 'scenes');
+      const leoSays = [{ id: scene, parent: '00000000-0000-0000-0000-000000000000', children: [], function: 3,
+                         intArgs: { Time: 2 }, stringArgs: { Text: 'Hello!' } }];
+      FS.writeFile(folder + 'scenes/' + scene + '.scene', JSON.stringify({
+        background: beach, guid: scene, name: 'At the beach',
+        actorData: { [leo]: { startX: 6, startY: 6, commands: leoSays, inScene: true } } }));
       FS.writeFile(folder + id + '.story',
-                   JSON.stringify({ characters: [leo], scenes: [], starred: false, guid: id, name: 'Web Trip' }));
-    }, [STORIES, STORY, LEO]);
+                   JSON.stringify({ characters: [leo], scenes: [scene], starred: false, guid: id, name: 'Web Trip' }));
+    }, [STORIES, STORY, SCENE, LEO, BEACH]);
     await page.waitForTimeout(500);  // into the browser storage
     await page.reload();
     await page.waitForFunction(() => window.storyStageFirstFrame, null, { timeout: 30000 });
@@ -92,6 +122,7 @@ export async function storyFileChecks(url) {
         check((await storyFiles(page)).includes(STORY + '.story'), 'the story picked in the fresh profile is in its library');
         check(findColor(result, SHARE), 'the result is shown');
         check(await transferLeft(page) === 0, 'the picked file is removed from the data folder once read');
+        await playBroughtIn(page);
       }
       await context.close();
     }
