@@ -1,5 +1,7 @@
 #include "content/FilmTemplates.h"
 
+#include <utility>
+
 #include "content/IconArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
@@ -17,6 +19,8 @@ constexpr float FACE_INSET = 14, FACE_TOP = 50;
 constexpr float PICTURE = 220;
 constexpr float BAR_WIDTH = 1000;
 constexpr float CAPTION_HEIGHT = 150;
+constexpr float CHOICE = 300;      // the two size buttons
+constexpr float CHOICE_GAP = 40;   // between them, halved
 
 // The film's picture at the top of the face.
 void FilmPicture(Element* face, float top) {
@@ -38,6 +42,20 @@ engine::Prefab FilmMenuTemplate() {
     Element* face = box->CreateChild("Face");
     face->Stretch(FACE_INSET, FACE_INSET, FACE_INSET, FACE_TOP);
     ui::Decor(face, T::PANEL, T::CORNER);
+
+    // First the size: a small film (to send) or a big one.
+    Element* choosing = face->CreateChild("Choosing");
+    choosing->Stretch();
+    const float choice = ui::FingerSide(CHOICE);
+    const std::pair<const char*, const char*> SIZES[] = {{"SmallButton", "Small film"}, {"BigButton", "Big film"}};
+    for (int i = 0; i < 2; ++i) {
+      auto* button = ui::BigButton(choosing, SIZES[i].first, IconId::Film, SIZES[i].second, T::FILM, {choice, choice});
+      ui::Place(button->element(), {0.5f, 0.5f}, {(i == 0 ? -1 : 1) * (choice * 0.5f + CHOICE_GAP), 0}, {choice, choice});
+      button->element()->pivot = {0.5f, 0.5f};
+      const int width = i == 0 ? films::SMALL_WIDTH : films::LARGE_WIDTH;
+      button->onClick.AddListener([menu, width] { menu->Start(width); });
+    }
+    choosing->SetActive(false);
 
     // While it is made: the film's picture, the bar filling, Cancel.
     Element* working = face->CreateChild("Working");
@@ -75,6 +93,7 @@ engine::Prefab FilmMenuTemplate() {
     done->SetActive(false);
 
     menu->Bind({.box = box,
+                .choosing = choosing,
                 .working = working,
                 .barFill = fill,
                 .cancelButton = cancel,

@@ -29,6 +29,7 @@ std::string FolderOf(const std::string& path) {
 
 void FilmMenu::Bind(const Parts& parts) {
   m_box = parts.box;
+  m_choosing = parts.choosing;
   m_working = parts.working;
   m_barFill = parts.barFill;
   m_cancelButton = parts.cancelButton;
@@ -39,10 +40,10 @@ void FilmMenu::Bind(const Parts& parts) {
 
 void FilmMenu::Offer(const data::StoryPtr& story) {
   if (!story) return;
-  grownups::GrownUpCheck::Show([story] { Make(story); });
+  grownups::GrownUpCheck::Show([story] { Choose(story); });
 }
 
-void FilmMenu::Make(const data::StoryPtr& story, int width) {
+void FilmMenu::Choose(const data::StoryPtr& story) {
   shell::MenuManager* manager = shell::MenuManager::Instance;
   if (!story || !manager) return;
   if (Instance && Instance->Running()) return;  // one film at a time
@@ -50,23 +51,38 @@ void FilmMenu::Make(const data::StoryPtr& story, int width) {
   Open();
   FilmMenu* menu = Instance;
   if (!menu) return;
+  menu->m_story = story;
   menu->m_finished = false;
   menu->m_path.clear();
   menu->m_task.reset();
   shell::dialog::Punch(menu->m_box.get());
+  if (menu->m_choosing) menu->m_choosing->SetActive(true);
+  if (menu->m_working) menu->m_working->SetActive(false);
+  if (menu->m_done) menu->m_done->SetActive(false);
+}
+
+void FilmMenu::Make(const data::StoryPtr& story, int width) {
+  Choose(story);
+  if (Instance && Instance->m_story == story) Instance->Start(width);
+}
+
+void FilmMenu::Start(int width) {
+  shell::MenuManager* manager = shell::MenuManager::Instance;
+  if (!m_story || !manager || m_task || m_finished) return;
+  if (m_choosing) m_choosing->SetActive(false);
   const std::string folder = grownups::StoryFileMenu::WhereExportsGo();
   if (!folder.empty() && engine::Files::CreateDirectory(folder))
-    menu->m_path = grownups::StoryFileMenu::ExportPath(folder, story->name, FILE_ENDING);
-  if (menu->m_path.empty()) {
+    m_path = grownups::StoryFileMenu::ExportPath(folder, m_story->name, FILE_ENDING);
+  if (m_path.empty()) {
     // Nowhere to write to (no documents folder): said as a film that could not be made.
-    menu->m_finished = true;
-    menu->ShowResult();
+    m_finished = true;
+    ShowResult();
     return;
   }
-  menu->m_task = std::make_unique<FilmTask>(manager->StoryPlayerTemplate, story, width, menu->m_path);
-  if (menu->m_cancelButton) menu->m_cancelButton->SetInteractable(true);
-  menu->ShowProgress(0);
-  menu->StartRoutine(menu->WaitForFilm());
+  m_task = std::make_unique<FilmTask>(manager->StoryPlayerTemplate, m_story, width, m_path);
+  if (m_cancelButton) m_cancelButton->SetInteractable(true);
+  ShowProgress(0);
+  StartRoutine(WaitForFilm());
 }
 
 engine::Routine FilmMenu::WaitForFilm() {

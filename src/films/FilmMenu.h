@@ -1,6 +1,6 @@
 #pragma once
-// A film being made, over the screen that asked for it: the film's picture, a bar that fills
-// and Cancel while the film is made (a slice of it each frame, so the screen stays alive), then
+// A film being made, over the screen that asked for it: first the choice of a small or a big
+// film; then the film's picture, a bar that fills and Cancel while the film is made (a slice of it each frame, so the screen stays alive), then
 // where it went and OK. Natively the film goes to the documents folder's "Story Stage", as
 // story files do; in a browser to its share sheet, or its downloads.
 #include <memory>
@@ -25,6 +25,7 @@ class FilmMenu : public shell::Menu<FilmMenu> {
 
   struct Parts {
     engine::Element* box = nullptr;
+    engine::Element* choosing = nullptr;  // a small film or a big one
     engine::Element* working = nullptr;  // the bar and Cancel, while the film is made
     engine::Element* barFill = nullptr;  // stretched from the left by the progress
     engine::Button* cancelButton = nullptr;
@@ -34,10 +35,14 @@ class FilmMenu : public shell::Menu<FilmMenu> {
   };
   void Bind(const Parts& parts);
 
-  // "Make a film" of `story`: behind the grown-ups' check, then made at the small size.
+  // "Make a film" of `story`: behind the grown-ups' check, then the choice of its size.
   static void Offer(const data::StoryPtr& story);
+  // The screen on `story`, with the choice of the film's size.
+  static void Choose(const data::StoryPtr& story);
   // Makes the film of `story` at once, `width` pixels across.
   static void Make(const data::StoryPtr& story, int width = SMALL_WIDTH);
+  // Makes the film of the story chosen, `width` pixels across (the choice's buttons).
+  void Start(int width);
 
   void Cancel();
   void OnBackPressed() override;  // Cancel while it runs, then leave
@@ -53,6 +58,7 @@ class FilmMenu : public shell::Menu<FilmMenu> {
   void ShowResult();
 
   engine::Ref<engine::Element> m_box;
+  engine::Ref<engine::Element> m_choosing;
   engine::Ref<engine::Element> m_working;
   engine::Ref<engine::Element> m_barFill;
   engine::Ref<engine::Button> m_cancelButton;
@@ -60,7 +66,8 @@ class FilmMenu : public shell::Menu<FilmMenu> {
   engine::Ref<engine::Element> m_noMark;
   engine::Ref<engine::Text> m_caption;
 
-  // Per showing: the film under way and the file it writes.
+  // Per showing: the story, the film under way and the file it writes.
+  data::StoryPtr m_story;
   std::unique_ptr<FilmTask> m_task;
   std::string m_path;
   bool m_finished = false;

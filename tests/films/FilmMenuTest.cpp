@@ -38,12 +38,16 @@ std::vector<std::string> Names(const std::string& folder) {
 
 class FilmMenuTest : public GrownUpsFixture {
  protected:
-  // The check answered right, then the film waited for.
-  void PassCheck() {
+  // The check answered right, then the small film chosen.
+  void PassCheck(const std::string& size = "SmallButton") {
     StepSeconds(0.5);
     ASSERT_EQ(TopScreen(), grownups::GrownUpCheck::Instance);
     Answer(grownups::GrownUpCheck::Instance->First() + grownups::GrownUpCheck::Instance->Second());
     ASSERT_EQ(TopScreen(), FilmMenu::Instance);
+    EXPECT_FALSE(FilmMenu::Instance->Running());  // the size first
+    StepSeconds(0.3);
+    Tap(size);
+    ASSERT_TRUE(FilmMenu::Instance->Running());
   }
   void WaitForFilm(int frames = 5000) {
     for (int i = 0; i < frames && FilmMenu::Instance && FilmMenu::Instance->Running(); ++i) Step();
@@ -99,14 +103,17 @@ TEST_F(FilmMenuTest, AWrongAnswerOrBackMakesNoFilm) {
   EXPECT_TRUE(Names(ExportFolder()).empty());
 }
 
-TEST_F(FilmMenuTest, TheStoryEditorFilmsTheStoryAsItIsNow) {
+TEST_F(FilmMenuTest, TheStoryEditorMakesABigFilmOfTheStoryAsItIsNow) {
   auto story = MakeStory("Space Trip", {Premade("Leo")}, false, 1);
   library::StoryEditor::Show(story);
   StepSeconds(0.5);
   Tap("FilmButton");
-  PassCheck();
+  PassCheck("BigButton");
   WaitForFilm();
   EXPECT_EQ(Names(ExportFolder()), (std::vector<std::string>{"Space Trip.gif"}));
+  auto bytes = engine::Files::ReadBytes(ExportFolder() + "/Space Trip.gif");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(testing_films::Decode(*bytes).width, films::LARGE_WIDTH);
   Tap("OkButton");
   StepSeconds(0.3);
   EXPECT_EQ(TopScreen(), library::StoryEditor::Instance);
@@ -178,9 +185,13 @@ TEST_F(FilmMenuTest, ACancelledFilmLeavesNothingAtAnyPoint) {
 
 class FilmMenuLook : public testing_support::LookTest<FilmMenuTest> {};
 
-TEST_P(FilmMenuLook, WorkingAndDone) {
+TEST_P(FilmMenuLook, ChoosingWorkingAndDone) {
   auto story = MakeStory("Space Trip to the Moon", {Premade("Leo")}, false, 1);
-  FilmMenu::Make(story);
+  FilmMenu::Choose(story);
+  StepSeconds(0.5);
+  ExpectInsideCanvas("Box");
+  Look("film_choosing");
+  Tap("SmallButton");
   StepSeconds(0.5);
   ASSERT_TRUE(FilmMenu::Instance->Running());
   ExpectInsideCanvas("Box");

@@ -1,5 +1,5 @@
 // Browser checks of films (web/browser.js): "Make a film" on a story's card, past the grown-ups'
-// check, comes out as a download of a GIF named after the story (headless Chromium has no share
+// check, a small film chosen, comes out as a download of a GIF named after the story (headless Chromium has no share
 // sheet for files), and nothing is left behind in the data folder.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,6 +17,8 @@ const FILM = [0x4d, 0xb6, 0xac];    // Theme::FILM: the film button's face
 const SKY = [0x4f, 0xc3, 0xf7];     // Theme::SKY: the check's number keys
 // The check's pad at this size: "5", "0" and the tick.
 const FIVE = [714, 389], ZERO = [714, 572], OK = [806, 572];
+const SMALL = [410, 395];  // then the film screen's "Small film"
+
 
 const transferLeft = (page) => page.evaluate(() => {
   try {
@@ -65,6 +67,8 @@ export async function filmChecks(url) {
       passed = !(await checkShown(page));
     }
     check(passed, 'the check, answered, lets the film be made');
+    await page.waitForTimeout(300);
+    if (passed) await tap(page, ...SMALL);
     const download = passed ? await waiting.catch(() => null) : null;
     check(download && download.suggestedFilename() === 'Web Film.gif',
           `the film downloads as "Web Film.gif" (${download && download.suggestedFilename()})`);
