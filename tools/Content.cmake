@@ -13,6 +13,7 @@ if(CONTENTGEN_SOURCES)
     COMMAND storystage_contentgen ${CMAKE_SOURCE_DIR}/resources ${STORYSTAGE_RESOURCES}
     COMMAND ${CMAKE_COMMAND} -E copy ${FONT_SOURCE} ${STORYSTAGE_RESOURCES}/Fonts/Andika-Regular.ttf
     COMMAND ${CMAKE_COMMAND} -E copy ${FONT_BOLD_SOURCE} ${STORYSTAGE_RESOURCES}/Fonts/Andika-Bold.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/NOTICES.txt ${STORYSTAGE_RESOURCES}/NOTICES.txt
     COMMAND ${CMAKE_COMMAND} -E touch ${STORYSTAGE_RESOURCES}/.stamp
     DEPENDS storystage_contentgen ${CONTENT_SOURCES}
     COMMENT "Generating built-in content")
@@ -21,7 +22,9 @@ else()
     OUTPUT ${STORYSTAGE_RESOURCES}/.stamp
     COMMAND ${CMAKE_COMMAND} -E copy ${FONT_SOURCE} ${STORYSTAGE_RESOURCES}/Fonts/Andika-Regular.ttf
     COMMAND ${CMAKE_COMMAND} -E copy ${FONT_BOLD_SOURCE} ${STORYSTAGE_RESOURCES}/Fonts/Andika-Bold.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/NOTICES.txt ${STORYSTAGE_RESOURCES}/NOTICES.txt
     COMMAND ${CMAKE_COMMAND} -E touch ${STORYSTAGE_RESOURCES}/.stamp
+    DEPENDS ${CMAKE_SOURCE_DIR}/resources/NOTICES.txt
     COMMENT "Copying fonts")
 endif()
 add_custom_target(storystage_content ALL DEPENDS ${STORYSTAGE_RESOURCES}/.stamp)

@@ -457,6 +457,40 @@
     document.addEventListener(type, resumeAudio, true);
   });
 
+  // --- reading aloud ---------------------------------------------------------------------------
+
+  // A bubble's line said by the browser's own voices. The app hears when it has ended, or could
+  // not be said (an error, or no voice at all, where some browsers never end it), and keeps the
+  // bubble up until then.
+  Module['storyStageCanSpeak'] = function () {
+    return window.speechSynthesis && typeof SpeechSynthesisUtterance === 'function' ? 1 : 0;
+  };
+  Module['storyStageSpeak'] = function (text, number) {
+    if (!Module['storyStageCanSpeak']()) return 0;
+    var synthesis = window.speechSynthesis;
+    var ended = false;
+    var started = false;
+    function end() {
+      if (ended) return;
+      ended = true;
+      if (runtimeInitialized && !stopped) Module['ccall']('storystage_speech_ended', null, ['number'], [number]);
+    }
+    var line = new SpeechSynthesisUtterance(text);
+    line.lang = 'en';
+    line.rate = 0.9;  // a little slower, for young listeners
+    line.onstart = function () { started = true; };
+    line.onend = end;
+    line.onerror = end;
+    try {
+      synthesis.speak(line);
+    } catch (e) {
+      end();
+      return 1;
+    }
+    if (!synthesis.getVoices().length) setTimeout(function () { if (!started) end(); }, 500);
+    return 1;
+  };
+
   // --- story files and films ------------------------------------------------------------------
 
   function download(blob, name) {

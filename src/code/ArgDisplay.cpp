@@ -165,24 +165,39 @@ void ArgDisplay_Text::Command_StringValueChanged(CommandNode*, const ArgumentEve
 void ArgDisplay_Sound::Bind(const Parts& parts) {
   Link(parts.command);
   m_soundDisplay = parts.soundDisplay;
+  m_nameDisplay = parts.nameDisplay;
   m_soundSprites = parts.soundSprites;
   m_noSoundSprite = parts.noSoundSprite;
 }
 
-void ArgDisplay_Sound::Init(CommandNode* command) {
-  std::string value;
-  if (command && command->GetString("Text", value)) Show(value);
-}
+void ArgDisplay_Sound::Init(CommandNode*) { Show(); }
 
 void ArgDisplay_Sound::Command_StringValueChanged(CommandNode*, const ArgumentEventArgs<std::string>& e) {
-  if (e.name == "Text") Show(e.value);
+  if (e.name == "Text" || e.name == data::RECORDING_ARG) Show();
 }
 
-void ArgDisplay_Sound::Show(const std::string& name) {
+void ArgDisplay_Sound::Show() {
+  CommandNode* command = Command();
+  if (!command) return;
+  std::string name, recording;
+  const bool named = command->GetString("Text", name);
+  command->GetString(data::RECORDING_ARG, recording);
+  data::DataManager* store = data::DataManager::Instance;
+  const std::optional<data::Guid> id = data::Guid::Parse(recording);
+  data::SoundPtr sound = store && id ? store->GetSound(*id) : nullptr;
   engine::Image* image = m_soundDisplay.get();
-  if (!image) return;
-  auto it = m_soundSprites.find(name);
-  image->texture = it == m_soundSprites.end() ? m_noSoundSprite : it->second;
+  if (sound) {
+    if (image && m_pictured != sound->guid) image->texture = store->CreateSoundPicture(sound->guid);
+    m_pictured = sound->guid;
+    name = sound->name;
+  } else if (!named) {
+    return;  // a new block shows its template's look until it has arguments
+  } else if (image) {
+    m_pictured = {};
+    auto it = m_soundSprites.find(name);
+    image->texture = it == m_soundSprites.end() ? m_noSoundSprite : it->second;
+  }
+  if (engine::Text* text = m_nameDisplay.get()) text->SetText(name);
 }
 
 // --- visible -----------------------------------------------------------------------------------

@@ -134,13 +134,16 @@ class ArgDisplay_Text : public ArgDisplay {
   engine::Ref<engine::Text> m_textDisplay;
 };
 
-// The picture of the sound named by the string "Text": its own picture, or the "no sound" one
-// for a name that no sound has (the "None" of a new block), which plays nothing.
+// The picture of the sound named by the string "Text" and its name: its own picture, or the
+// "no sound" one for a name that no sound has (the "None" of a new block), which plays nothing;
+// a recorded sound that the block names (data::RECORDING_ARG) and the library holds shows
+// its own picture and name instead.
 class ArgDisplay_Sound : public ArgDisplay {
  public:
   struct Parts {
     CommandNode* command = nullptr;
     engine::Image* soundDisplay = nullptr;
+    engine::Text* nameDisplay = nullptr;
     std::unordered_map<std::string, engine::TexturePtr> soundSprites;  // by sound name
     engine::TexturePtr noSoundSprite;
   };
@@ -151,11 +154,13 @@ class ArgDisplay_Sound : public ArgDisplay {
   void Command_StringValueChanged(CommandNode* sender, const ArgumentEventArgs<std::string>& e) override;
 
  private:
-  void Show(const std::string& name);
+  void Show();
 
   engine::Ref<engine::Image> m_soundDisplay;
+  engine::Ref<engine::Text> m_nameDisplay;
   std::unordered_map<std::string, engine::TexturePtr> m_soundSprites;
   engine::TexturePtr m_noSoundSprite;
+  data::Guid m_pictured;  // the recorded sound whose picture is shown
 };
 
 // Shown or hidden: int "State" 1 shows the off picture, any other value the on picture.

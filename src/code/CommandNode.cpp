@@ -129,6 +129,11 @@ void CommandNode::SetString(const std::string& arg, const std::string& value) {
   StringValueChanged.Invoke(this, ArgumentEventArgs<std::string>{arg, value});
 }
 
+void CommandNode::RemoveString(const std::string& arg) {
+  if (!m_commandData.stringArgs.Remove(arg)) return;
+  StringValueChanged.Invoke(this, ArgumentEventArgs<std::string>{arg, std::string()});
+}
+
 bool CommandNode::GetInt(const std::string& arg, int& value) const {
   const int* v = m_commandData.intArgs.Find(arg);
   if (v) value = *v;

@@ -113,6 +113,8 @@ class CommandNode : public engine::Component,
 
   void SetInt(const std::string& arg, int value);
   void SetString(const std::string& arg, const std::string& value);
+  // Takes the argument out of the record (raising StringValueChanged with an empty value).
+  void RemoveString(const std::string& arg);
   bool GetInt(const std::string& arg, int& value) const;
   bool GetString(const std::string& arg, std::string& value) const;
 

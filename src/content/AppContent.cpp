@@ -10,6 +10,7 @@
 #include "content/GrownUpsTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
+#include "content/RecorderTemplate.h"
 #include "content/PremadeCharacters.h"
 #include "content/SceneEditorTemplate.h"
 #include "content/StoryBrowserTemplate.h"
@@ -48,6 +49,8 @@ void SetTemplates(shell::MenuManager& m) {
   m.GrownUpsCornerTemplate = GrownUpsCornerTemplate();
   m.StoryFileMenuTemplate = StoryFileMenuTemplate();
   m.FilmMenuTemplate = FilmMenuTemplate();
+  m.NoticesMenuTemplate = NoticesMenuTemplate();
+  m.RecorderMenuTemplate = RecorderMenuTemplate();
 }
 
 }  // namespace

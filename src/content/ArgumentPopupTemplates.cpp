@@ -7,18 +7,24 @@
 
 #include "code/ArgDisplay.h"
 #include "code/ArgumentEditors.h"
+#include "code/RecordedSounds.h"
 #include "code/TapOutsideHandler.h"
 #include "code/ToggleAnimation.h"
 #include "code/ToggleColor.h"
 #include "content/CommandBlockTemplates.h"
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
+#include "content/LibraryKit.h"
+#include "content/RecorderArt.h"
 #include "content/SoundArt.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "data/DataManager.h"
+#include "library/AssetBrowser.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
+#include "engine/LayoutGroup.h"
+#include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
@@ -288,9 +294,30 @@ engine::Prefab RepeatPopupTemplate() {
   });
 }
 
+// A card of the recorded sounds' row: a button that looks like a sound choice, the picture
+// above its caption, ringed while the block plays it.
+engine::Button* SoundCard(Element* e, Vec2 tile, float picture, const std::string& caption, engine::TexturePtr texture) {
+  e->sizeDelta = tile;
+  auto* face = e->AddComponent<engine::Image>();
+  face->color = T::CHOICE;
+  face->cornerRadius = T::CORNER_SMALL + 6;
+  auto* button = e->AddComponent<engine::Button>();
+  Element* ring = ui::Ring(e, "Chosen", T::TEXT, 8, 4, T::CORNER_SMALL + 10);
+  ring->SetActive(false);
+  button->selectedMark = ring;
+  auto* image = ui::Icon(e, "Picture", IconId::Sound, picture);
+  image->texture = texture;
+  image->element()->anchoredPosition = {0, 26};
+  auto* label = ui::Label(e, "Name", caption, {tile.x - 16, 50}, T::FONT_SMALL, T::TEXT, true);
+  label->element()->anchoredPosition = {0, -tile.y * 0.5f + 34};
+  label->ellipsize = true;
+  return button;
+}
+
 engine::Prefab SoundPopupTemplate() {
   return engine::Prefab::Of<code::ArgumentPanel>([] {
-    // Every built-in sound, in name order, each as its picture with its name under it.
+    // Every built-in sound, in name order, each as its picture with its name under it; beneath
+    // them the record card and the child's own sounds.
     std::vector<std::string> names;
     if (data::DataManager* store = data::DataManager::Instance)
       for (auto& [name, clip] : store->sfxTable) names.push_back(name);
@@ -300,15 +327,20 @@ engine::Prefab SoundPopupTemplate() {
     constexpr float PICTURE = 112;
     const int rows = std::max(1, (int(names.size()) + COLUMNS - 1) / COLUMNS);
     const Vec2 grid{COLUMNS * TILE.x + (COLUMNS - 1) * GAP, rows * TILE.y + (rows - 1) * GAP};
+    // The recorded row, and under it beside the Check the chosen one's name, partly in the
+    // margin the popup has under its content anyway.
+    const float nameHeight = ui::FingerSide(T::NAME_FIELD_HEIGHT);
+    constexpr float MARGIN_USED = 115;
+    const float mine = GAP + TILE.y + std::max(0.0f, 16 + nameHeight - MARGIN_USED);
+    const float top = (grid.y + mine) * 0.5f;  // the built-in grid's top edge above the centre
 
     std::unique_ptr<Element> root;
-    Popup p = PopupBox("SoundPopup", CommandFunction::PlaySound, {grid.x + 160, grid.y + 270}, root);
+    Popup p = PopupBox("SoundPopup", CommandFunction::PlaySound, {grid.x + 160, grid.y + mine + 270}, root);
     auto* player = root->AddComponent<engine::SoundPlayer>();
     Element* group = ChoiceGroup(p.face, "Sounds", p.panel, "Text", ArgumentToggleGroup::ArgumentType::String);
     for (size_t i = 0; i < names.size(); ++i) {
       const int col = int(i) % COLUMNS, row = int(i) / COLUMNS;
-      const Vec2 at{-grid.x * 0.5f + TILE.x * 0.5f + col * (TILE.x + GAP),
-                    grid.y * 0.5f - TILE.y * 0.5f - row * (TILE.y + GAP) + 20};
+      const Vec2 at{-grid.x * 0.5f + TILE.x * 0.5f + col * (TILE.x + GAP), top - TILE.y * 0.5f - row * (TILE.y + GAP) + 20};
       auto* choice = Choice(group, "Sound" + names[i], at, TILE);
       auto* picture = ui::Icon(choice->element(), "Picture", IconId::Sound, PICTURE);
       picture->texture = SoundPicture(names[i]);
@@ -318,6 +350,51 @@ engine::Prefab SoundPopupTemplate() {
       label->element()->anchoredPosition = {0, -TILE.y * 0.5f + 34};
       choice->element()->AddComponent<code::SoundPreview>()->Bind({.AudioSource = player});
     }
+
+    // The record card, then the kept sounds on a row that scrolls sideways.
+    const float rowY = top - grid.y - GAP - TILE.y * 0.5f + 20;
+    auto* record = SoundCard(p.face->CreateChild("RecordCard"), TILE, PICTURE, "Record", MicrophonePicture());
+    ui::Place(record->element(), {0.5f, 0.5f}, {-grid.x * 0.5f + TILE.x * 0.5f, rowY}, TILE);
+    // At the row's end, the sound library: where the child's sounds are copied and deleted.
+    auto* library = SoundCard(p.face->CreateChild("LibraryCard"), TILE, PICTURE, "My sounds", Icon(IconId::Sound));
+    ui::Place(library->element(), {0.5f, 0.5f}, {grid.x * 0.5f - TILE.x * 0.5f, rowY}, TILE);
+    library->onClick.AddListener([] { library::AssetBrowser::Show(data::FileType::Sound); });
+    Element* view = p.face->CreateChild("RecordedSounds");
+    const float viewWidth = grid.x - 2 * (TILE.x + GAP) + 12;
+    ui::Place(view, {0.5f, 0.5f}, {-grid.x * 0.5f + TILE.x + GAP - 6 + viewWidth * 0.5f, rowY}, {viewWidth, TILE.y + 12});
+    view->AddComponent<engine::Image>()->color = T::BLOCKER;  // takes the drags between the cards
+    view->AddComponent<engine::Mask>();
+    auto* scroll = view->AddComponent<engine::ScrollView>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    Element* cards = view->CreateChild("Row");
+    cards->SetAnchors({0, 0}, {0, 1});
+    cards->pivot = {0, 0.5f};
+    auto* layout = cards->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = GAP;
+    layout->padding = {6, 6, 0, 0};
+    layout->childAlignment = engine::ChildAlign::Center;
+    layout->fitToContent = true;
+    scroll->content = cards;
+
+    // Beside the Check, under the row.
+    Element* nameRow = p.face->CreateChild("SoundName");
+    ui::Place(nameRow, {0.5f, 0.5f}, {-170, rowY - 20 - TILE.y * 0.5f - 16 - nameHeight * 0.5f}, {grid.x - 340, nameHeight});
+    engine::TextInput* nameField = ui::NameField(nameRow, "NameField", IconId::Sound, grid.x - 340, 20, "...");
+
+    auto* recorded = root->AddComponent<code::RecordedSounds>();
+    record->onClick.AddListener([recorded] { recorded->Record(); });
+    recorded->Bind({.panel = p.panel,
+                    .builtIn = group->GetComponent<ArgumentToggleGroup>(),
+                    .row = cards,
+                    .cardTemplate = engine::Prefab::Of<Element>([=] {
+                      auto card = std::make_unique<Element>("Recorded");
+                      SoundCard(card.get(), TILE, PICTURE, "", nullptr);
+                      return card;
+                    }),
+                    .nameRow = nameRow,
+                    .nameField = nameField,
+                    .player = player});
     return root;
   });
 }

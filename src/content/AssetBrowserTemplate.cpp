@@ -28,6 +28,8 @@ engine::Prefab AssetBrowserTemplate() {
     characterIcon->name = "CharactersIcon";
     auto* backgroundIcon = ui::Icon(banner, "BackgroundsIcon", IconId::Backgrounds, T::HEADER_ICON);
     backgroundIcon->element()->anchoredPosition = characterIcon->anchoredPosition;
+    auto* soundIcon = ui::Icon(banner, "SoundsIcon", IconId::Sound, T::HEADER_ICON);
+    soundIcon->element()->anchoredPosition = characterIcon->anchoredPosition;
 
     Element* row = ui::CardRow(root.get(), "Cards", 0, 60, 0, 240, T::CARD_SELECT_BELOW);
     ui::CreateCard(row, "NewCard", "New")->onClick.AddListener([screen] { screen->CreateNew(); });
@@ -43,7 +45,7 @@ engine::Prefab AssetBrowserTemplate() {
                   .fileTemplate = FileIconTemplate(),
                   .scrollRect = row->parent()->GetComponent<engine::ScrollView>(),
                   .blocker = blocker,
-                  .headerIcons = {characterIcon, backgroundIcon->element()}});
+                  .headerIcons = {characterIcon, backgroundIcon->element(), soundIcon->element()}});
     return root;
   });
 }

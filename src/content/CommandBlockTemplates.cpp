@@ -155,13 +155,15 @@ void Displays(Element* block, code::CommandNode* node, CommandFunction kind) {
       auto* picture = ui::Icon(well, "Sound", IconId::Sound, s.picture);
       picture->texture = NoSoundPicture();
       picture->element()->anchoredPosition = {-s.well.x * 0.5f + 20 + s.picture * 0.5f, 0};
-      well->AddComponent<code::ArgDisplay_Sound>()->Bind(
-          {.command = node, .soundDisplay = picture, .soundSprites = SoundPictures(), .noSoundSprite = NoSoundPicture()});
       auto* name = WellText(well, "Text", "None", {s.well.x - s.picture - 60, s.well.y - 30});
       name->fontSize = T::FONT_SMALL;
       name->color = T::TEXT_MUTED;
       name->element()->anchoredPosition = {(s.picture + 20) * 0.5f, 0};
-      well->AddComponent<code::ArgDisplay_Text>()->Bind({.command = node, .textDisplay = name});
+      well->AddComponent<code::ArgDisplay_Sound>()->Bind({.command = node,
+                                                         .soundDisplay = picture,
+                                                         .nameDisplay = name,
+                                                         .soundSprites = SoundPictures(),
+                                                         .noSoundSprite = NoSoundPicture()});
       break;
     }
     case CommandFunction::Repeat: {

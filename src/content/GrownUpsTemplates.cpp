@@ -5,12 +5,15 @@
 
 #include "content/IconArt.h"
 #include "content/LibraryKit.h"
+#include "content/ReadAloudSwitch.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "engine/Engine.h"
 #include "engine/LayoutGroup.h"
+#include "engine/ScrollView.h"
 #include "grownups/GrownUpCheck.h"
 #include "grownups/GrownUpsCorner.h"
+#include "grownups/NoticesMenu.h"
 #include "grownups/StoryFileMenu.h"
 
 namespace content {
@@ -180,7 +183,83 @@ engine::Prefab GrownUpsCornerTemplate() {
       return file;
     });
 
-    corner->Bind({.dropHint = hint, .fileRow = files, .fileTemplate = fileTemplate});
+    // The licences, where the trash stands on the libraries: not for children, but always there.
+    // The settings beside it: whether the player starts reading the bubbles aloud. Each with its
+    // caption beneath, for a grown-up who wonders.
+    const float side = ui::FingerSide(T::BUTTON_HEIGHT);
+    const float step = std::max(side + ui::FingerGap(40), 200.0f);
+    auto* notices = ui::IconButton(root.get(), "NoticesButton", IconId::Licence, T::PANEL, side);
+    ui::Place(notices->element(), {1, 1}, {-110, -110}, {side, side});
+    notices->element()->pivot = {0.5f, 0.5f};
+    notices->onClick.AddListener([] { grownups::NoticesMenu::Show(); });
+    Element* readAloudOff = nullptr;
+    engine::Toggle* readAloud = ReadAloudSwitch(root.get(), "ReadAloudToggle", T::PANEL, side, &readAloudOff);
+    ui::Place(readAloud->element(), {1, 1}, {-110 - step, -110}, {side, side});
+    readAloud->element()->pivot = {0.5f, 0.5f};
+    readAloud->onValueChanged.AddListener([corner](bool on) { corner->SetReadAloud(on); });
+    const std::pair<const char*, float> captions[] = {{"Read aloud", -110 - step}, {"Licences", -110}};
+    for (const auto& [caption, x] : captions) {
+      auto* label = ui::Label(root.get(), std::string(caption) + "Caption", caption, {step - 20, 50}, T::FONT_SMALL * 0.9f,
+                              T::TEXT_MUTED, true);
+      ui::Place(label->element(), {1, 1}, {x, -110 - side * 0.5f - 40}, {step - 20, 50});
+      label->element()->pivot = {0.5f, 0.5f};
+    }
+
+    corner->Bind({.dropHint = hint,
+                  .fileRow = files,
+                  .fileTemplate = fileTemplate,
+                  .readAloud = readAloud,
+                  .readAloudOff = readAloudOff});
+    return root;
+  });
+}
+
+engine::Prefab NoticesMenuTemplate() {
+  return engine::Prefab::Of<grownups::NoticesMenu>([] {
+    auto root = ui::ScreenRoot("NoticesMenu");
+    ui::Backdrop(root.get(), T::BACKDROP);
+    auto* menu = root->AddComponent<grownups::NoticesMenu>();
+    ui::BackButton(root.get())->onClick.AddListener([menu] { menu->OnBackPressed(); });
+    ui::Header(root.get(), IconId::Licence, "Licences", 760);
+
+    // The page: a white sheet under the header, its column of paragraphs scrolled by a drag.
+    constexpr float TOP = 110 + T::HEADER_HEIGHT * 0.5f + 30, SIDE = 120, BOTTOM = 40, INSET = 50;
+    constexpr float COLUMN = 1920 - 2 * SIDE - 2 * INSET;
+    Element* page = root->CreateChild("Page");
+    page->Stretch(SIDE, BOTTOM, SIDE, TOP);
+    ui::Decor(page, T::PANEL, T::CORNER);
+    ui::AddShadow(page);
+    Element* viewport = page->CreateChild("Viewport");
+    viewport->Stretch(0, 14, 0, 14);
+    viewport->AddComponent<engine::Image>()->color = engine::Color32::Clear();  // a drag anywhere scrolls
+    viewport->AddComponent<engine::Mask>();
+    auto* scroll = viewport->AddComponent<engine::ScrollView>();
+    Element* column = viewport->CreateChild("Column");
+    ui::Place(column, {0.5f, 1}, {0, 0}, {COLUMN, 100});
+    column->pivot = {0.5f, 1};
+    auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 18;
+    layout->padding = {0, 0, 36, 36};
+    layout->fitToContent = true;
+    scroll->content = column;
+    scroll->viewport = viewport;
+
+    auto paragraph = [](const char* name, float size, engine::Color32 color, bool bold) {
+      return engine::Prefab::Of<Element>([=] {
+        auto e = std::make_unique<Element>(name);
+        e->sizeDelta = {COLUMN, size};
+        auto* text = e->AddComponent<engine::Text>();
+        text->fontSize = size;
+        text->color = color;
+        text->bold = bold;
+        text->alignment = engine::TextAlign::UpperLeft;
+        return e;
+      });
+    };
+    menu->Bind({.scroll = scroll,
+                .column = column,
+                .paragraphTemplate = paragraph("Paragraph", T::FONT_SMALL, T::TEXT, false),
+                .headingTemplate = paragraph("Heading", T::FONT_BODY, T::PRIMARY, true)});
     return root;
   });
 }

@@ -76,6 +76,9 @@ enum class IconId {
   Backspace,  // the number pad's delete
   // Films.
   Film,  // a strip of film: the story as a moving picture to send
+  Licence,    // a page with a seal: the app's licence and its libraries'
+  // Stories read aloud.
+  ReadAloud,  // a face speaking, its sound going out
   Count
 };
 

@@ -5,6 +5,7 @@
 
 #include "content/EmoteArt.h"
 #include "content/IconArt.h"
+#include "content/ReadAloudSwitch.h"
 #include "content/Theme.h"
 #include "content/UiKit.h"
 #include "draw/TileCanvas.h"
@@ -13,6 +14,7 @@
 #include "engine/Image.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "playback/CharacterToken.h"
 #include "playback/EmoteToken.h"
 #include "playback/StoryPlayer.h"
@@ -150,6 +152,16 @@ engine::Element* AddFilmButton(Element* root, playback::StoryPlayer* player) {
   film->onClick.AddListener([player] { player->MakeFilm(); });
   player->filmAction = [](const data::StoryPtr& story) { films::FilmMenu::Offer(story); };
   return film->element();
+}
+
+// The switch that reads the bubbles aloud faces the back button.
+engine::Toggle* AddReadAloudSwitch(Element* root, playback::StoryPlayer* player, Element** off) {
+  const float side = ui::FingerSide(T::BUTTON_HEIGHT);
+  engine::Toggle* toggle = ReadAloudSwitch(root, "ReadAloudToggle", T::BACKDROP, side, off);
+  ui::Place(toggle->element(), {1, 1}, {-120, -150}, {side, side});
+  toggle->element()->pivot = {0.5f, 0.5f};
+  toggle->onValueChanged.AddListener([player](bool on) { player->SetReadAloud(on); });
+  return toggle;
 }
 
 }  // namespace
@@ -333,6 +345,8 @@ engine::Prefab StoryPlayerPrefab() {
 
     Element* back = AddBackButton(root.get(), player);
     Element* film = AddFilmButton(root.get(), player);
+    Element* readAloudOff = nullptr;
+    engine::Toggle* readAloud = AddReadAloudSwitch(root.get(), player, &readAloudOff);
 
     player->Bind({.background = canvas,
                   .characterTemplate = CharacterTokenPrefab(),
@@ -345,7 +359,9 @@ engine::Prefab StoryPlayerPrefab() {
                   .leftCurtain = curtainHalves[0],
                   .rightCurtain = curtainHalves[1],
                   .backButton = back,
-                  .filmButton = film});
+                  .filmButton = film,
+                  .readAloudToggle = readAloud,
+                  .readAloudOff = readAloudOff});
     return root;
   });
 }

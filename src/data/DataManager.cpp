@@ -59,6 +59,7 @@ DataManager::DataManager(PremadeCharacter defaultChar, std::vector<PremadeCharac
   LoadStories();
   SweepTrash();
   LoadSounds();
+  LoadRecordedSounds();
   sceneStack.clear();
   sceneStack.push_back(engine::App::ActiveScreenGroup());
   engine::App::SetTargetFrameRate(60);

@@ -89,6 +89,14 @@ class DataManager {
   static Table<SceneData> sceneTable;
   std::unordered_map<std::string, engine::AudioClipPtr> sfxTable;
   std::vector<StoryPtr> sortedStoryList;
+  // Recorded sounds, oldest file first, with their samples and clips (DataManagerSounds.cpp).
+  struct RecordedAudio {
+    engine::AudioClipPtr clip;  // holds the samples; never null
+    const std::vector<int16_t>& samples() const { return clip->samples(); }
+  };
+  std::vector<Guid> sortedSoundList;
+  Table<SoundData> soundTable;
+  std::unordered_map<Guid, RecordedAudio, GuidHash> soundAudio;
   // Counts the documents an import brought in: a list shown before one loads again.
   uint64_t documentsBroughtIn = 0;
 
@@ -113,6 +121,11 @@ class DataManager {
   // nullptr both for a name without an image and for a name the table does not hold.
   engine::TexturePtr GetTexture(const std::string& name) const;
   engine::AudioClipPtr GetAudioClip(const std::string& name) const;
+  SoundPtr GetSound(const Guid& id) const;  // nullptr when there is none
+  const RecordedAudio* GetSoundAudio(const Guid& id) const;
+  // What a sound block plays: its recorded sound when it names one this store holds, else the
+  // built-in sound of its "Text"; nullptr for none.
+  engine::AudioClipPtr ClipOf(const CommandData& command) const;
 
   // --- creating (nothing here saves unless it says so) -----------------------------------
   CharacterPtr CreateNewCustomCharacter();
@@ -143,6 +156,15 @@ class DataManager {
   bool SaveStory(const StoryPtr& story);  // registers a story saved for the first time
   bool SaveScene(const SceneData& scene);
 
+  // A new recorded sound from `samples` (at most MAX_SOUND_SECONDS of them), named and coloured
+  // as the next of the library's, stored: its audio first, then its document. nullptr, with
+  // nothing kept, when it could not be handed to the writer.
+  SoundPtr CreateSound(std::vector<int16_t> samples, int sampleRate = SOUND_RATE);
+  // Stores the document only (a new name or colour): the audio never changes.
+  bool SaveSound(const SoundData& sound);
+  // A copy with its own id and audio, named "Copy of " + the source's name, stored.
+  SoundPtr DuplicateSound(const SoundData& source);
+
   // --- deleting ----------------------------------------------------------------------------
   // The document file goes first and the files it names only after it went; false (logged),
   // with the document kept, when it could not be deleted or is refused. A frame, tile or
@@ -159,6 +181,7 @@ class DataManager {
   bool DeleteTileFrame(TileData& tile, int frame);
   bool DeleteStory(const StoryData& story);
   bool DeleteScene(const SceneData& scene);
+  bool DeleteSound(const SoundData& sound);  // into the trash, its audio with it
 
   // --- the trash -------------------------------------------------------------------------
   // DeleteCharacter, DeleteBackground (its tiles with it), DeleteStory (its scenes with it) and
@@ -182,6 +205,9 @@ class DataManager {
   bool TryDeleteCharacter(const CharacterData& c);
   bool BackgroundExistsInStory(const BackgroundData& bg) const;
   bool TryDeleteBackground(const BackgroundData& bg);
+  // Whether a sound block of a loaded scene names the recorded sound.
+  bool SoundExistsInStory(const SoundData& sound) const;
+  bool TryDeleteSound(const SoundData& sound);
   void RemoveCharacterFromAllScenes(const StoryData& story, const Guid& c);
 
   // --- pictures: each call makes a new picture owned by the caller -----------------------
@@ -192,6 +218,10 @@ class DataManager {
   // A picture of a deleted document for the trash: a character's first frame, a background's
   // or a scene's picture, a story's first character; none when there is nothing to show.
   engine::TexturePtr CreateTrashPicture(const Trash::Entry& entry) const;
+  // A recorded sound's picture: a rounded tile of its colour with its waveform in white, as
+  // loud as each moment of it was, 16 x 16 pixels like the built-in sounds' pictures.
+  static engine::TexturePtr CreateSoundPicture(Color32 color, std::span<const int16_t> samples);
+  engine::TexturePtr CreateSoundPicture(const Guid& sound) const;  // none for an unknown one
 
   // --- screen groups -----------------------------------------------------------------------
   void GotoScene(const std::string& scene);
@@ -226,6 +256,9 @@ class DataManager {
   // One document file read; none, logged, when it cannot be read.
   static BackgroundPtr ReadBackgroundFile(const std::string& path);
   static StoryPtr ReadStoryFile(const std::string& path);
+  // One recorded sound's document and audio into the tables (the listing is the caller's);
+  // none, logged, when either cannot be read.
+  SoundPtr LoadSoundFile(const std::string& path);
   static ScenePtr ReadSceneFile(const std::string& path);
   void LoadCharacters();
   void LoadPremadeCharacters();
@@ -233,6 +266,9 @@ class DataManager {
   void LoadPremadeBackgrounds();
   void LoadStories();
   void LoadSounds();
+  // The user's recorded sounds; an audio file whose document is not there (a save killed
+  // between the two) goes.
+  void LoadRecordedSounds();
   void LogSceneStack() const;
   bool IsFrameNamed(const std::string& frame) const;
   void DeleteFrame(DocumentKind kind, const std::string& frame);

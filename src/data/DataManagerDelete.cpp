@@ -81,6 +81,22 @@ bool DataManager::DeleteCharacter(const CharacterData& c) {
   return true;
 }
 
+bool DataManager::DeleteSound(const SoundData& sound) {
+  const Guid id = sound.guid;
+  if (!soundTable.count(id)) {
+    Error("No sound " + id.ToString() + " to delete");
+    return false;
+  }
+  TrashScope trash(*this, id);
+  const std::string path = m_files.DocumentPath(DocumentKind::Sound, id);
+  if (!Discard(path)) return false;
+  Discard(m_files.CompanionPath(DocumentKind::Sound, id));  // left behind, it goes at the next start
+  soundTable.erase(id);
+  soundAudio.erase(id);
+  sortedSoundList.erase(std::remove(sortedSoundList.begin(), sortedSoundList.end(), id), sortedSoundList.end());
+  return true;
+}
+
 bool DataManager::DeleteBackground(const BackgroundData& bg) {
   const Guid id = bg.guid;
   const std::vector<Guid> tileset = bg.tileset;

@@ -133,6 +133,11 @@ engine::TexturePtr DataManager::CreateTrashPicture(const Trash::Entry& entry) co
       ScenePtr scene = read(FileFormat::ReadScene, DocumentKind::Scene, entry.id);
       return scene ? CreateSceneTexture(*scene) : nullptr;
     }
+    case TrashKind::Sound: {
+      // Its colour; the waveform is in an audio file not read for a picture.
+      SoundPtr sound = read(FileFormat::ReadSound, DocumentKind::Sound, entry.id);
+      return sound ? CreateSoundPicture(sound->color, {}) : nullptr;
+    }
   }
   return nullptr;
 }

@@ -54,6 +54,7 @@ Trash::LiveTest DataManager::Live() const {
       case TrashKind::Background: return backgroundTable.count(id) > 0 || IsBackgroundPremade(id);
       case TrashKind::Story: return storyTable.count(id) > 0;
       case TrashKind::Scene: return sceneTable.count(id) > 0;
+      case TrashKind::Sound: return soundTable.count(id) > 0;
     }
     return true;
   };
@@ -118,6 +119,10 @@ bool DataManager::RestoreFromTrash(const Guid& id) {
     const FileTimes times(m_files, DocumentKind::Story);
     InsertByTime(sortedStoryList, restored, times.OrLast(id),
                  [&](const StoryPtr& other) { return other ? times.Of(other->guid) : std::nullopt; });
+  } else if (entry->kind == TrashKind::Sound) {
+    if (!LoadSoundFile(m_files.DocumentPath(DocumentKind::Sound, id))) return false;
+    const FileTimes times(m_files, DocumentKind::Sound);
+    InsertByTime(sortedSoundList, id, times.OrLast(id), [&](const Guid& other) { return times.Of(other); });
   } else {
     const std::string path = m_files.DocumentPath(DocumentKind::Scene, id);
     ScenePtr scene = ReadSceneFile(path);

@@ -112,7 +112,7 @@ enum class CommandFunction : int {
   Broadcast = 10,
 };
 
-enum class FileType : int { Character = 0, Background = 1 };
+enum class FileType : int { Character = 0, Background = 1, Sound = 2 };  // what a library lists
 
 constexpr int MAX_STORY_CHARACTERS = 4;
 constexpr int MAX_TILE_FRAMES = 3;
@@ -146,6 +146,22 @@ struct StoryData : FileData {
   std::vector<Guid> scenes;
   bool starred = false;
 };
+
+// A sound the child recorded. The samples are in a WAV file beside its document (mono, 16-bit,
+// at `sampleRate`); the document holds what the picker shows without reading them.
+struct SoundData : FileData {
+  Color32 color{240, 96, 158, 255};  // of its picture
+  int sampleRate = 16000;
+  int length = 0;  // samples
+};
+
+constexpr int SOUND_RATE = 16000;        // what the recorder stores: 32 000 bytes a second
+constexpr int MAX_SOUND_SECONDS = 10;
+constexpr int MIN_SOUND_RATE = 4000;     // what a stored sound may have
+constexpr int MAX_SOUND_RATE = 48000;
+// The sound block's argument naming a recorded sound by its id. Its "Text" then stays "None",
+// so a build that knows no recorded sounds plays nothing and writes both back as they were.
+inline constexpr const char RECORDING_ARG[] = "Recording";
 
 struct CommandData {
   Guid id;
@@ -185,6 +201,7 @@ using TilePtr = std::shared_ptr<TileData>;
 using BackgroundPtr = std::shared_ptr<BackgroundData>;
 using StoryPtr = std::shared_ptr<StoryData>;
 using ScenePtr = std::shared_ptr<SceneData>;
+using SoundPtr = std::shared_ptr<SoundData>;
 
 namespace ExtensionMethods {
 // Throws std::invalid_argument naming "guidString" when the text is null.

@@ -227,6 +227,16 @@ std::string Write(const SceneData& doc) {
   return out;
 }
 
+std::string Write(const SoundData& doc) {
+  const Color32& c = doc.color;
+  std::string out = "{\"color\":{\"r\":" + std::to_string(c.r) + ",\"g\":" + std::to_string(c.g) +
+                    ",\"b\":" + std::to_string(c.b) + ",\"a\":" + std::to_string(c.a) +
+                    "},\"sampleRate\":" + std::to_string(doc.sampleRate) + ",\"length\":" + std::to_string(doc.length) +
+                    ",";
+  AppendBase(out, doc);
+  return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reader: a maintained parser builds the tree; the mapping below is lenient about member order,
 // letter case, unknown and missing members, and strict about types. A member holding `null`
@@ -487,6 +497,24 @@ std::shared_ptr<TileData> ReadTile(std::string_view json, std::string* error) {
   });
 }
 
+namespace {
+
+// A channel the file leaves out is 0, as in a new colour record.
+Color32 ReadColor(Value v, const std::string& what) {
+  Expect(v, Kind::Object, what.c_str());
+  Color32 c{0, 0, 0, 0};
+  ForEachMember(v, [&](std::string_view k, Value ch) {
+    if (IsNull(ch)) return;
+    if (KeyIs(k, "r")) c.r = uint8_t(ReadInteger(ch, (what + ".r").c_str(), 0, 255));
+    else if (KeyIs(k, "g")) c.g = uint8_t(ReadInteger(ch, (what + ".g").c_str(), 0, 255));
+    else if (KeyIs(k, "b")) c.b = uint8_t(ReadInteger(ch, (what + ".b").c_str(), 0, 255));
+    else if (KeyIs(k, "a")) c.a = uint8_t(ReadInteger(ch, (what + ".a").c_str(), 0, 255));
+  });
+  return c;
+}
+
+}  // namespace
+
 std::shared_ptr<BackgroundData> ReadBackground(std::string_view json, std::string* error) {
   return Read<BackgroundData>(json, error, [](BackgroundData& doc, std::string_view key, Value v) {
     if (KeyIs(key, "drawntiles")) {
@@ -496,16 +524,7 @@ std::shared_ptr<BackgroundData> ReadBackground(std::string_view json, std::strin
     } else if (KeyIs(key, "tileset")) {
       doc.tileset = ReadGuidList(v, "tileset");
     } else if (KeyIs(key, "skycolor")) {
-      Expect(v, Kind::Object, "skyColor");
-      Color32 c{0, 0, 0, 0};  // a channel the file leaves out is 0, as in a new colour record
-      ForEachMember(v, [&](std::string_view k, Value ch) {
-        if (IsNull(ch)) return;
-        if (KeyIs(k, "r")) c.r = uint8_t(ReadInteger(ch, "skyColor.r", 0, 255));
-        else if (KeyIs(k, "g")) c.g = uint8_t(ReadInteger(ch, "skyColor.g", 0, 255));
-        else if (KeyIs(k, "b")) c.b = uint8_t(ReadInteger(ch, "skyColor.b", 0, 255));
-        else if (KeyIs(k, "a")) c.a = uint8_t(ReadInteger(ch, "skyColor.a", 0, 255));
-      });
-      doc.skyColor = c;
+      doc.skyColor = ReadColor(v, "skyColor");
     }
   });
 }
@@ -536,6 +555,26 @@ std::shared_ptr<SceneData> ReadScene(std::string_view json, std::string* error) 
       });
     }
   });
+}
+
+std::shared_ptr<SoundData> ReadSound(std::string_view json, std::string* error) {
+  int64_t length = 0;
+  auto sound = Read<SoundData>(json, error, [&](SoundData& doc, std::string_view key, Value v) {
+    if (KeyIs(key, "color"))
+      doc.color = ReadColor(v, "color");
+    else if (KeyIs(key, "samplerate"))
+      doc.sampleRate = int(ReadInteger(v, "sampleRate", MIN_SOUND_RATE, MAX_SOUND_RATE));
+    else if (KeyIs(key, "length"))
+      length = ReadInteger(v, "length", 0, int64_t(MAX_SOUND_RATE) * MAX_SOUND_SECONDS);
+  });
+  if (!sound) return nullptr;
+  // The rate may come after the length.
+  if (length > int64_t(sound->sampleRate) * MAX_SOUND_SECONDS) {
+    if (error) *error = "length is longer than " + std::to_string(MAX_SOUND_SECONDS) + " seconds";
+    return nullptr;
+  }
+  sound->length = int(length);
+  return sound;
 }
 
 std::optional<std::vector<std::string>> ReadStringArray(std::string_view json, std::string* error) {

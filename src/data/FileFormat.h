@@ -19,6 +19,7 @@ std::string Write(const TileData& doc);
 std::string Write(const BackgroundData& doc);
 std::string Write(const StoryData& doc);
 std::string Write(const SceneData& doc);
+std::string Write(const SoundData& doc);
 
 // nullptr when the text is `null` or not a document of this kind; *error then says why
 // (empty for `null`).
@@ -27,6 +28,9 @@ std::shared_ptr<TileData> ReadTile(std::string_view json, std::string* error = n
 std::shared_ptr<BackgroundData> ReadBackground(std::string_view json, std::string* error = nullptr);
 std::shared_ptr<StoryData> ReadStory(std::string_view json, std::string* error = nullptr);
 std::shared_ptr<SceneData> ReadScene(std::string_view json, std::string* error = nullptr);
+// Also refuses a sample rate outside MIN_SOUND_RATE..MAX_SOUND_RATE and a length beyond
+// MAX_SOUND_SECONDS at that rate.
+std::shared_ptr<SoundData> ReadSound(std::string_view json, std::string* error = nullptr);
 
 // A JSON array of strings (the built-in background list); nullopt with *error when it is not.
 std::optional<std::vector<std::string>> ReadStringArray(std::string_view json, std::string* error = nullptr);

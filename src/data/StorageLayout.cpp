@@ -14,6 +14,7 @@ struct KindLayout {
   std::string ending;               // of a document file
   std::string pictures;             // the frame pictures' folder, inside the kind's; empty: none
   std::string pictureEnding;        // a picture file is the frame name and this
+  std::string companion = {};       // the ending of a file beside the document holding its data
 };
 
 // The stored layout; files written by one build are read by another, so it never changes.
@@ -24,6 +25,7 @@ const std::vector<KindLayout>& Table() {
       {DocumentKind::Tile, {"myBackgrounds", "tiles"}, ".json", "images", ".txt"},
       {DocumentKind::Story, {"myStories"}, ".story", "", ""},
       {DocumentKind::Scene, {"myStories", "scenes"}, ".scene", "", ""},
+      {DocumentKind::Sound, {"mySounds"}, ".sound", "", "", ".wav"},
   };
   return table;
 }
@@ -66,6 +68,16 @@ std::string StorageLayout::PictureFolder(DocumentKind kind) const {
 
 std::string StorageLayout::DocumentPath(DocumentKind kind, const Guid& id) const {
   return engine::Files::Join(Folder(kind), FileName(kind, id));
+}
+
+std::string StorageLayout::CompanionPath(DocumentKind kind, const Guid& id) const {
+  const KindLayout& k = Of(kind);
+  return k.companion.empty() ? std::string() : engine::Files::Join(Folder(kind), id.ToString() + k.companion);
+}
+
+std::string StorageLayout::CompanionPattern(DocumentKind kind) {
+  const KindLayout& k = Of(kind);
+  return k.companion.empty() ? std::string() : "*" + k.companion;
 }
 
 std::string StorageLayout::PicturePath(DocumentKind kind, const std::string& frame) const {

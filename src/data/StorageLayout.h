@@ -1,7 +1,8 @@
 #pragma once
 // Where documents are stored: the one table of the data folder's layout (StorageLayout.cpp).
 // Each kind of document has a folder holding one file per document, named by its GUID and the
-// kind's ending; characters and tiles also keep a folder of frame pictures, one file per frame.
+// kind's ending; characters and tiles also keep a folder of frame pictures, one file per frame,
+// and a recorded sound its samples in a file beside its document.
 // Built-in resources are filed the same way, their parts joined with "/" and without endings.
 // Loading, saving, deleting, the trash and the start-up sweep all go by this table.
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace data {
 
-enum class DocumentKind { Character, Background, Tile, Story, Scene };
+enum class DocumentKind { Character, Background, Tile, Story, Scene, Sound };
 
 // The layout under one root: the data folder, or a deleted document's trash folder, which
 // holds its files at the paths they have from the data folder.
@@ -24,6 +25,9 @@ class StorageLayout {
   std::string PictureFolder(DocumentKind kind) const;
   std::string DocumentPath(DocumentKind kind, const Guid& id) const;
   std::string PicturePath(DocumentKind kind, const std::string& frame) const;
+  // The file beside a document that holds its data (a sound's WAV); empty for a kind without.
+  std::string CompanionPath(DocumentKind kind, const Guid& id) const;
+  static std::string CompanionPattern(DocumentKind kind);
   // Every document and picture folder, in table order: a kind's folder, then its pictures'.
   std::vector<std::string> Folders() const;
   // Where deleted documents are kept, one folder each.

@@ -20,7 +20,8 @@ using engine::Log::Warning;
 
 namespace {
 
-constexpr TrashKind kKinds[] = {TrashKind::Character, TrashKind::Background, TrashKind::Story, TrashKind::Scene};
+constexpr TrashKind kKinds[] = {TrashKind::Character, TrashKind::Background, TrashKind::Story, TrashKind::Scene,
+                                TrashKind::Sound};
 constexpr size_t kPlaceBytes = 64;
 
 DocumentKind DocumentKindOf(TrashKind kind) {
@@ -29,6 +30,7 @@ DocumentKind DocumentKindOf(TrashKind kind) {
     case TrashKind::Background: return DocumentKind::Background;
     case TrashKind::Story: return DocumentKind::Story;
     case TrashKind::Scene: return DocumentKind::Scene;
+    case TrashKind::Sound: return DocumentKind::Sound;
   }
   return DocumentKind::Story;
 }
@@ -56,6 +58,7 @@ std::shared_ptr<FileData> ReadDocument(TrashKind kind, std::string_view text) {
     case TrashKind::Background: return FileFormat::ReadBackground(text);
     case TrashKind::Story: return FileFormat::ReadStory(text);
     case TrashKind::Scene: return FileFormat::ReadScene(text);
+    case TrashKind::Sound: return FileFormat::ReadSound(text);
   }
   return nullptr;
 }
@@ -214,6 +217,9 @@ std::optional<std::vector<std::string>> Trash::OwnFiles(const Entry& entry) cons
     for (const Guid& sceneId : story ? story->scenes : std::vector<Guid>{})
       named.push_back(Relative().DocumentPath(DocumentKind::Scene, sceneId));
     doc = story;
+  } else if (entry.kind == TrashKind::Sound) {
+    doc = FileFormat::ReadSound(*text);
+    files.push_back(Relative().CompanionPath(DocumentKind::Sound, entry.id));  // its audio
   } else {
     doc = FileFormat::ReadScene(*text);
   }

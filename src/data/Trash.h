@@ -1,6 +1,6 @@
 #pragma once
-// The trash: the characters, backgrounds and stories deleted in the libraries and the story
-// list, and the scenes deleted in the story editor, kept so that a deletion can be undone.
+// The trash: the characters, backgrounds, recorded sounds and stories deleted in the libraries
+// and the story list, and the scenes deleted in the story editor, kept so that a deletion can be undone.
 // Deleting such a document moves each of its files into trash/<id>/ under the data folder, at
 // the path it has from the data folder (the document first, then what it names: frames, tiles,
 // scenes); putting it back moves them the other way, what the document names first, so a
@@ -24,7 +24,7 @@
 
 namespace data {
 
-enum class TrashKind { Character, Background, Story, Scene };
+enum class TrashKind { Character, Background, Story, Scene, Sound };
 
 class Trash {
  public:

@@ -8,17 +8,70 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace engine {
 
+namespace Audio {
+namespace {
+// The clips made from samples, whose decoded copies go when the device rests.
+std::vector<AudioClip*>& Decodable() {
+  static std::vector<AudioClip*> clips;
+  return clips;
+}
+}  // namespace
+bool OpenDevice();
+void Register(AudioClip* clip) { Decodable().push_back(clip); }
+void Unregister(AudioClip* clip) { std::erase(Decodable(), clip); }
+}  // namespace Audio
+
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk) : m_name(std::move(name)), m_chunk(chunk) {}
 
 AudioClip::~AudioClip() {
+  if (!m_samples.empty()) Audio::Unregister(this);
   // Safe after Mix_CloseAudio as well: the mixer only frees the chunk's own memory then.
   if (m_chunk) Mix_FreeChunk(m_chunk);
+}
+
+
+AudioClip::AudioClip(std::string name, std::vector<short> samples, int rate)
+    : m_name(std::move(name)), m_chunk(nullptr), m_samples(std::move(samples)), m_rate(rate) {
+  if (!m_samples.empty()) Audio::Register(this);
+}
+
+Mix_Chunk* AudioClip::chunk() {
+  if (m_chunk || m_samples.empty() || !Audio::OpenDevice()) return m_chunk;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, m_rate, format, Uint8(channels), frequency) < 0) {
+    Log::Warning("Cannot convert sound " + m_name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  cvt.len = int(m_samples.size() * sizeof(short));
+  cvt.buf = static_cast<Uint8*>(SDL_malloc(size_t(cvt.len) * size_t(cvt.len_mult)));
+  if (!cvt.buf) return nullptr;
+  SDL_memcpy(cvt.buf, m_samples.data(), size_t(cvt.len));
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    SDL_free(cvt.buf);
+    return nullptr;
+  }
+  const Uint32 bytes = Uint32(cvt.needed ? cvt.len_cvt : cvt.len);
+  // The conversion needed room for its steps; the clip keeps only its result.
+  Uint8* exact = static_cast<Uint8*>(SDL_realloc(cvt.buf, bytes));
+  m_chunk = Mix_QuickLoad_RAW(exact ? exact : cvt.buf, bytes);
+  if (m_chunk) m_chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+  return m_chunk;
+}
+
+void AudioClip::Release() {
+  if (m_samples.empty() || !m_chunk) return;
+  Mix_FreeChunk(m_chunk);
+  m_chunk = nullptr;
 }
 
 namespace Audio {
@@ -50,10 +103,13 @@ bool HasExtension(const std::string& path, const char* ext) {
 // Mix_CloseAudio leaves the sound system up; what the mixer started is ended here too.
 void CloseDevice() {
   Mix_HaltChannel(-1);
+  for (AudioClip* clip : Decodable()) clip->Release();
   Mix_CloseAudio();
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
+
+}  // namespace
 
 // Opens the device again after a rest, in the format the clips were decoded to.
 bool OpenDevice() {
@@ -68,7 +124,6 @@ bool OpenDevice() {
   g_open = true;
   return true;
 }
-}  // namespace
 
 void Init() {
   if (g_available) return;
@@ -122,6 +177,32 @@ std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder) {
 }
 
 void Silence(bool on) { g_silenced += on ? 1 : -1; }
+AudioClipPtr ClipFromSamples(std::string name, int rate, const int16_t* samples, size_t count) {
+  Mix_Chunk* chunk = nullptr;
+  const size_t bytes = count * 2;
+  if (rate > 0 && count > 0 && bytes < 0x7fffff00u && OpenDevice()) {
+    // A WAV in memory: SDL_mixer converts it to the device's format as it does a file.
+    std::vector<uint8_t> wav(44 + bytes);
+    auto put32 = [&wav](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) wav[at + i] = uint8_t(v >> (8 * i)); };
+    auto put16 = [&wav](size_t at, uint16_t v) { wav[at] = uint8_t(v); wav[at + 1] = uint8_t(v >> 8); };
+    std::memcpy(wav.data(), "RIFF", 4);
+    put32(4, uint32_t(36 + bytes));
+    std::memcpy(wav.data() + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);  // PCM
+    put16(22, 1);  // mono
+    put32(24, uint32_t(rate));
+    put32(28, uint32_t(rate) * 2);
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(wav.data() + 36, "data", 4);
+    put32(40, uint32_t(bytes));
+    for (size_t i = 0; i < count; ++i) put16(44 + 2 * i, uint16_t(samples[i]));
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (!chunk) Log::Warning(std::string("Failed to make a sound of speech: ") + Mix_GetError());
+  }
+  return std::make_shared<AudioClip>(std::move(name), chunk);
+}
 
 void PlayOneShot(const AudioClipPtr& clip) {
   if (!clip || g_silenced > 0) return;

@@ -70,8 +70,39 @@ bool PickFile() {
   return EM_ASM_INT({ return Module['storyStagePickFile'] ? Module['storyStagePickFile']() : 0; }) != 0;
 }
 
+namespace {
+int g_lastSpeech = 0;
+std::vector<int> g_speechEnded;  // the lines the page said have ended, not yet asked about
+}  // namespace
+
+bool CanSpeak() {
+  return EM_ASM_INT({ return Module['storyStageCanSpeak'] ? Module['storyStageCanSpeak']() : 0; }) != 0;
+}
+
+int Speak(const std::string& text) {
+  const int number = ++g_lastSpeech;
+  const int took = EM_ASM_INT({
+    return Module['storyStageSpeak'] ? Module['storyStageSpeak'](UTF8ToString($0), $1) : 0;
+  }, text.c_str(), number);
+  return took ? number : 0;
+}
+
+bool SpeechEnded(int number) {
+  auto at = std::find(g_speechEnded.begin(), g_speechEnded.end(), number);
+  if (at == g_speechEnded.end()) return false;
+  g_speechEnded.erase(at);
+  return true;
+}
+
+void SpeechHasEnded(int number) {
+  if (number > 0) g_speechEnded.push_back(number);
+}
+
 }  // namespace Browser
 }  // namespace engine
+
+// Called by the page when a line it was given has been said, or could not be (no voice).
+extern "C" EMSCRIPTEN_KEEPALIVE void storystage_speech_ended(int number) { engine::Browser::SpeechHasEnded(number); }
 
 // Called by the page when it is hidden or left. A hidden page runs no more frames: the app hears
 // that it goes away, as an app sent to the background on a phone does, and this frame lets it act
@@ -161,6 +192,9 @@ bool StoreChanges(int) { return false; }
 bool CanOfferFiles() { return false; }
 bool OfferFile(const std::string&, const std::string&) { return false; }
 bool PickFile() { return false; }
+bool CanSpeak() { return false; }
+int Speak(const std::string&) { return 0; }
+bool SpeechEnded(int) { return true; }
 
 }  // namespace Browser
 }  // namespace engine

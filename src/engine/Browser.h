@@ -32,5 +32,13 @@ bool CanOfferFiles();
 bool OfferFile(const std::string& path, const std::string& name);
 bool PickFile();
 
+// Bubbles read aloud with the page's own voices (speechSynthesis): Speak hands a line over and
+// returns its number (0 where the page cannot speak: natively, under node, a browser without
+// it); SpeechEnded tells whether the page said that line has ended, or could not say it (no
+// voice), as the page's storystage_speech_ended(number) reports.
+bool CanSpeak();
+int Speak(const std::string& text);
+bool SpeechEnded(int number);
+
 }  // namespace Browser
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Settings.h"
 #include "engine/Browser.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -16,6 +17,20 @@ void GrownUpsCorner::Bind(const Parts& parts) {
   m_dropHint = parts.dropHint;
   m_fileRow = parts.fileRow;
   m_fileTemplate = parts.fileTemplate;
+  m_readAloud = parts.readAloud;
+  m_readAloudOff = parts.readAloudOff;
+}
+
+void GrownUpsCorner::Awake() { ShowReadAloud(data::Settings::ReadAloudDefault()); }
+
+void GrownUpsCorner::SetReadAloud(bool on) {
+  data::Settings::SetReadAloudDefault(on);
+  ShowReadAloud(on);
+}
+
+void GrownUpsCorner::ShowReadAloud(bool on) {
+  if (m_readAloud) m_readAloud->SetIsOnWithoutNotify(on);
+  if (m_readAloudOff) m_readAloudOff->SetActive(!on);
 }
 
 void GrownUpsCorner::Show() { Open(); }

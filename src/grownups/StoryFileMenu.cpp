@@ -108,6 +108,7 @@ engine::TexturePtr PictureOf(const storyfiles::Item& item) {
       if (it == store->tileTable.end() || !it->second || it->second->frames.empty()) return nullptr;
       return store->GetTexture(it->second->frames[0]);
     }
+    case data::DocumentKind::Sound: return nullptr;
   }
   return nullptr;
 }

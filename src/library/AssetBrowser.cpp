@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "draw/BackgroundEditor.h"
 #include "draw/PixelEditor.h"
+#include "engine/Audio.h"
 #include "engine/LayoutGroup.h"
 #include "engine/Tween.h"
 #include "library/CardAnimations.h"
@@ -14,6 +15,7 @@
 #include "library/Pictures.h"
 #include "library/RowCulling.h"
 #include "library/TrashMenu.h"
+#include "recorder/RecorderMenu.h"
 #include "shell/ConfirmMenu.h"
 #include "shell/MessageMenu.h"
 #include "shell/SaveFailed.h"
@@ -47,15 +49,18 @@ void AssetBrowser::Show(FileType fileType) {
 void AssetBrowser::LoadAssets() {
   const bool story = DataManager::OpenStory != nullptr;
   const bool characters = DataManager::OpenFileType == FileType::Character;
+  const bool sounds = DataManager::OpenFileType == FileType::Sound;
   if (m_headerText)
-    m_headerText->SetText(characters ? (story ? "Select a Character" : "Character Library")
-                                   : (story ? "Select a Background" : "Background Library"));
+    m_headerText->SetText(sounds ? "Sound Library"
+                                 : characters ? (story ? "Select a Character" : "Character Library")
+                                              : (story ? "Select a Background" : "Background Library"));
   for (size_t i = 0; i < m_headerIcons.size(); ++i)
     if (m_headerIcons[i]) m_headerIcons[i]->SetActive(int(i) == int(DataManager::OpenFileType));
   for (shell::FileIcon* card : Cards()) card->element()->Destroy();
   m_backgroundOf.clear();
   if (DataManager::Instance) m_broughtInWhenLoaded = DataManager::Instance->documentsBroughtIn;
-  if (characters) LoadCharacters();
+  if (sounds) LoadSounds();
+  else if (characters) LoadCharacters();
   else LoadBackgrounds();
 }
 
@@ -143,6 +148,52 @@ void AssetBrowser::LoadCharacters() {
   }
 }
 
+void AssetBrowser::ShowSound(shell::FileIcon* card, const data::SoundPtr& sound) {
+  const data::Guid id = sound->guid;
+  card->SetPicture(DataManager::Instance->CreateSoundPicture(id));
+  card->SetName(sound->name);
+  engine::Ref<shell::FileIcon> self = card;
+  // Chosen in the sound popup, never here: the library only lists, copies and deletes.
+  ShowButtons(card, false, false, false,
+              {.edit = [this, id] { PlaySound(id); },
+               .duplicate = [this, sound] { CreateNewSoundFile(sound); },
+               .remove = [this, self, sound] { TryDeleteSound(self, sound); }});
+  if (engine::Button* edit = card->EditButton()) edit->element()->SetActive(false);  // a tap on the picture plays it
+}
+
+void AssetBrowser::LoadSounds() {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  for (auto it = store->sortedSoundList.rbegin(); it != store->sortedSoundList.rend(); ++it)
+    if (data::SoundPtr sound = store->GetSound(*it))
+      if (shell::FileIcon* card = NewCard()) ShowSound(card, sound);
+}
+
+void AssetBrowser::PlaySound(const data::Guid& id) {
+  DataManager* store = DataManager::Instance;
+  if (const DataManager::RecordedAudio* audio = store ? store->GetSoundAudio(id) : nullptr)
+    engine::Audio::PlayOneShot(audio->clip);
+}
+
+void AssetBrowser::CreateNewSoundFile(const data::SoundPtr& source) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  auto show = [self = engine::Ref<AssetBrowser>(this)](const data::SoundPtr& sound) {
+    if (!self || !sound) return;
+    shell::FileIcon* card = self->NewCard();
+    if (!card) return;
+    self->ShowSound(card, sound);
+    self->StartRoutine(self->WaitForNewCard(card));
+  };
+  if (!source) {
+    recorder::RecorderMenu::Show(show);  // a new sound is recorded first
+    return;
+  }
+  data::SoundPtr copy = store->DuplicateSound(*source);
+  shell::ShowIfSaveFailed(copy != nullptr, recorder::RecorderMenu::SAVE_FAILED_MESSAGE);
+  show(copy);
+}
+
 void AssetBrowser::LoadBackgrounds() {
   DataManager* store = DataManager::Instance;
   if (!store) return;
@@ -159,7 +210,8 @@ void AssetBrowser::LoadBackgrounds() {
 // --- creating ------------------------------------------------------------------------------
 
 void AssetBrowser::CreateNew() {
-  if (DataManager::OpenFileType == FileType::Background) CreateNewBackgroundFile(nullptr);
+  if (DataManager::OpenFileType == FileType::Sound) CreateNewSoundFile(nullptr);
+  else if (DataManager::OpenFileType == FileType::Background) CreateNewBackgroundFile(nullptr);
   else CreateNewCharacterFile(nullptr);
 }
 
@@ -269,8 +321,9 @@ void AssetBrowser::OnEnable() {
 }
 
 void AssetBrowser::OpenTrash() {
-  const data::TrashKind kind =
-      DataManager::OpenFileType == FileType::Background ? data::TrashKind::Background : data::TrashKind::Character;
+  const data::TrashKind kind = DataManager::OpenFileType == FileType::Sound        ? data::TrashKind::Sound
+                               : DataManager::OpenFileType == FileType::Background ? data::TrashKind::Background
+                                                                                   : data::TrashKind::Character;
   engine::Ref<AssetBrowser> self = this;
   TrashMenu::Show(kind, [self] {
     if (self) self->LoadAssets();
@@ -362,6 +415,17 @@ void AssetBrowser::TryDeleteBackground(engine::Ref<shell::FileIcon> file, const 
                 "Are you sure you want to delete this background?", std::move(pictures), [bg] {
                   DataManager* store = DataManager::Instance;
                   return store && store->TryDeleteBackground(*bg);
+                });
+}
+
+void AssetBrowser::TryDeleteSound(engine::Ref<shell::FileIcon> file, const data::SoundPtr& sound) {
+  DataManager* store = DataManager::Instance;
+  if (!store) return;
+  std::vector<shell::DialogPicture> pictures{{store->CreateSoundPicture(sound->guid), sound->name}};
+  ConfirmDelete(file, store->SoundExistsInStory(*sound), "Cannot delete a sound that is used in a story",
+                "Are you sure you want to delete this sound?", std::move(pictures), [sound] {
+                  DataManager* store = DataManager::Instance;
+                  return store && store->TryDeleteSound(*sound);
                 });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A library of characters or backgrounds as a row of cards after the "+" card. Browsing (from
+// A library of characters, backgrounds or recorded sounds as a row of cards after the "+" card. Browsing (from
 // the main menu) creates, duplicates, edits and deletes documents; in select mode (a story or
 // scene is being edited) every card offers only its select button, and choosing a card fills
 // a character slot of the open story or sets the background of the open scene. A character
@@ -39,7 +39,7 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
     engine::Prefab fileTemplate;                 // root carries a shell::FileIcon
     engine::ScrollView* scrollRect = nullptr;
     engine::Element* blocker = nullptr;          // takes every tap while a card goes away
-    std::vector<engine::Element*> headerIcons;   // by library: characters, backgrounds
+    std::vector<engine::Element*> headerIcons;   // by library: characters, backgrounds, sounds
   };
   void Bind(const Parts& parts);
 
@@ -53,6 +53,10 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
   void Edit(engine::Ref<shell::FileIcon> file, const data::Guid& id);
   void TryDeleteCharacter(engine::Ref<shell::FileIcon> file, const data::CharacterPtr& character);
   void TryDeleteBackground(engine::Ref<shell::FileIcon> file, const data::BackgroundPtr& bg);
+  // Sounds: the "+" card records one; a card's picture plays it; no editor.
+  void CreateNewSoundFile(const data::SoundPtr& source);
+  void TryDeleteSound(engine::Ref<shell::FileIcon> file, const data::SoundPtr& sound);
+  void PlaySound(const data::Guid& sound);
   void SelectCharacter(const data::Guid& guid);
   void SelectBackground(const data::Guid& guid);
   // The library's trash; a document brought back from it gets its card again.
@@ -74,12 +78,14 @@ class AssetBrowser : public shell::Menu<AssetBrowser> {
  private:
   void LoadCharacters();
   void LoadBackgrounds();
+  void LoadSounds();
   shell::FileIcon* NewCard();
   // Edit and delete for the user's own documents only; in select mode the select button alone,
   // and the chosen document marked.
   void ShowButtons(shell::FileIcon* card, bool builtIn, bool selectMode, bool chosen, shell::FileIcon::Actions actions);
   void ShowCharacter(shell::FileIcon* card, const data::CharacterPtr& character, bool builtIn);
   void ShowBackground(shell::FileIcon* card, const data::BackgroundPtr& bg, bool builtIn);
+  void ShowSound(shell::FileIcon* card, const data::SoundPtr& sound);
   engine::Routine WaitForNewCard(engine::Ref<shell::FileIcon> card);
   // A new card shown in its place, first after the "+" card.
   static void Arrive(shell::FileIcon* card);

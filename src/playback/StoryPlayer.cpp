@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
+#include "data/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -14,6 +15,7 @@ void StoryPlayer::Show(const data::StoryPtr& story, const data::ScenePtr& scene)
   Open();
   if (!Instance) return;
   Instance->m_offStage = false;
+  Instance->ShowReadAloud(data::Settings::ReadAloud());
   Instance->Play(story, scene);
 }
 
@@ -25,6 +27,8 @@ void StoryPlayer::Bind(const Parts& parts) {
   m_listeningTemplate = parts.listeningTemplate;
   m_introText = parts.introText;
   m_fade = parts.fade;
+  m_readAloudToggle = parts.readAloudToggle;
+  m_readAloudOff = parts.readAloudOff;
   m_audioSource = parts.audioSource;
   m_leftCurtain = parts.leftCurtain;
   m_rightCurtain = parts.rightCurtain;
@@ -48,12 +52,17 @@ void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene)
     curtain->anchoredPosition.x = 0;
   }
   InitGrid();
+  if (speech::Speaker* speaker = speech::Speaker::Shared()) speaker->Forget();
+  PrepareSpeech(story, scene);
   element()->SetActive(true);
   StartRoutine(WaitForStory(story, scene));
 }
 
 void StoryPlayer::PlayOffStage(const data::StoryPtr& story) {
   m_offStage = true;
+  // A film is silent, and its frames must not wait on a voice still being made.
+  ShowReadAloud(false);
+  if (m_readAloudToggle) m_readAloudToggle->element()->SetActive(false);
   Play(story, nullptr);
 }
 

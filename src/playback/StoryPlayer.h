@@ -3,6 +3,7 @@
 // with every placed character performing its program side by side, "The End", curtains, and
 // the screen closes itself. Everything time-based is a step routine of this screen.
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -11,14 +12,18 @@
 #include "data/DocumentModel.h"
 #include "data/PlaybackNode.h"
 #include "draw/TileCanvas.h"
+#include "engine/Audio.h"
+#include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/Prefab.h"
 #include "engine/Routine.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/Tween.h"
 #include "playback/CharacterToken.h"
 #include "shell/Menu.h"
+#include "speech/Speech.h"
 
 namespace playback {
 
@@ -64,6 +69,8 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
     engine::Element* rightCurtain = nullptr;
     engine::Element* backButton = nullptr;  // hidden in a film
     engine::Element* filmButton = nullptr;  // "Make a film", shown with "The End" of a whole story
+    engine::Toggle* readAloudToggle = nullptr;  // on while bubbles are read aloud
+    engine::Element* readAloudOff = nullptr;     // the mark over it while they are not
   };
   void Bind(const Parts& parts);
 
@@ -80,6 +87,11 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   const std::vector<engine::Ref<engine::Element>>& TextBoxes() const { return m_textBoxes; }
   const std::vector<CharBroadcast>& Broadcasts() const { return m_broadcasts; }
   bool IsStopping() const { return m_stopping; }
+
+  // Whether every bubble is read aloud as it appears: the player's switch, which starts at the
+  // grown-ups' default and keeps the child's choice until the app ends.
+  bool ReadsAloud() const { return m_readAloud; }
+  void SetReadAloud(bool on);
 
   // --- the run -----------------------------------------------------------------------------
   // Opens the player over the current screen and plays the story, or only `scene` if given.
@@ -120,7 +132,7 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   engine::Vec2 GetTilePosInDirection(int startX, int startY, int direction) const;
   engine::Routine Move(engine::Ref<CharacterToken> token, int direction, int speed);
   engine::Routine Visible(engine::Ref<CharacterToken> token, int state);
-  engine::Routine PlaySound(engine::Ref<CharacterToken> token, std::string name);
+  engine::Routine PlaySound(engine::Ref<CharacterToken> token, engine::AudioClipPtr clip);
   engine::Routine WaitForTime(engine::Ref<CharacterToken> token, int seconds);
 
   // --- speech bubbles and emotes --------------------------------------------------------------
@@ -176,6 +188,20 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   bool IsPending(const CharBroadcast& signal) const;
   // Ends the performances that wait for what nobody can send, as if they had finished.
   void EndUnanswerableWaits();
+  // Reading aloud (StoryPlayerVoice.cpp): every line of the run handed to the speaker ahead;
+  // a bubble's line started, with a flag set once it has been said (null when not read aloud).
+  engine::Ref<engine::Toggle> m_readAloudToggle;
+  engine::Ref<engine::Element> m_readAloudOff;
+  bool m_readAloud = false;
+  void ShowReadAloud(bool on);  // the field and the switch, without preparing
+  struct SpokenClip {
+    engine::AudioClipPtr clip;
+    double endsAt = 0;  // engine time
+  };
+  std::vector<SpokenClip> m_speech;
+  void PrepareSpeech(const data::StoryPtr& story, const data::ScenePtr& scene);
+  std::shared_ptr<bool> ReadAloud(const std::string& text);
+  engine::Routine SpeakLine(std::string text, std::shared_ptr<bool> said);
   // Where a bubble, emote or ear goes over its speaker, for all three alike.
   void PlaceOverSpeaker(engine::Element* box, const engine::Element* speaker) const;
 

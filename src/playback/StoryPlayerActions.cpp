@@ -47,8 +47,7 @@ engine::Routine StoryPlayer::Visible(engine::Ref<CharacterToken> token, int stat
   co_await engine::NextFrame{};
 }
 
-engine::Routine StoryPlayer::PlaySound(engine::Ref<CharacterToken> /*token*/, std::string name) {
-  engine::AudioClipPtr clip = data::DataManager::Instance ? data::DataManager::Instance->GetAudioClip(name) : nullptr;
+engine::Routine StoryPlayer::PlaySound(engine::Ref<CharacterToken> /*token*/, engine::AudioClipPtr clip) {
   if (clip) {
     if (m_audioSource)
       m_audioSource->PlayOneShot(clip);

@@ -253,8 +253,10 @@ engine::Routine StoryPlayer::Say(engine::Ref<CharacterToken> token, std::string 
   m_textBoxes.emplace_back(bubble);
   SortSpeechBubble(bubble);
   engine::Tweens::PunchScale(bubble, {PUNCH_STRENGTH, PUNCH_STRENGTH, PUNCH_STRENGTH}, PUNCH_DURATION, 10, 1);
+  std::shared_ptr<bool> said = ReadAloud(text);
 
   co_await engine::Seconds(time);
+  while (said && !*said) co_await engine::NextFrame{};  // at least as long as its voice
 
   RemoveTextBox(bubbleRef.get());
   co_await engine::NextFrame{};

@@ -2,6 +2,7 @@
 // walking look-ahead, and broadcasts.
 #include <algorithm>
 
+#include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "playback/StoryPlayer.h"
@@ -45,9 +46,13 @@ engine::Routine StoryPlayer::WaitForCommand(engine::Ref<CharacterToken> token, c
     case CommandFunction::WaitForTime:
       co_await WaitForTime(token, data::IntArg(c, "Time"));
       break;
-    case CommandFunction::PlaySound:
-      co_await PlaySound(token, data::StringArg(c, "Text"));
+    case CommandFunction::PlaySound: {
+      // A local, not a temporary in the co_await: GCC 12 frees a conditional's temporary twice there.
+      engine::AudioClipPtr clip;
+      if (data::DataManager::Instance) clip = data::DataManager::Instance->ClipOf(c);
+      co_await PlaySound(token, std::move(clip));
       break;
+    }
     case CommandFunction::Repeat:
       co_await WaitForRepeat(token, data::IntArg(c, "Time"), playbackNode);
       break;

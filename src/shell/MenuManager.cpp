@@ -118,8 +118,8 @@ std::vector<const engine::Prefab*> MenuManager::Fields() const {
           &AssetBrowseMenuTemplate,  &StoryBrowseTemplate,    &CharacterEditorTemplate,  &PixelEditorTemplate,
           &BackgroundEditorTemplate, &TileEditorTemplate,     &StoryEditorTemplate,      &SceneEditorTemplate,
           &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate,      &TrashMenuTemplate,
-          &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate,
-          &FilmMenuTemplate};
+          &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate,    &NoticesMenuTemplate,
+          &RecorderMenuTemplate,     &FilmMenuTemplate};
 }
 
 }  // namespace shell

@@ -45,6 +45,8 @@ class MenuManager : public engine::Component {
   engine::Prefab GrownUpsCornerTemplate;
   engine::Prefab StoryFileMenuTemplate;  // an export or import under way, then its result
   engine::Prefab FilmMenuTemplate;       // a film being made, then where it went
+  engine::Prefab NoticesMenuTemplate;    // the licences, from the grown-ups' corner
+  engine::Prefab RecorderMenuTemplate;   // a new sound recorded
 
   // The open screens; back() is the top. Weak handles, so a screen destroyed by other means
   // never leaves a dangling entry (such entries read as null and are skipped).

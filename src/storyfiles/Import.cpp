@@ -322,6 +322,7 @@ class ImportTask : public Task {
       case DocumentKind::Background: Parse(m_backgrounds, e.name.id, text, data::FileFormat::ReadBackground); break;
       case DocumentKind::Scene: Parse(m_scenes, e.name.id, text, data::FileFormat::ReadScene); break;
       case DocumentKind::Story: Parse(m_stories, e.name.id, text, data::FileFormat::ReadStory); break;
+      case DocumentKind::Sound: break;  // not carried yet
     }
   }
 
@@ -766,6 +767,7 @@ class ImportTask : public Task {
         saved = m_store.SaveStory(story);
         break;
       }
+      case DocumentKind::Sound: break;  // a story file carries none yet
     }
     if (saved && written()) {
       ++m_store.documentsBroughtIn;

@@ -25,6 +25,7 @@ const char* CountName(DocumentKind kind) {
     case DocumentKind::Tile: return "tiles";
     case DocumentKind::Story: return "stories";
     case DocumentKind::Scene: return "scenes";
+    case DocumentKind::Sound: return "sounds";
   }
   return "";
 }

@@ -58,10 +58,16 @@ void Session(DataManager& dm) {
   dm.DeleteCharacter(*gone);
   dm.DeleteBackground(*copy);
   dm.DeleteStory(*other);
+
+  SoundPtr bark = dm.CreateSound(std::vector<int16_t>(4000, 1200));
+  if (bark) {
+    bark->name = "Bark";
+    dm.SaveSound(*bark);
+  }
 }
 
 const char* const kFolders[] = {"myCharacters", "myCharacters/images", "myBackgrounds", "myBackgrounds/tiles",
-                                "myBackgrounds/tiles/images", "myStories", "myStories/scenes"};
+                                "myBackgrounds/tiles/images", "myStories", "myStories/scenes", "mySounds"};
 
 int CountTemporaries(const TempFolder& data) {
   int n = 0;
@@ -88,6 +94,10 @@ void ExpectWhole(const DataManager& dm) {
     for (const Guid& scene : story->scenes) EXPECT_TRUE(DataManager::sceneTable.count(scene)) << "scene " << scene.ToString();
   }
   for (const auto& [id, scene] : DataManager::sceneTable) EXPECT_TRUE(dm.GetBackground(scene->background));
+  for (const auto& [id, sound] : dm.soundTable) {
+    ASSERT_TRUE(dm.GetSoundAudio(id)) << "sound " << id.ToString();
+    EXPECT_EQ(dm.GetSoundAudio(id)->samples(), std::vector<int16_t>(4000, 1200));
+  }
 }
 
 }  // namespace
@@ -105,7 +115,8 @@ TEST_P(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
   for (int killAt = 0;; ++killAt) {
     SCOPED_TRACE("killed before file change " + std::to_string(killAt));
     // The trash too: each child makes the same ids, from the random state it was forked with.
-    for (const char* top : {"myCharacters", "myBackgrounds", "myStories", "trash"}) std::filesystem::remove_all(files() / top);
+    for (const char* top : {"myCharacters", "myBackgrounds", "myStories", "mySounds", "trash"})
+      std::filesystem::remove_all(files() / top);
     DataManager& dm = Create();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -138,6 +149,8 @@ TEST_P(KillDuringSaveTest, EveryDocumentIsWholeAfterAKillAtAnyFileChange) {
       EXPECT_EQ(fresh.tileTable.size(), 3u);  // grass and the two built-in tiles
       EXPECT_EQ(DataManager::storyTable.size(), 1u);
       EXPECT_EQ(DataManager::sceneTable.size(), 2u);
+      ASSERT_EQ(fresh.sortedSoundList.size(), 1u);
+      EXPECT_EQ(fresh.GetSound(fresh.sortedSoundList[0])->name, "Bark");
       break;
     }
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);

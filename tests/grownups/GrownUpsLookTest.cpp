@@ -1,4 +1,4 @@
-// Screenshots of the grown-ups' check, the corner, the story-file screen at work and its
+// Screenshots of the grown-ups' check, the corner, the licences, the story-file screen at work and its
 // result at every look shape; each also checks the layout and the finger sizes.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,24 @@ TEST_P(GrownUpsLook, Corner) {
   StepSeconds(0.5);
   ExpectInsideCanvas("DropHint");
   Look("grownups_corner");
+}
+
+TEST_P(GrownUpsLook, CornerWithReadingAloudOff) {
+  EnterCorner();
+  Tap("ReadAloudToggle");
+  StepSeconds(0.3);
+  ExpectInsideCanvas("ReadAloudToggle");
+  Look("grownups_corner_read_aloud_off");
+  Tap("ReadAloudToggle");  // the default back for the tests after
+  Step();
+}
+
+TEST_P(GrownUpsLook, Notices) {
+  EnterCorner();
+  Tap("NoticesButton");
+  StepSeconds(0.5);
+  ExpectInsideCanvas("Page");
+  Look("grownups_notices");
 }
 
 TEST_P(GrownUpsLook, Working) {

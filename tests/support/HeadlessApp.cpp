@@ -11,6 +11,7 @@
 #include "engine/Element.h"
 #include "engine/Files.h"
 #include "engine/Resources.h"
+#include "speech/Speech.h"
 
 namespace testing_support {
 
@@ -28,6 +29,8 @@ HeadlessApp::HeadlessApp(engine::EngineOptions options) {
   engine::Files::SetDataPath(m_data.path());
   engine::Resources::SetRoot(STORYSTAGE_RESOURCES_DIR);
   m_log = std::make_unique<engine::LogCapture>();
+  // Bubbles are read aloud only where a test gives the player a speaker of its own.
+  speech::Speaker::SetShared(nullptr);
   m_options = options;
   m_engine = std::make_unique<engine::Engine>(std::move(options));
 }

@@ -15,6 +15,8 @@
 // - the page server refuses a malformed address and goes on serving;
 // - a story shared downloads its file, which a fresh profile takes in (tests/web/storyfiles.mjs);
 // - a film made from a story's card downloads as a GIF (tests/web/films.mjs);
+// - a bubble is handed to the browser's voices, and the story plays on without one
+//   (tests/web/readaloud.mjs);
 // - how the page reaches the browser (tests/web/delivery.mjs).
 // Screenshots land in <build folder>/shots/.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
@@ -29,6 +31,7 @@ import { keyboardAndVisibleArea } from './keyboard.mjs';
 import { storageChecks } from './storage.mjs';
 import { storyFileChecks } from './storyfiles.mjs';
 import { filmChecks } from './films.mjs';
+import { readAloudChecks } from './readaloud.mjs';
 import { delivery } from './delivery.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
 
@@ -163,6 +166,7 @@ try {
   await storageChecks(url);
   await storyFileChecks(url);
   await filmChecks(url);
+  await readAloudChecks(url);
   await keyboardAndVisibleArea(url, profile);
   await delivery(build, server, url);
 } finally {
