@@ -42,10 +42,11 @@ TEST_F(FilmTest, TheGifShowsTheStageAtEachTick) {
   EXPECT_LT(task.GifFrames(), size_t(task.ClockFrames()));  // still moments lengthen a frame
 
   // The same story on the app's own stage, stepped on the film's clock, without the back and
-  // film buttons, which a film leaves out. The last tick is the film's alone: there the
-  // screen closes.
+  // film buttons and the read-aloud switch, which a film leaves out. The last tick is the
+  // film's alone: there the screen closes.
   playback::StoryPlayer::Show(story, nullptr);
   Part("BackButton")->SetActive(false);
+  Part("ReadAloudToggle")->SetActive(false);
   Player()->filmAction = nullptr;
   engine::Engine& engine = app().engine();
   std::vector<engine::Color32> pixels;
