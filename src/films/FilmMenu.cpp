@@ -13,20 +13,6 @@
 
 namespace films {
 
-namespace {
-
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-}  // namespace
-
 void FilmMenu::Bind(const Parts& parts) {
   m_box = parts.box;
   m_choosing = parts.choosing;
@@ -122,11 +108,11 @@ void FilmMenu::ShowResult() {
   switch (Result()) {
     case FilmTask::Outcome::Made:
       if (grownups::StoryFileMenu::InTransferFolder(m_path)) {
-        sentence = engine::Browser::OfferFile(m_path, FileNameOf(m_path)) ? "Saved: look in your downloads."
+        sentence = engine::Browser::OfferFile(m_path, engine::Files::NameOf(m_path)) ? "Saved: look in your downloads."
                                                                            : "The film could not be handed over.";
         engine::Files::Delete(m_path);
       } else {
-        sentence = "Saved in " + FolderOf(m_path) + " as " + FileNameOf(m_path);
+        sentence = "Saved in " + engine::Files::ParentOf(m_path) + " as " + engine::Files::NameOf(m_path);
       }
       break;
     case FilmTask::Outcome::Cancelled: sentence = "Stopped. No film was made."; break;

@@ -26,17 +26,8 @@ std::deque<std::string>& Waiting() {
   (void)resettable;
   return waiting;
 }
+
 constexpr const char* EXPORT_FOLDER = "Story Stage";
-
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 // A name typed by a child as a file name on any system: what could be a path or a device goes.
 std::string SafeName(const std::string& name) {
@@ -301,14 +292,14 @@ void StoryFileMenu::ShowResult() {
     if (m_cancelled) {
       sentence = "Stopped. No file was made.";
     } else {
-      Fill(CameIn, {{m_filePicture, FileNameOf(report.path.empty() ? m_path : report.path)}});
+      Fill(CameIn, {{m_filePicture, engine::Files::NameOf(report.path.empty() ? m_path : report.path)}});
       const std::string written = report.path.empty() ? m_path : report.path;
       if (InTransferFolder(written)) {
-        sentence = engine::Browser::OfferFile(written, FileNameOf(written)) ? "Saved: look in your downloads."
+        sentence = engine::Browser::OfferFile(written, engine::Files::NameOf(written)) ? "Saved: look in your downloads."
                                                                             : "The file could not be handed over.";
         engine::Files::Delete(written);
       } else {
-        sentence = "Saved in " + FolderOf(written);
+        sentence = "Saved in " + engine::Files::ParentOf(written);
       }
     }
   } else {
@@ -346,7 +337,7 @@ void StoryFileMenu::ShowRefusal() {
   const bool exporting = m_kind == Kind::Export;
   const storyfiles::Refusal refusal = m_task ? report.refusal : storyfiles::Refusal::CannotWrite;
   if (!report.detail.empty()) engine::Log::Warning("Story file " + m_path + " refused: " + report.detail);
-  const std::string name = m_path.empty() ? std::string("Story Stage") : FileNameOf(m_path);
+  const std::string name = m_path.empty() ? std::string("Story Stage") : engine::Files::NameOf(m_path);
   const engine::TexturePtr picture = m_filePicture;
   Close();
   shell::MessageMenu::Show(RefusalText(refusal, exporting), "OK", {{picture, name}});
