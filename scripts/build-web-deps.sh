@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build as static WebAssembly libraries, from Debian's own
-# source packages: SDL2, freetype, SDL2_ttf, SDL2_mixer, SDL2_image, simdjson, zlib, libzip and
-# GoogleTest.
+# source packages: SDL2, freetype, SDL2_ttf, SDL2_mixer, SDL2_image, simdjson, zlib, libzip, giflib
+# and GoogleTest.
 #
 #   scripts/build-web-deps.sh [<build folder>]     (default: build-web)
 #
@@ -172,6 +172,24 @@ build_package libzip \
   -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
   -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
   -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+
+# Films are GIFs: giflib's library as it is, from its own makefile (it has no configure step);
+# only the library and its header are installed.
+if [ ! -f "$prefix/.giflib.done" ]; then
+  src="$(fetch giflib)"
+  echo "== $(basename "$src")"
+  started=$SECONDS
+  out="$deps/build/giflib"
+  rm -rf "$out" && mkdir -p "$out"
+  cp -a "$src/." "$out/"
+  (cd "$out" && emmake make -j "$jobs" CC=emcc AR=emar "CFLAGS=-std=gnu99 -O2 -Wall" libgif.a) >"$out.build.log" 2>&1 ||
+    { tail -n 50 "$out.build.log" >&2; exit 1; }
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp "$out/gif_lib.h" "$prefix/include/"
+  cp "$out/libgif.a" "$prefix/lib/"
+  touch "$prefix/.giflib.done"
+  echo "   built in $((SECONDS - started)) s"
+fi
 
 build_package googletest "${cxx_flags[@]}" \
   -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON

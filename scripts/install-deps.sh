@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libsimdjson-dev libzip-dev zlib1g-dev
+  libsimdjson-dev libzip-dev zlib1g-dev libgif-dev
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-sil-andika

@@ -15,7 +15,7 @@
 //   what it receives goes to the app as typed text, and a word still being composed as
 //   composition text.
 // - Sound starts on the first touch, click or key press (browsers start audio muted).
-// - Story files: a file the app shares goes to the share sheet where the browser has one for
+// - Story files and films: a file the app shares goes to the share sheet where the browser has one for
 //   files, else to a download; a file picked (the app asks for the picker) or dropped on the
 //   page is written into the data folder's transfer folder and handed to the app, which reads
 //   it and removes it.
@@ -491,7 +491,7 @@
     return 1;
   };
 
-  // --- story files ---------------------------------------------------------------------------
+  // --- story files and films ------------------------------------------------------------------
 
   function download(blob, name) {
     var link = document.createElement('a');
@@ -510,7 +510,9 @@
     } catch (e) {
       return 0;
     }
-    var blob = new Blob([bytes], { type: 'application/octet-stream' });
+    // A film is a picture the share sheet can offer to any app; a story file is the app's own.
+    var type = /\.gif$/i.test(name) ? 'image/gif' : 'application/octet-stream';
+    var blob = new Blob([bytes], { type: type });
     var file = typeof File === 'function' ? new File([blob], name, { type: blob.type }) : null;
     if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
       // The sheet needs the tap that asked for it still fresh; without it, a download.

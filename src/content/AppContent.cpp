@@ -6,6 +6,7 @@
 #include "content/CharacterSelectTemplate.h"
 #include "content/CodeEditorTemplate.h"
 #include "content/DialogTemplates.h"
+#include "content/FilmTemplates.h"
 #include "content/GrownUpsTemplates.h"
 #include "content/MainMenuTemplate.h"
 #include "content/PixelEditorTemplate.h"
@@ -47,6 +48,7 @@ void SetTemplates(shell::MenuManager& m) {
   m.GrownUpCheckTemplate = GrownUpCheckTemplate();
   m.GrownUpsCornerTemplate = GrownUpsCornerTemplate();
   m.StoryFileMenuTemplate = StoryFileMenuTemplate();
+  m.FilmMenuTemplate = FilmMenuTemplate();
   m.NoticesMenuTemplate = NoticesMenuTemplate();
   m.RecorderMenuTemplate = RecorderMenuTemplate();
 }

@@ -1001,6 +1001,26 @@ kkrrkwwwkRRRRRkk
 ..kkkkkkkkkkkk..
 ................
 )"},
+    // --- films ---
+    {IconId::Film, "d=4a4058 s=8fd3f7 y=ffd23c g=6cc04a G=4a9a30",
+     R"(
+................
+................
+kkkkkkkkkkkkkkkk
+kwddwddwddwddwdk
+kddddddddddddddk
+kdsssssddsssssdk
+kdsyyssddssyysdk
+kdsyyssddssyysdk
+kdsssssddsssssdk
+kdgggggddgggggdk
+kdGGGGGddGGGGGdk
+kddddddddddddddk
+kwddwddwddwddwdk
+kkkkkkkkkkkkkkkk
+................
+................
+)"},
     {IconId::StoryFile, "p=fff6e0 P=e8d8b8 y=ffd23c Y=f0a020",
      R"(
 ..kkkkkkkkk.....

@@ -74,6 +74,8 @@ enum class IconId {
   DropFile,   // a page going down into a window
   Key,        // the grown-ups' corner
   Backspace,  // the number pad's delete
+  // Films.
+  Film,  // a strip of film: the story as a moving picture to send
   Licence,    // a page with a seal: the app's licence and its libraries'
   // Stories read aloud.
   ReadAloud,  // a face speaking, its sound going out

@@ -65,8 +65,10 @@ Element* Folder(Element* folders, const std::string& name, float tabX, IconId ic
 // On a dense screen the buttons grow and the card widens to hold them.
 float PlayToSide() { return ui::FingerSide(112) * 0.5f + ui::FingerGap(12) + ui::FingerSide(T::CARD_BUTTON) * 0.5f; }
 
+// Wide enough for the title between the film and share buttons in the top corners.
 Vec2 StoryCardSize() {
-  return {std::max(T::CARD_WIDTH, 2 * PlayToSide() + ui::FingerSide(T::CARD_BUTTON) + 24), T::CARD_HEIGHT};
+  const float corner = ui::FingerSide(T::CARD_BUTTON) + ui::FingerGap(8);
+  return {std::max(T::CARD_WIDTH, 2 * PlayToSide() + ui::FingerSide(T::CARD_BUTTON) + 24) + corner, T::CARD_HEIGHT};
 }
 
 Element* StarHint(Element* inside) {
@@ -102,11 +104,11 @@ engine::Prefab StoryCardTemplate() {
     ui::AddShadow(panel, {0, -12});
 
     // The title on up to two lines, as a document card's name.
-    // The share button in the top-right corner, the title beside it.
+    // The film button in the top-left corner, the share button in the top-right, the title between.
     const float shareSide = ui::FingerSide(T::CARD_BUTTON);
     const float shareGap = ui::FingerGap(8);
-    auto* title = ui::Label(panel, "Title", "", {size.x - 44 - shareSide - shareGap, 128}, T::FONT_CARD, T::TEXT, true);
-    title->element()->anchoredPosition = {-(shareSide + shareGap) * 0.5f, 222};
+    auto* title = ui::Label(panel, "Title", "", {size.x - 44 - 2 * (shareSide + shareGap), 128}, T::FONT_CARD, T::TEXT, true);
+    title->element()->anchoredPosition = {0, 222};
     title->minFontSize = T::FONT_CARD_MIN;
     title->ellipsize = true;
 
@@ -133,13 +135,16 @@ engine::Prefab StoryCardTemplate() {
     // Hung from the card's top-right corner, inside the card however big a finger needs it.
     auto* share = ui::CardButton(panel, "ShareButton", IconId::Share, T::SKY,
                                  {size.x * 0.5f - 10 - shareSide * 0.5f, size.y * 0.5f - 10 - shareSide * 0.5f});
+    auto* film = ui::CardButton(panel, "FilmButton", IconId::Film, T::FILM,
+                                {-size.x * 0.5f + 10 + shareSide * 0.5f, size.y * 0.5f - 10 - shareSide * 0.5f});
 
     card->Bind({.titleText = title,
                 .characterImages = pictures,
                 .deleteButton = del,
                 .editButton = edit,
                 .playButton = play,
-                .shareButton = share});
+                .shareButton = share,
+                .filmButton = film});
     return root;
   });
 }

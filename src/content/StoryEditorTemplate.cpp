@@ -33,18 +33,23 @@ struct HeaderShape {
   float rowTop;  // where the scene cards' row begins, below the top edge
 };
 
-constexpr float ONE_LINE_WIDTH = 2300;  // canvas units the one-line header needs
-constexpr float GAP = 40;               // between the header's parts
+constexpr float SIDE_ROOM = 200;  // from each side of the canvas to the one-line header, for back and trash
+constexpr float GAP = 40;         // between the header's parts
+constexpr float MIN_TITLE = 360;
+
+float StripWidth(const HeaderShape& h) { return 4 * h.picture + 3 * h.pictureGap + 30 + 30 + h.castButtonWidth + 30; }
 
 HeaderShape Shape(float canvasWidth) {
   const float finger = ui::FingerSide(0);
-  if (canvasWidth >= ONE_LINE_WIDTH)
-    return {true, 540, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger), std::max(128.0f, finger),
-            -110, -110, std::max(150.0f, finger + 16), 220};
+  HeaderShape one{true, 540, std::max(140.0f, finger), 112, 16, 240, std::max(140.0f, finger),
+                  std::max(128.0f, finger), -110, -110, std::max(150.0f, finger + 16), 220};
+  // Title, star, cast strip, play, share and film side by side; the title gives up room down
+  // to MIN_TITLE before the header takes two lines.
+  const float others = one.star + StripWidth(one) + one.play + 2 * one.share + 5 * GAP;
+  one.titleWidth = std::min(one.titleWidth, canvasWidth - 2 * SIDE_ROOM - others);
+  if (one.titleWidth >= MIN_TITLE) return one;
   return {false, 1000, 150, 140, 22, 270, 160, std::max(140.0f, finger), -100, -276, 176, 364};
 }
-
-float StripWidth(const HeaderShape& h) { return 4 * h.picture + 3 * h.pictureGap + 30 + 30 + h.castButtonWidth + 30; }
 
 engine::Toggle* StarToggle(Element* root, float side) {
   Element* e = root->CreateChild("StarToggle");
@@ -122,17 +127,24 @@ engine::Prefab StoryEditorTemplate() {
     ui::Place(share->element(), {0.5f, 1}, {0, 0}, {h.share, h.share});
     share->element()->pivot = {0.5f, 0.5f};
     share->onClick.AddListener([screen] { screen->ShareStory(); });
+    // And as a film.
+    auto* film = ui::IconButton(root.get(), "FilmButton", IconId::Film, T::FILM, h.share);
+    ui::Place(film->element(), {0.5f, 1}, {0, 0}, {h.share, h.share});
+    film->element()->pivot = {0.5f, 0.5f};
+    film->onClick.AddListener([screen] { screen->MakeFilm(); });
 
     if (h.oneLine) {
       Line({{title->element(), h.titleWidth},
             {star->element(), h.star},
             {strip, stripSize.x},
             {play->element(), h.play},
-            {share->element(), h.share}},
+            {share->element(), h.share},
+            {film->element(), h.share}},
            h.titleY);
     } else {
       Line({{title->element(), h.titleWidth}, {star->element(), h.star}}, h.titleY);
-      Line({{strip, stripSize.x}, {play->element(), h.play}, {share->element(), h.share}}, h.stripY);
+      Line({{strip, stripSize.x}, {play->element(), h.play}, {share->element(), h.share}, {film->element(), h.share}},
+           h.stripY);
     }
 
     // The select button hangs below the cards: room for it, clear of the bottom edge.

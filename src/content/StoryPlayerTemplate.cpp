@@ -10,6 +10,7 @@
 #include "content/UiKit.h"
 #include "draw/TileCanvas.h"
 #include "engine/Graphic.h"
+#include "films/FilmMenu.h"
 #include "engine/Image.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
@@ -131,12 +132,26 @@ TexturePtr TailPicture() {
   return picture;
 }
 
-void AddBackButton(Element* root, playback::StoryPlayer* player) {
+engine::Element* AddBackButton(Element* root, playback::StoryPlayer* player) {
   const float side = ui::FingerSide(T::BUTTON_HEIGHT);
   auto* back = ui::IconButton(root, "BackButton", IconId::Back, T::BACKDROP, side);
   ui::Place(back->element(), {0, 1}, {120, -150}, {side, side});
   back->element()->pivot = {0.5f, 0.5f};
   back->onClick.AddListener([player] { player->OnBackPressed(); });
+  return back->element();
+}
+
+// "Make a film", under "The End" while it shows, over the closing curtains.
+constexpr float FILM_BUTTON = 280;
+constexpr float FILM_BUTTON_BOTTOM = 50;
+
+engine::Element* AddFilmButton(Element* root, playback::StoryPlayer* player) {
+  const float side = ui::FingerSide(FILM_BUTTON);
+  auto* film = ui::BigButton(root, "FilmButton", IconId::Film, "Make a film", T::FILM, {side, side});
+  ui::Place(film->element(), {0.5f, 0}, {0, FILM_BUTTON_BOTTOM}, {side, side});
+  film->onClick.AddListener([player] { player->MakeFilm(); });
+  player->filmAction = [](const data::StoryPtr& story) { films::FilmMenu::Offer(story); };
+  return film->element();
 }
 
 // The switch that reads the bubbles aloud faces the back button.
@@ -328,7 +343,8 @@ engine::Prefab StoryPlayerPrefab() {
     valanceShadow->effectColor = T::VALANCE_SHADOW;
     valanceShadow->effectDistance = {0, -10};
 
-    AddBackButton(root.get(), player);
+    Element* back = AddBackButton(root.get(), player);
+    Element* film = AddFilmButton(root.get(), player);
     Element* readAloudOff = nullptr;
     engine::Toggle* readAloud = AddReadAloudSwitch(root.get(), player, &readAloudOff);
 
@@ -342,6 +358,8 @@ engine::Prefab StoryPlayerPrefab() {
                   .audioSource = sound,
                   .leftCurtain = curtainHalves[0],
                   .rightCurtain = curtainHalves[1],
+                  .backButton = back,
+                  .filmButton = film,
                   .readAloudToggle = readAloud,
                   .readAloudOff = readAloudOff});
     return root;

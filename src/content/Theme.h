@@ -27,6 +27,7 @@ constexpr Color32 POSITIVE = Color32::Hex(0x2ecc71);      // yes, play, confirm
 constexpr Color32 NEGATIVE = Color32::Hex(0xff6b6b);      // delete, cancel
 constexpr Color32 SUN = Color32::Hex(0xffc93c);           // stars, highlights
 constexpr Color32 SKY = Color32::Hex(0x4fc3f7);
+constexpr Color32 FILM = Color32::Hex(0x4db6ac);      // the film buttons: teal, apart from the share button's sky
 constexpr Color32 ORANGE = Color32::Hex(0xff9f43);
 constexpr Color32 PINK = Color32::Hex(0xff7eb6);
 constexpr Color32 NEUTRAL = Color32::Hex(0xb8b2c8);       // secondary buttons (cancel, OK)

@@ -84,6 +84,7 @@ Uint16 g_format = 0;
 int g_channels = 0;
 double g_quietAt = 0;      // when the last clip played ends (steady clock seconds)
 int g_playCount = 0;
+int g_silenced = 0;  // Silence(true) calls not yet ended
 std::string g_lastPlayed;
 
 constexpr int CHANNELS = 16;
@@ -175,6 +176,7 @@ std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder) {
   return clips;
 }
 
+void Silence(bool on) { g_silenced += on ? 1 : -1; }
 AudioClipPtr ClipFromSamples(std::string name, int rate, const int16_t* samples, size_t count) {
   Mix_Chunk* chunk = nullptr;
   const size_t bytes = count * 2;
@@ -203,7 +205,7 @@ AudioClipPtr ClipFromSamples(std::string name, int rate, const int16_t* samples,
 }
 
 void PlayOneShot(const AudioClipPtr& clip) {
-  if (!clip) return;
+  if (!clip || g_silenced > 0) return;
   ++g_playCount;
   g_lastPlayed = clip->name();
   Mix_Chunk* chunk = clip->chunk();

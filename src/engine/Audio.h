@@ -59,6 +59,9 @@ std::vector<AudioClipPtr> LoadFolder(const std::string& resourceFolder);
 AudioClipPtr ClipFromSamples(std::string name, int rate, const int16_t* samples, size_t count);
 // Plays once, mixed over whatever plays. A null clip plays nothing.
 void PlayOneShot(const AudioClipPtr& clip);
+// While silenced (counted: each true needs its false), plays are neither heard nor counted:
+// a film's stage steps its story faster than it could be listened to.
+void Silence(bool on);
 // Number of one-shot plays requested since start (silent plays count too).
 int PlayCount();
 const std::string& LastPlayed();

@@ -261,6 +261,14 @@ struct Engine::Impl {
 // --- construction -----------------------------------------------------------------------
 
 Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_options(std::move(options)) {
+  if (m_options.nested) {
+    if (!g_instance) throw std::logic_error("A nested Engine needs the app's Engine");
+    m_options.headless = true;
+    m_options.audio = false;
+    Use use(*this);
+    MakeTree();
+    return;
+  }
   if (g_instance) throw std::logic_error("Only one Engine may exist at a time");
   g_instance = this;
   Impl& im = *m_impl;
@@ -289,26 +297,62 @@ Engine::Engine(EngineOptions options) : m_impl(std::make_unique<Impl>()), m_opti
     // Text input (and a phone's keyboard) is on only while a text field has the focus.
     if (im.window) SDL_StopTextInput();
   }
-  im.renderer = std::make_unique<Renderer>(im.window, w, h, m_options.canvasSize);
+  MakeTree();
   // The renderer works in drawable pixels, which differ from window units on high-DPI screens.
   if (im.window && im.renderer->sdl()) {
     int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(im.renderer->sdl(), &ow, &oh) == 0 && (ow != w || oh != h)) im.renderer->Resize(ow, oh);
+    if (SDL_GetRendererOutputSize(im.renderer->sdl(), &ow, &oh) == 0 && (ow != w || oh != h)) {
+      im.renderer->Resize(ow, oh);
+      UpdateDisplayMetrics();
+    }
   }
+  // A window's frames must not wait on the disk; saves go to the writer thread.
+  if (!m_options.headless) BackgroundWriter::SetThreaded(true);
+}
 
+void Engine::MakeTree() {
+  Impl& im = *m_impl;
+  const int w = std::max(1, m_options.windowWidth), h = std::max(1, m_options.windowHeight);
+  im.renderer = std::make_unique<Renderer>(im.window, w, h, m_options.canvasSize);
   im.root = std::make_unique<Element>("Canvas");
   Element* root = im.root.get();
   root->m_isRoot = true;
   root->anchorMin = root->anchorMax = root->pivot = {0, 0};
   root->anchoredPosition = {0, 0};
   UpdateDisplayMetrics();
-  // A window's frames must not wait on the disk; saves go to the writer thread.
-  if (!m_options.headless) BackgroundWriter::SetThreaded(true);
+}
+
+Engine::Use::Use(Engine& engine) : m_previous(g_instance) {
+  g_instance = &engine;
+  if (&engine != m_previous) Audio::Silence(true);
+}
+
+Engine::Use::~Use() {
+  if (g_instance != m_previous) Audio::Silence(false);
+  g_instance = m_previous;
 }
 
 Engine::~Engine() {
   Impl& im = *m_impl;
+  if (m_options.nested) {
+    // Its tree ends in it; the app's engine and the libraries go on.
+    Use use(*this);
+    EndTree();
+    return;
+  }
   BackgroundWriter::SetThreaded(false);  // what the app saved is on the disk before it ends
+  EndTree();
+  if (im.window) SDL_DestroyWindow(im.window);
+  if (im.audioInit) Audio::Shutdown();
+  if (im.imgInit) IMG_Quit();
+  if (im.ttfInit) TTF_Quit();
+  if (im.sdlInit)
+    SDL_QuitSubSystem(m_options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER));
+  g_instance = nullptr;
+}
+
+void Engine::EndTree() {
+  Impl& im = *m_impl;
   if (im.root) {
     // The whole tree goes the way of a destroyed element: OnDisable, OnDestroy and the end of
     // its routines for all of it before anything is deleted, so it goes ahead of what waits.
@@ -321,13 +365,6 @@ Engine::~Engine() {
   }
   im.FinishAll();
   im.renderer.reset();
-  if (im.window) SDL_DestroyWindow(im.window);
-  if (im.audioInit) Audio::Shutdown();
-  if (im.imgInit) IMG_Quit();
-  if (im.ttfInit) TTF_Quit();
-  if (im.sdlInit)
-    SDL_QuitSubSystem(m_options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER));
-  g_instance = nullptr;
 }
 
 Vec2 Engine::CanvasSize() const { return m_impl->renderer->CanvasSize(); }
@@ -373,6 +410,7 @@ bool Engine::Exists() { return g_instance != nullptr; }
 
 Element* Engine::Root() const { return m_impl->root.get(); }
 Renderer& Engine::renderer() { return *m_impl->renderer; }
+Renderer* Engine::CurrentRenderer() const { return m_impl->renderer.get(); }
 
 void Engine::SetClearColors(Color32 margin, Color32 canvas) {
   m_impl->margin = margin;
@@ -417,7 +455,7 @@ void Engine::Advance(float dt, float tweenDt) {
   if (m_input.HasPending()) im.work = true;
   m_input.BeginFrame();
   m_input.ProcessEvents();
-  BackgroundWriter::Deliver();  // what the writer finished: a failed save is shown
+  if (!m_options.nested) BackgroundWriter::Deliver();  // what the writer finished: a failed save is shown
   m_phase = PHASE_UPDATE;
   UpdateComponents(dt);
   m_phase = PHASE_ROUTINES;
@@ -430,7 +468,7 @@ void Engine::Advance(float dt, float tweenDt) {
   detail::Layout(im.LayoutGroups());
   m_phase = PHASE_DRAW;
   DrawIfChanged();
-  if (im.busy) Browser::TellTextFields();
+  if (im.busy && !m_options.nested) Browser::TellTextFields();
   m_phase = PHASE_END_OF_FRAME;
   im.RunRoutines(m_frame, m_time, PHASE_END_OF_FRAME);
   m_phase = PHASE_DESTROY;

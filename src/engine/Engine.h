@@ -52,6 +52,10 @@ struct EngineOptions {
   bool drawChangedFrames = false;
   bool audio = true;              // open the mixer (silent if there is no device)
   float displayDpi = 0;           // pixels per inch of the display; 0: ask the display
+  // An engine beside the app's (a film's stage, stepped on its own clock): it shares the
+  // libraries the app's engine set up, opens no window and no sound, and is Instance() only
+  // inside an Engine::Use of it. Always headless.
+  bool nested = false;
 };
 
 // A dp, the unit a finger's targets are measured in, is 1/160 inch.
@@ -69,6 +73,20 @@ class Engine {
 
   static Engine& Instance();
   static bool Exists();
+
+  // Makes a nested engine Instance() for its lifetime (what is made, started, stepped, drawn or
+  // destroyed in it belongs to that engine), then gives the one before back. Sounds asked for
+  // meanwhile stay silent.
+  class Use {
+   public:
+    explicit Use(Engine& engine);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    Engine* m_previous;
+  };
 
   // The canvas, origin lower-left. It fills the window: the reference size just fits inside and
   // the canvas grows along the other axis to the window's shape (1920 x 1080 at 16:9,
@@ -92,6 +110,7 @@ class Engine {
   Vec2 CanvasSizeDp() const;
   Input& input() { return m_input; }
   Renderer& renderer();
+  Renderer* CurrentRenderer() const;  // none while the engine is being made
 
   // One frame of dt seconds.
   void Tick(float dt) { Advance(dt, dt); }
@@ -148,6 +167,9 @@ class Engine {
 
  private:
   struct Impl;
+  // The renderer and the root; at the end, the tree's lives, then the renderer.
+  void MakeTree();
+  void EndTree();
   // After the window or its size changed: the canvas size, the density and the drag threshold.
   void UpdateDisplayMetrics();
   // One frame of dt seconds whose tweens step by `tweenDt`. After a rest, dt is all the time

@@ -62,18 +62,6 @@ std::string DefaultDataPath() {
   return path;
 }
 
-std::string ParentOf(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool Matches(const char* pattern, const char* name) {
   // Iterative glob with single-star backtracking.
   const char* starP = nullptr;
@@ -196,6 +184,18 @@ std::optional<Buffer> ReadWhole(const std::string& path, size_t maxBytes, std::s
 }
 
 }  // namespace
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string DataPath() {
   if (DataPathOverride().empty()) DataPathOverride() = DefaultDataPath();

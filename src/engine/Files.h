@@ -26,6 +26,9 @@ std::string DocumentsPath();
 
 char Separator();
 std::string Join(const std::string& a, const std::string& b);
+// The folder holding `path` ("." for a bare name) and its last part.
+std::string ParentOf(const std::string& path);
+std::string NameOf(const std::string& path);
 
 bool Exists(const std::string& path);
 // Creates the folder and any missing parents, each flushed into its parent. True when the

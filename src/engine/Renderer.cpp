@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 
@@ -65,6 +66,9 @@ Renderer::~Renderer() {
 }
 
 float Renderer::CurrentPixelsPerUnit() {
+  // A nested engine's texts (a film's) measure at its scale while it is the current one.
+  if (Engine::Exists())
+    if (const Renderer* current = Engine::Instance().CurrentRenderer()) return current->m_scale;
   auto& live = Live();
   return live.empty() ? 1.0f : live.back()->m_scale;
 }
@@ -310,6 +314,15 @@ bool Renderer::SavePng(const std::string& path) {
   }
   SDL_FreeSurface(shot);
   return ok;
+}
+
+bool Renderer::ReadPixels(std::vector<Color32>& out) {
+  static_assert(sizeof(Color32) == 4);
+  if (!m_renderer) return false;
+  out.resize(size_t(m_width) * size_t(m_height));
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), m_width * 4) == 0) return true;
+  Log::Error(std::string("Failed to read pixels: ") + SDL_GetError());
+  return false;
 }
 
 }  // namespace engine

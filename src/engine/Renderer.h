@@ -39,8 +39,9 @@ class Renderer {
   Vec2 CanvasToPixel(Vec2 canvas) const;
   Vec2 PixelToCanvas(Vec2 pixel) const;
   void Resize(int width, int height);  // window size changed
-  // Pixels per canvas unit of the newest live renderer (1 when there is none); text measures
-  // with it so that measured and drawn sizes agree.
+  // Pixels per canvas unit of the current engine's renderer (a film's while its engine is in
+  // use), else of the newest live one (1 when there is none); text measures with it so that
+  // measured and drawn sizes agree.
   static float CurrentPixelsPerUnit();
 
   void BeginFrame(Color32 margin, Color32 canvas);
@@ -61,6 +62,8 @@ class Renderer {
 
   // Writes the current target's pixels as a PNG.
   bool SavePng(const std::string& path);
+  // The current target's pixels, rows from the top (as a picture file has them), R G B A.
+  bool ReadPixels(std::vector<Color32>& out);
 
  private:
   void ApplyClip();

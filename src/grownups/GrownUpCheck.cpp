@@ -1,6 +1,7 @@
 #include "grownups/GrownUpCheck.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/Random.h"
 #include "engine/Tween.h"
@@ -24,10 +25,11 @@ void GrownUpCheck::Bind(const Parts& parts) {
   m_okButton = parts.okButton;
 }
 
-void GrownUpCheck::Show() {
+void GrownUpCheck::Show(std::function<void()> passed) {
   Open();
   GrownUpCheck* check = Instance;
   if (!check) return;
+  check->m_passed = std::move(passed);
   shell::dialog::Punch(check->m_box.get());
   check->NewSum();
 }
@@ -77,8 +79,10 @@ void GrownUpCheck::DeleteDigit() {
 void GrownUpCheck::Confirm() {
   if (m_typed.empty()) return;
   if (std::stoi(m_typed) == m_first + m_second) {
+    std::function<void()> passed = std::exchange(m_passed, {});
     Close();
-    GrownUpsCorner::Show();
+    if (passed) passed();
+    else GrownUpsCorner::Show();
     return;
   }
   Shake();

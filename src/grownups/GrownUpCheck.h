@@ -2,6 +2,7 @@
 // The check before the grown-ups' corner: a sum a young child is unlikely to know (two numbers
 // from 11 to 39 that carry), answered on a big number pad. A wrong answer shakes the box and
 // gives a new sum; the right one opens the corner. Back always leaves.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class GrownUpCheck : public shell::Menu<GrownUpCheck> {
   };
   void Bind(const Parts& parts);
 
-  static void Show();
+  // `passed` runs once the sum is answered right (none: the grown-ups' corner opens).
+  static void Show(std::function<void()> passed = {});
   void PressDigit(int digit);
   void DeleteDigit();
   void Confirm();
@@ -49,6 +51,7 @@ class GrownUpCheck : public shell::Menu<GrownUpCheck> {
   int m_second = 0;
   std::string m_typed;
   engine::TweenPtr m_shake;
+  std::function<void()> m_passed;  // per showing
 };
 
 }  // namespace grownups

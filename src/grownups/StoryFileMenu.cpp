@@ -26,17 +26,8 @@ std::deque<std::string>& Waiting() {
   (void)resettable;
   return waiting;
 }
+
 constexpr const char* EXPORT_FOLDER = "Story Stage";
-
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 // A name typed by a child as a file name on any system: what could be a path or a device goes.
 std::string SafeName(const std::string& name) {
@@ -50,19 +41,21 @@ std::string SafeName(const std::string& name) {
   return out.empty() ? "Story" : out;
 }
 
-bool InTransferFolder(const std::string& path) {
+}  // namespace
+
+bool StoryFileMenu::InTransferFolder(const std::string& path) {
   const std::string folder = engine::Files::Join(engine::Files::DataPath(), StoryFileMenu::TRANSFER_FOLDER);
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          (path[folder.size()] == '/' || path[folder.size()] == '\\');
 }
 
-// Natively the documents folder's "Story Stage"; in a browser page the transfer folder, from
-// which the page takes the file.
-std::string WhereExportsGo() {
+std::string StoryFileMenu::WhereExportsGo() {
   if (engine::Browser::CanOfferFiles())
     return engine::Files::Join(engine::Files::DataPath(), StoryFileMenu::TRANSFER_FOLDER);
   return StoryFileMenu::ExportFolder();
 }
+
+namespace {
 
 // What a refusal says, under the file's picture.
 std::string RefusalText(storyfiles::Refusal refusal, bool exporting) {
@@ -142,11 +135,11 @@ std::string StoryFileMenu::ExportFolder() {
   return documents.empty() ? std::string() : engine::Files::Join(documents, EXPORT_FOLDER);
 }
 
-std::string StoryFileMenu::ExportPath(const std::string& folder, const std::string& name) {
+std::string StoryFileMenu::ExportPath(const std::string& folder, const std::string& name, const std::string& ending) {
   const std::string base = SafeName(name);
-  std::string path = engine::Files::Join(folder, base + storyfiles::FILE_ENDING);
+  std::string path = engine::Files::Join(folder, base + ending);
   for (int n = 2; engine::Files::Exists(path); ++n)
-    path = engine::Files::Join(folder, base + " " + std::to_string(n) + storyfiles::FILE_ENDING);
+    path = engine::Files::Join(folder, base + " " + std::to_string(n) + ending);
   return path;
 }
 
@@ -299,14 +292,14 @@ void StoryFileMenu::ShowResult() {
     if (m_cancelled) {
       sentence = "Stopped. No file was made.";
     } else {
-      Fill(CameIn, {{m_filePicture, FileNameOf(report.path.empty() ? m_path : report.path)}});
+      Fill(CameIn, {{m_filePicture, engine::Files::NameOf(report.path.empty() ? m_path : report.path)}});
       const std::string written = report.path.empty() ? m_path : report.path;
       if (InTransferFolder(written)) {
-        sentence = engine::Browser::OfferFile(written, FileNameOf(written)) ? "Saved: look in your downloads."
+        sentence = engine::Browser::OfferFile(written, engine::Files::NameOf(written)) ? "Saved: look in your downloads."
                                                                             : "The file could not be handed over.";
         engine::Files::Delete(written);
       } else {
-        sentence = "Saved in " + FolderOf(written);
+        sentence = "Saved in " + engine::Files::ParentOf(written);
       }
     }
   } else {
@@ -344,7 +337,7 @@ void StoryFileMenu::ShowRefusal() {
   const bool exporting = m_kind == Kind::Export;
   const storyfiles::Refusal refusal = m_task ? report.refusal : storyfiles::Refusal::CannotWrite;
   if (!report.detail.empty()) engine::Log::Warning("Story file " + m_path + " refused: " + report.detail);
-  const std::string name = m_path.empty() ? std::string("Story Stage") : FileNameOf(m_path);
+  const std::string name = m_path.empty() ? std::string("Story Stage") : engine::Files::NameOf(m_path);
   const engine::TexturePtr picture = m_filePicture;
   Close();
   shell::MessageMenu::Show(RefusalText(refusal, exporting), "OK", {{picture, name}});

@@ -71,9 +71,14 @@ class StoryFileMenu : public shell::Menu<StoryFileMenu> {
   // The pictures of a row as shown, in order.
   const std::vector<engine::Ref<engine::Element>>& RowPictures(Row row) const { return m_shown[row]; }
   // Where a shared story or a backup goes, natively: the folder and a file name made from
-  // `name` (letters, digits, spaces, '-' and '_'), one not taken yet.
+  // `name` (letters, digits, spaces, '-' and '_') and `ending`, one not taken yet.
   static std::string ExportFolder();
-  static std::string ExportPath(const std::string& folder, const std::string& name);
+  static std::string ExportPath(const std::string& folder, const std::string& name,
+                                const std::string& ending = storyfiles::FILE_ENDING);
+  // Where an export is written: natively ExportFolder(), in a browser page the transfer
+  // folder, from which the page takes the file (empty: nowhere).
+  static std::string WhereExportsGo();
+  static bool InTransferFolder(const std::string& path);
 
  private:
   engine::Routine WaitForTask();

@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "films/FilmMenu.h"
 #include "grownups/StoryFileMenu.h"
 #include "library/CharacterSelect.h"
 #include "library/Pictures.h"
@@ -87,6 +88,7 @@ StoryEntry* StoryBrowser::MakeCard(const data::StoryPtr& story, int folder) {
   if (card->DeleteButton()) card->DeleteButton()->onClick.AddListener([this, story] { TryDeleteStory(story); });
   if (card->PlayButton()) card->PlayButton()->onClick.AddListener([this, story] { PlayStory(story); });
   if (card->ShareButton()) card->ShareButton()->onClick.AddListener([story] { grownups::StoryFileMenu::ShareStory(*story); });
+  if (card->FilmButton()) card->FilmButton()->onClick.AddListener([story] { films::FilmMenu::Offer(story); });
   auto& cards = m_storyCards[story->guid];
   if (!cards) cards = std::make_shared<CardList>();
   cards->emplace_back(card);

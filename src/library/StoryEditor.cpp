@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "films/FilmMenu.h"
 #include "grownups/StoryFileMenu.h"
 #include "library/AssetBrowser.h"
 #include "library/CardAnimations.h"
@@ -229,6 +230,17 @@ void StoryEditor::ShareStory() {
     return;
   }
   grownups::StoryFileMenu::ShareStory(*m_story);
+}
+
+void StoryEditor::MakeFilm() {
+  if (!m_story) return;
+  CommitTitle();
+  DataManager* store = DataManager::Instance;
+  if (store && !store->SaveStory(m_story)) {
+    ShowIfSaveFailed(false);
+    return;
+  }
+  films::FilmMenu::Offer(m_story);
 }
 
 void StoryEditor::OnBackPressed() {

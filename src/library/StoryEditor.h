@@ -53,6 +53,8 @@ class StoryEditor : public shell::Menu<StoryEditor> {
   void PlayStory();
   // The story as it is now, saved, then as a file for another device.
   void ShareStory();
+  // Saves the story, then offers it as a film (behind the grown-ups' check).
+  void MakeFilm();
   void OnBackPressed() override;  // saves the story, then closes
 
   const data::StoryPtr& Story() const { return m_story; }

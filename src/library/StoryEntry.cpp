@@ -11,6 +11,7 @@ void StoryEntry::Bind(const Parts& parts) {
   m_editButton = parts.editButton;
   m_playButton = parts.playButton;
   m_shareButton = parts.shareButton;
+  m_filmButton = parts.filmButton;
 }
 
 void StoryEntry::ShowStory(const data::StoryData& story) {

@@ -1,6 +1,6 @@
 #pragma once
 // A story card of the story list: the title, one picture per character slot (2 x 2), and the
-// play, edit, delete and share buttons. The story list wires the buttons when it makes the card.
+// play, edit, delete, share and film buttons. The story list wires the buttons when it makes the card.
 #include <vector>
 
 #include "data/DocumentModel.h"
@@ -21,6 +21,7 @@ class StoryEntry : public engine::Component {
     engine::Button* editButton = nullptr;
     engine::Button* playButton = nullptr;
     engine::Button* shareButton = nullptr;  // the story as a file for another device
+    engine::Button* filmButton = nullptr;   // the story as a film
   };
   void Bind(const Parts& parts);
 
@@ -30,6 +31,7 @@ class StoryEntry : public engine::Component {
   engine::Button* EditButton() const { return m_editButton.get(); }
   engine::Button* PlayButton() const { return m_playButton.get(); }
   engine::Button* ShareButton() const { return m_shareButton.get(); }
+  engine::Button* FilmButton() const { return m_filmButton.get(); }
 
   // Title and pictures from the story as it is now: every picture hidden, then picture i shows
   // the first frame of character i where that character exists. A story with more characters
@@ -43,6 +45,7 @@ class StoryEntry : public engine::Component {
   engine::Ref<engine::Button> m_editButton;
   engine::Ref<engine::Button> m_playButton;
   engine::Ref<engine::Button> m_shareButton;
+  engine::Ref<engine::Button> m_filmButton;
 };
 
 }  // namespace library

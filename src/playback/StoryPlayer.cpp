@@ -14,6 +14,7 @@ using engine::Seconds;
 void StoryPlayer::Show(const data::StoryPtr& story, const data::ScenePtr& scene) {
   Open();
   if (!Instance) return;
+  Instance->m_offStage = false;
   Instance->ShowReadAloud(data::Settings::ReadAloud());
   Instance->Play(story, scene);
 }
@@ -31,6 +32,9 @@ void StoryPlayer::Bind(const Parts& parts) {
   m_audioSource = parts.audioSource;
   m_leftCurtain = parts.leftCurtain;
   m_rightCurtain = parts.rightCurtain;
+  m_backButton = parts.backButton;
+  m_filmButton = parts.filmButton;
+  if (m_filmButton) m_filmButton->SetActive(false);
 }
 
 void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene) {
@@ -39,6 +43,9 @@ void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene)
   StopAllRoutines();
   ClearCharacters();
   m_stopping = false;
+  m_ended = false;
+  if (m_backButton) m_backButton->SetActive(!m_offStage);
+  if (m_filmButton) m_filmButton->SetActive(false);
   for (engine::Element* curtain : {m_leftCurtain.get(), m_rightCurtain.get()}) {
     if (!curtain) continue;
     engine::Tweens::KillAll(curtain);
@@ -49,6 +56,21 @@ void StoryPlayer::Play(const data::StoryPtr& story, const data::ScenePtr& scene)
   PrepareSpeech(story, scene);
   element()->SetActive(true);
   StartRoutine(WaitForStory(story, scene));
+}
+
+void StoryPlayer::PlayOffStage(const data::StoryPtr& story) {
+  m_offStage = true;
+  // A film is silent, and its frames must not wait on a voice still being made.
+  ShowReadAloud(false);
+  if (m_readAloudToggle) m_readAloudToggle->element()->SetActive(false);
+  Play(story, nullptr);
+}
+
+void StoryPlayer::MakeFilm() {
+  const data::StoryPtr story = m_storyData;
+  if (!story || !filmAction || m_offStage) return;
+  OnBackPressed();
+  filmAction(story);
 }
 
 engine::Element* StoryPlayer::Stage() const { return m_background ? m_background->element() : nullptr; }
@@ -134,6 +156,10 @@ engine::Routine StoryPlayer::CloseAnim() {
   for (engine::Element* curtain : {m_leftCurtain.get(), m_rightCurtain.get()})
     if (curtain) engine::Tweens::AnchorPosX(curtain, 0, 0.5f)->SetEase(engine::Ease::Linear);
   co_await Seconds(0.75);
+  if (m_offStage) {
+    m_ended = true;  // the film's last frame: the curtains closed on "The End"
+    co_return;
+  }
   ClearCharacters();
   m_stopping = false;
   OnBackPressed();
@@ -176,6 +202,8 @@ engine::Routine StoryPlayer::WaitForStory(data::StoryPtr story, data::ScenePtr s
 
   if (m_fade) m_fade->element()->SetActive(true);
   if (m_introText) m_introText->SetText(THE_END);
+  // A whole story can be made into a film from here.
+  if (m_filmButton && filmAction && !scene && !m_offStage) m_filmButton->SetActive(true);
   co_await Seconds(TITLE_TIME);
   Stop();
 }

@@ -2,6 +2,7 @@
 // The story player screen: a cover and curtains, the countdown, the story's name, each scene
 // with every placed character performing its program side by side, "The End", curtains, and
 // the screen closes itself. Everything time-based is a step routine of this screen.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,10 +67,15 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
     engine::SoundPlayer* audioSource = nullptr;
     engine::Element* leftCurtain = nullptr;
     engine::Element* rightCurtain = nullptr;
+    engine::Element* backButton = nullptr;  // hidden in a film
+    engine::Element* filmButton = nullptr;  // "Make a film", shown with "The End" of a whole story
     engine::Toggle* readAloudToggle = nullptr;  // on while bubbles are read aloud
     engine::Element* readAloudOff = nullptr;     // the mark over it while they are not
   };
   void Bind(const Parts& parts);
+
+  // What the film button does with the story just played (set by the template; none: no button).
+  std::function<void(const data::StoryPtr&)> filmAction;
 
   engine::Vec2 tileSize{1, 1};
   int maxTileX = 12;
@@ -91,6 +97,15 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   // Opens the player over the current screen and plays the story, or only `scene` if given.
   static void Show(const data::StoryPtr& story, const data::ScenePtr& scene);
   void Play(const data::StoryPtr& story, const data::ScenePtr& scene);
+  // Plays the whole story on a player that is not on the screen stack (a film's stage): no back
+  // or film button, and the run ends with the curtains closed and Ended() true, the screen
+  // staying as it is.
+  void PlayOffStage(const data::StoryPtr& story);
+  bool Ended() const { return m_ended; }
+  const data::StoryPtr& Story() const { return m_storyData; }
+  const data::ScenePtr& CurrentScene() const { return m_scene; }
+  // The film button: leaves the player and hands the story to filmAction.
+  void MakeFilm();
   void InitGrid();
   bool ActorsActive() const;
   // Every character still performing waits for a signal that nobody can send any more.
@@ -147,6 +162,10 @@ class StoryPlayer : public shell::Menu<StoryPlayer> {
   engine::Ref<engine::SoundPlayer> m_audioSource;
   engine::Ref<engine::Element> m_leftCurtain;
   engine::Ref<engine::Element> m_rightCurtain;
+  engine::Ref<engine::Element> m_backButton;
+  engine::Ref<engine::Element> m_filmButton;
+  bool m_offStage = false;  // per run: a film's
+  bool m_ended = false;
   std::vector<engine::Ref<CharacterToken>> m_characters;
   std::vector<engine::Ref<engine::Element>> m_textBoxes;
   std::vector<CharBroadcast> m_broadcasts;

@@ -119,7 +119,7 @@ std::vector<const engine::Prefab*> MenuManager::Fields() const {
           &BackgroundEditorTemplate, &TileEditorTemplate,     &StoryEditorTemplate,      &SceneEditorTemplate,
           &CodeEditorTemplate,       &StoryPlayerTemplate,    &ColorSelectTemplate,      &TrashMenuTemplate,
           &GrownUpCheckTemplate,     &GrownUpsCornerTemplate, &StoryFileMenuTemplate,    &NoticesMenuTemplate,
-          &RecorderMenuTemplate};
+          &RecorderMenuTemplate,     &FilmMenuTemplate};
 }
 
 }  // namespace shell

@@ -44,6 +44,7 @@ class MenuManager : public engine::Component {
   engine::Prefab GrownUpCheckTemplate;
   engine::Prefab GrownUpsCornerTemplate;
   engine::Prefab StoryFileMenuTemplate;  // an export or import under way, then its result
+  engine::Prefab FilmMenuTemplate;       // a film being made, then where it went
   engine::Prefab NoticesMenuTemplate;    // the licences, from the grown-ups' corner
   engine::Prefab RecorderMenuTemplate;   // a new sound recorded
 

@@ -37,7 +37,7 @@ TEST_F(NoticesTest, TheCornerShowsTheLicenceAndEveryLibraryAndFont) {
   OpenNotices();
   const std::string all = AllText();
   for (const char* name : {"GNU General Public License", "version 3", "Andika", "SIL Open Font License", "SDL2 ",
-                           "SDL2_ttf", "SDL2_mixer", "SDL2_image", "FreeType", "simdjson", "zlib", "libzip",
+                           "SDL2_ttf", "SDL2_mixer", "SDL2_image", "FreeType", "simdjson", "zlib", "libzip", "giflib",
                            "eSpeak NG", "espeak-ng-data", "sonic", "pcaudiolib", "Emscripten"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(all.find(name), std::string::npos);

@@ -14,6 +14,7 @@
 //   with the same profile.
 // - the page server refuses a malformed address and goes on serving;
 // - a story shared downloads its file, which a fresh profile takes in (tests/web/storyfiles.mjs);
+// - a film made from a story's card downloads as a GIF (tests/web/films.mjs);
 // - a bubble is handed to the browser's voices, and the story plays on without one
 //   (tests/web/readaloud.mjs);
 // - how the page reaches the browser (tests/web/delivery.mjs).
@@ -29,6 +30,7 @@ import { installAndOffline } from './install.mjs';
 import { keyboardAndVisibleArea } from './keyboard.mjs';
 import { storageChecks } from './storage.mjs';
 import { storyFileChecks } from './storyfiles.mjs';
+import { filmChecks } from './films.mjs';
 import { readAloudChecks } from './readaloud.mjs';
 import { delivery } from './delivery.mjs';
 import { changed, check, failureCount, findColor, hideAndShow, screenshot, setShotsFolder, tap, touch } from './support.mjs';
@@ -163,6 +165,7 @@ try {
   await installAndOffline(build);
   await storageChecks(url);
   await storyFileChecks(url);
+  await filmChecks(url);
   await readAloudChecks(url);
   await keyboardAndVisibleArea(url, profile);
   await delivery(build, server, url);

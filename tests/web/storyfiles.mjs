@@ -17,7 +17,7 @@ const LEO = 'b83e0d52-71a9-4c6f-8e14-5a2b9f7c0e31';    // a built-in character
 const BEACH = 'a41f6d2e-93c7-4b05-8e2a-6d17f3b9c048';  // a built-in background
 const STORIES_BUTTON = [857, 460];  // on the main menu
 const RESULT_OK = [512, 662];
-const CARD_PLAY = [402, 576];           // the first story card's play button
+const CARD_PLAY = [499, 576];           // the first story card's play button
 const BEACH_SKY = [159, 228, 255];
 const SHARE = [0x4f, 0xc3, 0xf7];   // Theme::SKY: the share button's face, the story-file screen's frame
 
