@@ -160,6 +160,9 @@ class DataManager {
   // as the next of the library's, stored: its audio first, then its document. nullptr, with
   // nothing kept, when it could not be handed to the writer.
   SoundPtr CreateSound(std::vector<int16_t> samples, int sampleRate = SOUND_RATE);
+  // A whole sound under its own id (a story file's): stored as CreateSound stores one, and
+  // listed last. False, with nothing kept, when it could not be handed to the writer.
+  bool AddSound(const SoundPtr& sound, std::vector<int16_t> samples);
   // Stores the document only (a new name or colour): the audio never changes.
   bool SaveSound(const SoundData& sound);
   // A copy with its own id and audio, named "Copy of " + the source's name, stored.

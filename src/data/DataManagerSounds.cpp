@@ -105,19 +105,25 @@ SoundPtr DataManager::CreateSound(std::vector<int16_t> samples, int sampleRate) 
   sound->sampleRate = sampleRate;
   sound->length = int(samples.size());
 
-  std::vector<uint8_t> wav = SoundFormat::WriteWav(samples, sampleRate);
-  engine::Files::CreateDirectory(m_files.Folder(DocumentKind::Sound));
-  Batch batch;
-  batch.files.push_back({m_files.CompanionPath(DocumentKind::Sound, sound->guid), wav});
-  AddDocument(batch, DocumentKind::Sound, sound->guid, FileFormat::Write(*sound));
-  if (!Store(std::move(batch))) {
+  if (!AddSound(sound, std::move(samples))) {
     Error("Failed to store the new sound " + sound->guid.ToString());
     return nullptr;
   }
-  soundAudio[sound->guid] = {std::make_shared<engine::AudioClip>(sound->guid.ToString(), std::move(samples), sampleRate)};
+  return sound;
+}
+
+bool DataManager::AddSound(const SoundPtr& sound, std::vector<int16_t> samples) {
+  std::vector<uint8_t> wav = SoundFormat::WriteWav(samples, sound->sampleRate);
+  engine::Files::CreateDirectory(m_files.Folder(DocumentKind::Sound));
+  Batch batch;
+  batch.files.push_back({m_files.CompanionPath(DocumentKind::Sound, sound->guid), std::move(wav)});
+  AddDocument(batch, DocumentKind::Sound, sound->guid, FileFormat::Write(*sound));
+  if (!Store(std::move(batch))) return false;
+  soundAudio[sound->guid] = {
+      std::make_shared<engine::AudioClip>(sound->guid.ToString(), std::move(samples), sound->sampleRate)};
   soundTable[sound->guid] = sound;
   sortedSoundList.push_back(sound->guid);
-  return sound;
+  return true;
 }
 
 engine::TexturePtr DataManager::CreateSoundPicture(Color32 color, std::span<const int16_t> samples) {

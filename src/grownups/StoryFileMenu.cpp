@@ -99,16 +99,16 @@ engine::TexturePtr PictureOf(const storyfiles::Item& item) {
       if (it == store->tileTable.end() || !it->second || it->second->frames.empty()) return nullptr;
       return store->GetTexture(it->second->frames[0]);
     }
-    case data::DocumentKind::Sound: return nullptr;
+    case data::DocumentKind::Sound: return store->CreateSoundPicture(item.id);
   }
   return nullptr;
 }
 
-// What a child knows of a story file: its stories, characters and backgrounds. Scenes and
-// tiles come with them; one shows only when it failed.
+// What a child knows of a story file: its stories, characters, backgrounds and sounds. Scenes
+// and tiles come with them; one shows only when it failed.
 bool ShownKind(data::DocumentKind kind) {
   return kind == data::DocumentKind::Story || kind == data::DocumentKind::Character ||
-         kind == data::DocumentKind::Background;
+         kind == data::DocumentKind::Background || kind == data::DocumentKind::Sound;
 }
 
 std::string Count(size_t n, const char* one, const char* many) {

@@ -22,6 +22,7 @@
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
+#include "data/SoundFormat.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -401,6 +402,25 @@ class Collector {
     for (const Guid& id : bg->drawnTiles) UserTile(id);
     m_entries.push_back({DocumentEntry(DocumentKind::Background, bg->guid), TextOf<data::BackgroundData>(bg)});
   }
+  // A recorded sound: its audio, then its document.
+  void Sound(const Guid& id) {
+    data::SoundPtr sound = m_store.GetSound(id);
+    const DataManager::RecordedAudio* audio = m_store.GetSoundAudio(id);
+    if (!sound || !audio || !Once(DocumentKind::Sound, id)) return;
+    m_entries.push_back({CompanionEntry(DocumentKind::Sound, id), [clip = audio->clip, rate = sound->sampleRate] {
+                           return data::SoundFormat::WriteWav(clip->samples(), rate);
+                         }});
+    m_entries.push_back({DocumentEntry(DocumentKind::Sound, id), TextOf<data::SoundData>(sound)});
+  }
+  // The recorded sounds a scene's blocks play.
+  void SoundsOf(const data::SceneData& scene) {
+    for (const auto& [actor, a] : scene.actorData) {
+      if (!a.commands) continue;
+      for (const data::CommandData& c : *a.commands)
+        if (const std::string* named = c.stringArgs.Find(std::string_view(data::RECORDING_ARG)))
+          if (std::optional<Guid> id = Guid::Parse(*named)) Sound(*id);
+    }
+  }
   void Scene(const data::ScenePtr& scene) {
     if (!scene || !Once(DocumentKind::Scene, scene->guid)) return;
     m_entries.push_back({DocumentEntry(DocumentKind::Scene, scene->guid), TextOf<data::SceneData>(scene)});
@@ -411,7 +431,7 @@ class Collector {
   }
 
   // A story with what it needs that is not built in: its cast, its scenes' backgrounds with
-  // their tiles, its scenes, the story last.
+  // their tiles and the recorded sounds they play, its scenes, the story last.
   void StoryWhole(const data::StoryData& story) {
     auto userCharacter = [&](const Guid& id) {
       auto it = m_store.customCharacters.find(id);
@@ -427,6 +447,7 @@ class Collector {
       auto bg = m_store.backgroundTable.find(it->second->background);
       if (bg != m_store.backgroundTable.end()) Background(bg->second);
     }
+    for (const data::ScenePtr& scene : scenes) SoundsOf(*scene);
     for (const data::ScenePtr& scene : scenes) Scene(scene);
     auto live = DataManager::storyTable.find(story.guid);
     auto carried = live != DataManager::storyTable.end() ? live->second : std::make_shared<data::StoryData>(story);
@@ -484,6 +505,8 @@ std::unique_ptr<Task> ExportLibrary(const DataManager& store, std::string path) 
   for (const auto& [id, bg] : store.backgroundTable) collect.Background(bg);
   for (const auto& [id, tile] : store.tileTable)
     if (!store.IsTilePremade(id)) collect.Tile(tile);
+  for (const Guid& id : store.sortedSoundList) collect.Sound(id);
+  for (const auto& [id, sound] : store.soundTable) collect.Sound(id);
   for (const data::StoryPtr& story : store.sortedStoryList) collect.StoryWhole(*story);
   return std::make_unique<ExportTask>(FileKind::Library, std::move(path), collect.Take());
 }

@@ -16,6 +16,7 @@
 
 #include "data/DataManager.h"
 #include "data/FileFormat.h"
+#include "data/SoundFormat.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -315,6 +316,10 @@ class ImportTask : public Task {
       (e.name.kind == DocumentKind::Character ? m_characterPictures : m_tilePictures)[e.name.frame] = std::move(bytes);
       return;
     }
+    if (e.name.companion) {
+      m_soundAudio[e.name.id] = std::move(bytes);
+      return;
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     switch (e.name.kind) {
       case DocumentKind::Character: Parse(m_characters, e.name.id, text, data::FileFormat::ReadCharacter); break;
@@ -322,12 +327,13 @@ class ImportTask : public Task {
       case DocumentKind::Background: Parse(m_backgrounds, e.name.id, text, data::FileFormat::ReadBackground); break;
       case DocumentKind::Scene: Parse(m_scenes, e.name.id, text, data::FileFormat::ReadScene); break;
       case DocumentKind::Story: Parse(m_stories, e.name.id, text, data::FileFormat::ReadStory); break;
-      case DocumentKind::Sound: break;  // not carried yet
+      case DocumentKind::Sound: Parse(m_sounds, e.name.id, text, data::FileFormat::ReadSound); break;
     }
   }
 
   static std::string DocumentOrPicture(const Entry& e) {
-    return e.name.picture ? PictureEntry(e.name.kind, e.name.frame) : DocumentEntry(e.name.kind, e.name.id);
+    if (e.name.picture) return PictureEntry(e.name.kind, e.name.frame);
+    return e.name.companion ? CompanionEntry(e.name.kind, e.name.id) : DocumentEntry(e.name.kind, e.name.id);
   }
 
   template <class Doc, class Reader>
@@ -398,6 +404,39 @@ class ImportTask : public Task {
   }
 
   void Plan() {
+    // Recorded sounds: the document and its audio read as the store reads them, and checked
+    // against each other. A story naming one that fails still comes in; its block plays nothing.
+    for (auto& [id, in] : m_sounds) {
+      if (!in.doc) {
+        Fail(in, in.error);
+        continue;
+      }
+      auto audio = m_soundAudio.find(id);
+      if (audio == m_soundAudio.end()) {
+        Fail(in, "its audio is missing");
+        continue;
+      }
+      std::string error;
+      std::optional<std::vector<int16_t>> samples = data::SoundFormat::ReadWav(
+          audio->second, in.doc->sampleRate, size_t(in.doc->sampleRate) * data::MAX_SOUND_SECONDS, &error);
+      m_soundAudio.erase(audio);
+      if (!samples) {
+        Fail(in, "its audio: " + error);
+        continue;
+      }
+      if (samples->size() != size_t(in.doc->length)) {
+        Fail(in, "its audio holds " + std::to_string(samples->size()) + " samples, its document says " +
+                     std::to_string(in.doc->length));
+        continue;
+      }
+      data::SoundPtr live = m_store.GetSound(id);
+      const DataManager::RecordedAudio* liveAudio = m_store.GetSoundAudio(id);
+      in.sameAsLive = live && liveAudio && liveAudio->samples() == *samples &&
+                      data::FileFormat::Write(*live) == data::FileFormat::Write(*in.doc);
+      m_soundSamples[id] = std::move(*samples);
+      Decide(in, live != nullptr);
+      if (in.outcome == Outcome::Copied) FinalId(in, id, m_soundIds);
+    }
     // Characters.
     for (auto& [id, in] : m_characters) {
       if (!in.doc) {
@@ -559,13 +598,17 @@ class ImportTask : public Task {
         in.reason = in.doc ? "in no story" : in.error;
       }
 
-    // The report and the save steps: characters, backgrounds with their tiles, lone tiles,
-    // then each story with its scenes.
+    // The report and the save steps: sounds, characters, backgrounds with their tiles, lone
+    // tiles, then each story with its scenes.
     auto item = [&](DocumentKind kind, const Guid& id, const auto& in, const IdMap& ids) {
       m_report.items.push_back({kind, Mapped(ids, id), in.doc ? in.doc->name : std::string(), in.outcome, in.reason});
       return m_report.items.size() - 1;
     };
     auto writes = [](const auto& in) { return in.outcome == Outcome::Added || in.outcome == Outcome::Copied; };
+    for (auto& [id, in] : m_sounds) {
+      size_t k = item(DocumentKind::Sound, id, in, m_soundIds);
+      if (writes(in)) m_units.push_back({DocumentKind::Sound, id, {k}});
+    }
     for (auto& [id, in] : m_characters) {
       size_t k = item(DocumentKind::Character, id, in, m_characterIds);
       if (writes(in)) m_units.push_back({DocumentKind::Character, id, {k}});
@@ -604,8 +647,8 @@ class ImportTask : public Task {
     }
   }
 
-  // A scene with the references that follow copies: its background, its actors and the
-  // characters its signals go between.
+  // A scene with the references that follow copies: its background, its actors, the
+  // characters its signals go between and the recorded sounds it plays.
   data::SceneData Remapped(const data::SceneData& scene) const {
     data::SceneData out = scene;
     out.background = Mapped(m_backgroundIds, scene.background);
@@ -614,6 +657,11 @@ class ImportTask : public Task {
       data::ActorData copy = a;
       if (copy.commands)
         for (data::CommandData& c : *copy.commands) {
+          if (std::string* value = c.stringArgs.Find(std::string_view(data::RECORDING_ARG)))
+            if (std::optional<Guid> id = Guid::Parse(*value)) {
+              const Guid mapped = Mapped(m_soundIds, *id);
+              if (mapped != *id) *value = mapped.ToString();
+            }
           if (c.function != data::CommandFunction::Broadcast && c.function != data::CommandFunction::WaitForBroadcast) continue;
           for (const char* arg : {"From", "To"})
             if (std::string* value = c.stringArgs.Find(std::string_view(arg)))
@@ -767,7 +815,20 @@ class ImportTask : public Task {
         saved = m_store.SaveStory(story);
         break;
       }
-      case DocumentKind::Sound: break;  // a story file carries none yet
+      case DocumentKind::Sound: {
+        In<data::SoundData>& in = m_sounds[unit.id];
+        data::SoundPtr sound = std::move(in.doc);
+        sound->guid = Mapped(m_soundIds, unit.id);
+        auto samples = m_soundSamples.extract(unit.id);
+        saved = m_store.AddSound(sound, std::move(samples.mapped()));
+        if (saved)
+          undo.steps.push_back([this, g = sound->guid] {
+            m_store.soundTable.erase(g);
+            m_store.soundAudio.erase(g);
+            std::erase(m_store.sortedSoundList, g);
+          });
+        break;
+      }
     }
     if (saved && written()) {
       ++m_store.documentsBroughtIn;
@@ -799,9 +860,12 @@ class ImportTask : public Task {
   InTable<data::BackgroundData> m_backgrounds;
   InTable<data::SceneData> m_scenes;
   InTable<data::StoryData> m_stories;
+  InTable<data::SoundData> m_sounds;
+  std::unordered_map<Guid, Bytes, data::GuidHash> m_soundAudio;  // as in the file, until planned
+  std::unordered_map<Guid, std::vector<int16_t>, data::GuidHash> m_soundSamples;  // as read, until written
   std::unordered_map<std::string, Bytes> m_characterPictures, m_tilePictures;
   std::unordered_map<std::string, engine::TexturePtr> m_made;  // by the file's frame name
-  IdMap m_characterIds, m_tileIds, m_backgroundIds, m_sceneIds, m_storyIds;
+  IdMap m_characterIds, m_tileIds, m_backgroundIds, m_sceneIds, m_storyIds, m_soundIds;
   std::vector<Unit> m_units;
 };
 

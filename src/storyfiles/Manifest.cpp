@@ -16,7 +16,7 @@ using data::StorageLayout;
 namespace {
 
 constexpr DocumentKind kKinds[] = {DocumentKind::Character, DocumentKind::Background, DocumentKind::Tile,
-                                   DocumentKind::Story, DocumentKind::Scene};
+                                   DocumentKind::Story, DocumentKind::Scene, DocumentKind::Sound};
 
 const char* CountName(DocumentKind kind) {
   switch (kind) {
@@ -53,7 +53,8 @@ std::map<std::string, uint64_t> Counts(const std::vector<ManifestEntry>& entries
   for (const ManifestEntry& e : entries) {
     std::optional<EntryName> name = ParseEntryName(e.path);
     if (!name) continue;
-    ++counts[name->picture ? "pictures" : CountName(name->kind)];
+    // A sound is counted once, by its document; its audio goes with it.
+    if (!name->companion) ++counts[name->picture ? "pictures" : CountName(name->kind)];
   }
   return counts;
 }
@@ -68,6 +69,10 @@ std::string PictureEntry(DocumentKind kind, const std::string& frame) {
   return StorageLayout::PictureResourcePath(kind, StorageLayout::PictureFileName(kind, frame));
 }
 
+std::string CompanionEntry(DocumentKind kind, const data::Guid& id) {
+  return StorageLayout::ResourcePath(kind, id.ToString() + StorageLayout::CompanionPattern(kind).substr(1));
+}
+
 std::optional<EntryName> ParseEntryName(std::string_view name) {
   for (DocumentKind kind : kKinds) {
     // A document: exactly the name this build gives its id (lower-case, with hyphens).
@@ -75,7 +80,15 @@ std::optional<EntryName> ParseEntryName(std::string_view name) {
       const std::string ending = StorageLayout::Pattern(kind).substr(1);
       if (file->size() > ending.size() && file->substr(file->size() - ending.size()) == ending) {
         std::optional<data::Guid> id = data::Guid::Parse(file->substr(0, file->size() - ending.size()));
-        if (id && StorageLayout::FileName(kind, *id) == *file) return EntryName{false, kind, *id, {}};
+        if (id && StorageLayout::FileName(kind, *id) == *file) return EntryName{false, false, kind, *id, {}};
+      }
+      // Its companion (a sound's audio): the id and the companion's ending.
+      const std::string companion = StorageLayout::CompanionPattern(kind);
+      const std::string_view audioEnding = companion.empty() ? std::string_view() : std::string_view(companion).substr(1);
+      if (!audioEnding.empty() && file->size() > audioEnding.size() &&
+          file->substr(file->size() - audioEnding.size()) == audioEnding) {
+        std::optional<data::Guid> id = data::Guid::Parse(file->substr(0, file->size() - audioEnding.size()));
+        if (id && CompanionEntry(kind, *id) == name) return EntryName{false, true, kind, *id, {}};
       }
     }
     if (StorageLayout().PictureFolder(kind).empty()) continue;
@@ -85,7 +98,7 @@ std::optional<EntryName> ParseEntryName(std::string_view name) {
       std::string frame(file->substr(0, file->size() - ending.size()));
       // A temporary write's name would be swept away at the next start.
       if (!engine::Files::IsPlainFileName(frame) || engine::Files::IsTemporaryName(*file)) continue;
-      return EntryName{true, kind, {}, std::move(frame)};
+      return EntryName{true, false, kind, {}, std::move(frame)};
     }
   }
   return std::nullopt;
@@ -156,6 +169,8 @@ std::optional<Manifest> ReadManifest(std::string_view json, std::string* error) 
   if (object["counts"].get_object().get(counts) != simdjson::SUCCESS) return fail("no counts");
   for (const auto& [name, count] : Counts(m.entries)) {
     uint64_t stated = 0;
+    // Files from before recorded sounds travelled state no count of them.
+    if (name == "sounds" && count == 0 && counts[name].error() == simdjson::NO_SUCH_FIELD) continue;
     if (counts[name].get_uint64().get(stated) != simdjson::SUCCESS || stated != count)
       return fail("the count of " + name + " does not match its entries");
   }

@@ -18,10 +18,13 @@ inline constexpr const char* MANIFEST_NAME = "manifest.json";
 // "myCharacters/<guid>.character", "myCharacters/images/<frame>", ...
 std::string DocumentEntry(data::DocumentKind kind, const data::Guid& id);
 std::string PictureEntry(data::DocumentKind kind, const std::string& frame);
+// "mySounds/<guid>.wav": the file beside a document that holds its data.
+std::string CompanionEntry(data::DocumentKind kind, const data::Guid& id);
 
 // What an entry name stands for; nullopt for a name outside the storage layout.
 struct EntryName {
   bool picture = false;
+  bool companion = false;  // a sound's audio
   data::DocumentKind kind = data::DocumentKind::Character;
   data::Guid id;      // a document's
   std::string frame;  // a picture's

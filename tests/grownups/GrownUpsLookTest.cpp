@@ -79,6 +79,10 @@ TEST_P(GrownUpsLook, Result) {
     report.items.push_back({data::DocumentKind::Character, kitty->guid, "Kitty Cat", Outcome::Added, ""});
   report.items.push_back({data::DocumentKind::Story, story->guid, "Space Trip to the Moon", Outcome::Added, ""});
   report.items.push_back({data::DocumentKind::Background, FirstBackground(), "Meadow", Outcome::Copied, ""});
+  std::vector<int16_t> wave(8000);
+  for (size_t i = 0; i < wave.size(); ++i) wave[i] = int16_t((i % 40 < 20 ? 1 : -1) * int(i % 3000) * 9);
+  data::SoundPtr roar = data::DataManager::Instance->CreateSound(wave);
+  report.items.push_back({data::DocumentKind::Sound, roar->guid, "Roar", Outcome::Copied, ""});
   report.items.push_back({data::DocumentKind::Character, Premade("Leo"), "Leo", Outcome::Skipped, "the same as yours"});
   StoryFileMenu::Run(std::make_unique<SlowTask>(2, report), StoryFileMenu::Kind::Import, "/x.storystage");
   StepSeconds(0.6);

@@ -1,8 +1,9 @@
 #pragma once
 // A small library to export and import: a character with its own pictures, a background with
 // two tiles of its own, two stories (the first casts the character and a built-in one, with a
-// signal between them, on the user background and the built-in park; the second casts only the
-// built-in one), and a character in no story. Snapshots of the data folder compare the bytes.
+// signal between them, on the user background and the built-in park, its first scene playing a
+// recorded sound; the second casts only the built-in one), a character and a recorded sound in
+// no story. Snapshots of the data folder compare the bytes.
 #include <gtest/gtest.h>
 
 #include <zip.h>
@@ -24,7 +25,7 @@ using namespace testing_data;
 // Every file of the library part of a data folder (the trash left out), by relative path.
 inline std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
   std::map<std::string, std::string> files;
-  for (const char* top : {"myCharacters", "myBackgrounds", "myStories"}) {
+  for (const char* top : {"myCharacters", "myBackgrounds", "myStories", "mySounds"}) {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder / top, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -71,6 +72,13 @@ class StoryFileTest : public StoreTest {
     garden->skyColor = {10, 20, 30, 255};
     dm.SaveBackground(*garden);
 
+    roar = dm.CreateSound(Wave(1600, 300));
+    roar->name = "Roar";
+    dm.SaveSound(*roar);
+    hum = dm.CreateSound(Wave(900, 40));
+    hum->name = "Hum";
+    dm.SaveSound(*hum);
+
     const Guid hero = *Guid::Parse(HERO);
     tale = DataManager::NewStory();
     tale->name = "Tale";
@@ -85,7 +93,9 @@ class StoryFileTest : public StoreTest {
       signal.InitArguments();
       signal.stringArgs.Set("From", mia->guid.ToString());
       signal.stringArgs.Set("To", hero.ToString());
-      scene->actorData.Set(mia->guid, ActorData{2, 3, std::vector<CommandData>{signal}, true});
+      std::vector<CommandData> program = {signal};
+      if (n == 0) program.push_back(PlayRoar());
+      scene->actorData.Set(mia->guid, ActorData{2, 3, std::move(program), true});
       scene->actorData.Set(hero, ActorData{5, 6, std::nullopt, true});
       dm.SaveScene(*scene);
       tale->scenes.push_back(scene->guid);
@@ -102,10 +112,26 @@ class StoryFileTest : public StoreTest {
     dm.SaveStory(plain);
   }
 
+  // A sound block playing the recorded roar.
+  CommandData PlayRoar() const {
+    CommandData play;
+    play.id = Guid::NewGuid();
+    play.function = CommandFunction::PlaySound;
+    play.InitArguments();
+    play.stringArgs.Set(RECORDING_ARG, roar->guid.ToString());
+    return play;
+  }
+  static std::vector<int16_t> Wave(size_t samples, int step) {
+    std::vector<int16_t> wave(samples);
+    for (size_t i = 0; i < samples; ++i) wave[i] = int16_t(int(i % 64) * step - 32 * step);
+    return wave;
+  }
+
   // Empties the data folder, as on a new device, and starts the store on it.
   DataManager& Wipe() {
     DataManager::DestroyInstance();
-    for (const char* top : {"myCharacters", "myBackgrounds", "myStories", "trash"}) std::filesystem::remove_all(files() / top);
+    for (const char* top : {"myCharacters", "myBackgrounds", "myStories", "mySounds", "trash"})
+      std::filesystem::remove_all(files() / top);
     return Create();
   }
 
@@ -129,7 +155,17 @@ class StoryFileTest : public StoreTest {
   BackgroundPtr garden;
   TilePtr grass;
   StoryPtr tale, plain;
+  SoundPtr roar, hum;
 };
+
+// The recorded sound the first block of `scene` naming one plays, as the stage asks for it.
+inline engine::AudioClipPtr RecordingPlayed(const DataManager& dm, const SceneData& scene) {
+  for (const auto& [actor, a] : scene.actorData)
+    if (a.commands)
+      for (const CommandData& c : *a.commands)
+        if (c.stringArgs.Find(std::string_view(RECORDING_ARG))) return dm.ClipOf(c);
+  return nullptr;
+}
 
 inline size_t Count(const storyfiles::Report& report, storyfiles::Item::Outcome outcome) {
   size_t n = 0;

@@ -2,6 +2,7 @@
 // writes outside the data folder or touches a live document.
 #include <sys/stat.h>
 
+#include "data/SoundFormat.h"
 #include "storyfiles/StoryFileFixture.h"
 
 using namespace testing_storyfiles;
@@ -145,6 +146,18 @@ TEST_F(StoryFileTest, HostileFilesAreRefusedOrComeInOnlyInPart) {
          Append(entries, CharacterEntries(Guid::NewGuid(), "Smudge", 10));
          WriteZip(p, entries);
        }, Refusal::None, {}, 1, 1, "10 bytes, expected 676"},
+      {"a recorded sound whose audio does not match its document", [stranger](const std::string& p, const std::string&) {
+         std::vector<RawEntry> entries = CharacterEntries(stranger, "Stranger");
+         SoundData sound;
+         sound.guid = Guid::NewGuid();
+         sound.name = "Squeak";
+         sound.sampleRate = SOUND_RATE;
+         sound.length = 800;
+         const std::vector<uint8_t> wav = SoundFormat::WriteWav(std::vector<int16_t>(800, 100), 8000);
+         Append(entries, {{"mySounds/" + sound.guid.ToString() + ".wav", std::string(wav.begin(), wav.end())},
+                          {"mySounds/" + sound.guid.ToString() + ".sound", FileFormat::Write(sound)}});
+         WriteZip(p, entries);
+       }, Refusal::None, {}, 1, 1, "sample rate 8000, its document says 16000"},
   };
 
   DataManager& dm = Create();

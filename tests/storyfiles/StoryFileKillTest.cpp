@@ -24,7 +24,13 @@ void ExpectWhole(const DataManager& dm) {
       ASSERT_TRUE(DataManager::sceneTable.count(scene)) << "scene " << scene.ToString();
       const SceneData& s = *DataManager::sceneTable.at(scene);
       EXPECT_TRUE(dm.backgroundTable.count(s.background) || dm.IsBackgroundPremade(s.background));
-      for (const auto& [actor, _] : s.actorData) EXPECT_TRUE(dm.customCharacters.count(actor) || dm.IsCharacterPremade(actor));
+      for (const auto& [actor, a] : s.actorData) {
+        EXPECT_TRUE(dm.customCharacters.count(actor) || dm.IsCharacterPremade(actor));
+        if (a.commands)
+          for (const CommandData& c : *a.commands)
+            if (const std::string* sound = c.stringArgs.Find(std::string_view(RECORDING_ARG)))
+              EXPECT_TRUE(dm.GetSoundAudio(*Guid::Parse(*sound))) << "sound " << *sound;
+      }
     }
   }
 }
@@ -43,6 +49,8 @@ TEST_F(StoryFileTest, AnImportKilledAtAnyFileChangeLeavesTheLibraryAsItWasWithWh
   dm.SaveCharacter(*mia);
   tale->name = "Tale, told again";
   dm.SaveStory(tale);
+  roar->name = "Roar, louder";
+  dm.SaveSound(*roar);
   engine::BackgroundWriter::Drain(5);
   DataManager::DestroyInstance();
   const auto live = Snapshot(files());
@@ -80,11 +88,13 @@ TEST_F(StoryFileTest, AnImportKilledAtAnyFileChangeLeavesTheLibraryAsItWasWithWh
       // The whole import, unkilled: the two changed documents came in as copies.
       EXPECT_EQ(DataManager::storyTable.size(), 3u);
       EXPECT_EQ(fresh.customCharacters.size(), 3u);
+      EXPECT_EQ(fresh.soundTable.size(), 3u);
       break;
     }
     ASSERT_TRUE(WIFSIGNALED(status));
     ++killed;
   }
-  // Mia's copy (four pictures, then the document), the two scenes of the tale's copy, the story.
-  EXPECT_EQ(killed, 8);
+  // The roar's copy (its audio, then its document), Mia's copy (four pictures, then the
+  // document), the two scenes of the tale's copy, the story.
+  EXPECT_EQ(killed, 10);
 }

@@ -12,14 +12,25 @@ TEST_F(StoryFileTest, AStoryComesBackOnAnEmptyDeviceByteForByteWithoutTheBuiltIn
   ASSERT_EQ(exported.refusal, storyfiles::Refusal::None) << exported.detail;
   ASSERT_TRUE(out.Exists("tale.storystage"));
   EXPECT_EQ(out.CountFiles(""), 1);  // no temporary file beside it
+  {
+    // A recorded sound's audio comes before its document, as the store writes them.
+    int code = 0;
+    zip_t* zip = zip_open((out / "tale.storystage").c_str(), ZIP_RDONLY, &code);
+    ASSERT_TRUE(zip);
+    const zip_int64_t wav = zip_name_locate(zip, ("mySounds/" + roar->guid.ToString() + ".wav").c_str(), 0);
+    const zip_int64_t sound = zip_name_locate(zip, ("mySounds/" + roar->guid.ToString() + ".sound").c_str(), 0);
+    zip_discard(zip);
+    EXPECT_GE(wav, 0);
+    EXPECT_GT(sound, wav);
+  }
 
   DataManager& fresh = Wipe();
   const storyfiles::Report imported = Import(fresh, out / "tale.storystage");
   ASSERT_EQ(imported.refusal, storyfiles::Refusal::None) << imported.detail;
   EXPECT_EQ(imported.kind, storyfiles::FileKind::Story);
-  // The story, its two scenes, Mia, the garden and its two tiles; stories last.
-  EXPECT_EQ(imported.items.size(), 7u);
-  EXPECT_EQ(Count(imported, Outcome::Added), 7u);
+  // The story, its two scenes, Mia, the garden and its two tiles, the roar; stories last.
+  EXPECT_EQ(imported.items.size(), 8u);
+  EXPECT_EQ(Count(imported, Outcome::Added), 8u);
   ASSERT_FALSE(imported.items.empty());
   EXPECT_EQ(imported.items.back().kind, DocumentKind::Story);
 
@@ -37,6 +48,9 @@ TEST_F(StoryFileTest, AStoryComesBackOnAnEmptyDeviceByteForByteWithoutTheBuiltIn
   EXPECT_FALSE(after.count("myStories/" + plain->guid.ToString() + ".story"));
   EXPECT_FALSE(after.count("myCharacters/" + std::string(HERO) + ".character"));
   EXPECT_FALSE(after.count("myBackgrounds/" + park.guid.ToString() + ".json"));
+  EXPECT_TRUE(after.count("mySounds/" + roar->guid.ToString() + ".sound"));
+  EXPECT_TRUE(after.count("mySounds/" + roar->guid.ToString() + ".wav"));
+  EXPECT_FALSE(after.count("mySounds/" + hum->guid.ToString() + ".sound"));  // no scene plays it
 
   // The next start finds it whole.
   DataManager& again = Restart();
@@ -45,6 +59,11 @@ TEST_F(StoryFileTest, AStoryComesBackOnAnEmptyDeviceByteForByteWithoutTheBuiltIn
   EXPECT_TRUE(again.customCharacters.count(mia->guid));
   ASSERT_TRUE(again.GetTexture(mia->frames[2]));
   EXPECT_EQ(again.GetTexture(mia->frames[2])->GetPixel(0, 0), (Color32{80, 90, 200, 255}));
+  // The first scene plays the roar as it did.
+  engine::AudioClipPtr played = RecordingPlayed(again, *DataManager::sceneTable.at(tale->scenes[0]));
+  ASSERT_TRUE(played);
+  EXPECT_EQ(played->samples(), Wave(1600, 300));
+  EXPECT_EQ(again.GetSound(roar->guid)->name, "Roar");
 }
 
 // A scene this device cannot read stays out of the file, and the story names only the scenes
@@ -81,9 +100,13 @@ TEST_F(StoryFileTest, TheWholeLibraryComesBackByteForByte) {
   engine::BackgroundWriter::Drain(5);
   EXPECT_EQ(Snapshot(files()), before);
 
-  Restart();
+  DataManager& again = Restart();
   EXPECT_EQ(DataManager::storyTable.size(), 2u);
   EXPECT_EQ(DataManager::sceneTable.size(), 3u);
+  // Every recorded sound, the one no story plays too.
+  EXPECT_EQ(again.soundTable.size(), 2u);
+  ASSERT_TRUE(again.GetSoundAudio(hum->guid));
+  EXPECT_EQ(again.GetSoundAudio(hum->guid)->samples(), Wave(900, 40));
 }
 
 TEST_F(StoryFileTest, TheSameLibraryImportedAgainIsSkippedWholeAndWritesNothing) {
@@ -107,7 +130,9 @@ TEST_F(StoryFileTest, ChangedDocumentsComeInAsCopiesWithFreshIdsAndTheirReferenc
   DataManager& dm = Create();
   MakeLibrary(dm);
   ASSERT_EQ(Export(dm, nullptr, "all.storystage").refusal, storyfiles::Refusal::None);
-  // Since the backup: Mia renamed, a tile of the garden repainted.
+  // Since the backup: Mia renamed, a tile of the garden repainted, the roar renamed.
+  roar->name = "Big Roar";
+  dm.SaveSound(*roar);
   mia->name = "Mia the Brave";
   dm.SaveCharacter(*mia);
   dm.GetTexture(grass->frames[0])->Fill({255, 0, 0, 255});
@@ -132,6 +157,11 @@ TEST_F(StoryFileTest, ChangedDocumentsComeInAsCopiesWithFreshIdsAndTheirReferenc
   ASSERT_TRUE(gardenCopy);
   EXPECT_EQ(gardenCopy->outcome, Outcome::Copied);
   EXPECT_EQ(Find(imported, DocumentKind::Story, "Plain")->outcome, Outcome::Skipped);
+  EXPECT_EQ(Find(imported, DocumentKind::Sound, "Hum")->outcome, Outcome::Skipped);
+  const storyfiles::Item* roarCopy = Find(imported, DocumentKind::Sound, "Roar");
+  ASSERT_TRUE(roarCopy);
+  EXPECT_EQ(roarCopy->outcome, Outcome::Copied);
+  EXPECT_NE(roarCopy->id, roar->guid);
   const storyfiles::Item* taleCopy = Find(imported, DocumentKind::Story, "Tale");
   ASSERT_TRUE(taleCopy);
   EXPECT_EQ(taleCopy->outcome, Outcome::Copied);
@@ -169,7 +199,56 @@ TEST_F(StoryFileTest, ChangedDocumentsComeInAsCopiesWithFreshIdsAndTheirReferenc
     EXPECT_EQ(*signal.stringArgs.Find(std::string_view("From")), miaCopy->id.ToString());
     EXPECT_EQ(*signal.stringArgs.Find(std::string_view("To")), std::string(HERO));
   }
+  // The copied scene plays the copy of the roar; the live scene still plays the live one.
+  engine::AudioClipPtr played = RecordingPlayed(again, *DataManager::sceneTable.at(newTale.scenes[0]));
+  ASSERT_TRUE(played);
+  EXPECT_EQ(played, again.GetSoundAudio(roarCopy->id)->clip);
+  EXPECT_EQ(played->samples(), Wave(1600, 300));
+  EXPECT_EQ(again.GetSound(roarCopy->id)->name, "Roar");
+  EXPECT_EQ(RecordingPlayed(again, *DataManager::sceneTable.at(tale->scenes[0])), again.GetSoundAudio(roar->guid)->clip);
+  EXPECT_EQ(again.soundTable.size(), 3u);
   EXPECT_EQ(DataManager::storyTable.size(), 3u);
+}
+
+// A recorded sound's two entries are places in the data folder; names like them are not. A
+// manifest from before sounds travelled states no count of them.
+TEST(StoryFileNames, SoundEntriesAndManifestsWithoutASoundCount) {
+  const Guid id = Guid::NewGuid();
+  const std::string stem = "mySounds/" + id.ToString();
+  struct Case {
+    std::string name;
+    bool place, companion;
+  };
+  for (const Case& c : std::vector<Case>{{stem + ".sound", true, false},
+                                         {stem + ".wav", true, true},
+                                         {stem + ".WAV", false, false},
+                                         {"mySounds/bark.wav", false, false},
+                                         {"mySounds/images/" + id.ToString() + ".wav", false, false},
+                                         {"myCharacters/" + id.ToString() + ".wav", false, false}}) {
+    SCOPED_TRACE(c.name);
+    std::optional<storyfiles::EntryName> parsed = storyfiles::ParseEntryName(c.name);
+    ASSERT_EQ(parsed.has_value(), c.place);
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->kind, DocumentKind::Sound);
+    EXPECT_EQ(parsed->id, id);
+    EXPECT_EQ(parsed->companion, c.companion);
+  }
+
+  storyfiles::Manifest manifest;
+  manifest.entries = {{"myCharacters/" + id.ToString() + ".character", 3, 0}};
+  std::string old = storyfiles::WriteManifest(manifest);
+  const size_t at = old.find("\"sounds\":0,");
+  ASSERT_NE(at, std::string::npos);
+  old.erase(at, std::string("\"sounds\":0,").size());
+  std::string error;
+  EXPECT_TRUE(storyfiles::ReadManifest(old, &error)) << error;
+  // One that carries a sound states its count.
+  manifest.entries.push_back({stem + ".sound", 3, 0});
+  std::string unstated = storyfiles::WriteManifest(manifest);
+  const std::string one = "\"sounds\":1";
+  unstated.replace(unstated.find(one), one.size(), "\"sounds\":0");
+  EXPECT_FALSE(storyfiles::ReadManifest(unstated, &error));
+  EXPECT_NE(error.find("sounds"), std::string::npos) << error;
 }
 
 TEST_F(StoryFileTest, AnExportThatCannotBeWrittenLeavesNoFileAndSaysSo) {
