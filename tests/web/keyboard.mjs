@@ -46,8 +46,12 @@ async function composing(page, session, fieldAt, fieldBox) {
   await page.waitForTimeout(150);
   const second = await screenshot(page, 'keyboard-composing-again.png');
   await session.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
-  await page.waitForTimeout(150);
-  const cancelled = await screenshot(page, 'keyboard-cancelled.png');
+  // Looked at for up to a second: the caret blinks, and a busy machine may draw a frame late.
+  let cancelled = null;
+  for (let look = 0; look < 7 && !(cancelled && changed(committed, cancelled, fieldBox) < 0.002); ++look) {
+    await page.waitForTimeout(150);
+    cancelled = await screenshot(page, 'keyboard-cancelled.png');
+  }
   check(changed(committed, second, fieldBox) > 0.002 && changed(committed, cancelled, fieldBox) < 0.002 &&
         await readField(page) === before + 'star', 'a cancelled composition leaves the field as it was');
   await tap(page, 40, 40);
