@@ -272,7 +272,7 @@ class ExportTask : public Task {
   bool Step(double) override {
     if (m_done) return true;
 #ifndef __EMSCRIPTEN__
-    if (engine::BackgroundWriter::Threaded()) {
+    if (m_thread.joinable() || engine::BackgroundWriter::Threaded()) {
       if (!m_thread.joinable()) m_thread = std::thread([this] { Write(); m_written = true; });
       if (!m_written) return false;
       Join();
